@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TPatternSizeType;
+
+// One printed design of a paper product, with the picture of its pre-printed face.
+class TPatternType {
+public:
+    QString Name;     // a language key
+    QString Caption;  // its text
+    QString Bitmap;   // file name in System/Graph, or "null" for a plain face of the size type's colour
+    TPatternSizeType *Owner = nullptr;
+
+    bool IsPlain() const { return Bitmap.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0; }
+    // The full path of the background picture; empty for a plain face or none.
+    QString BitmapPath() const;
+};
+
+// One product format: the size of a copy and how copies are laid out on a sheet.
+class TPatternSizeType {
+public:
+    QString Name;     // key of the size type; also a language key
+    QString Caption;
+    QString Path;     // category path: language keys separated by "\"
+    double Width = 0, Height = 0;  // mm
+    uint32_t Color = 0xFFFFFF;     // 0x00BBGGRR
+    int32_t Columns = 1, Rows = 1;
+    double SpaceX = 0, SpaceY = 0;
+    double Left = 0, Top = 0;
+    int32_t UserColumns = 0, UserRows = 0;
+    double UserSpaceX = 0, UserSpaceY = 0, UserLeft = 0, UserTop = 0;
+    bool TreeViewVisible = false;
+    bool PrintBackground = false;
+    std::vector<std::unique_ptr<TPatternType>> PatternTypes;
+    QString TemplatesDir;
+    QString Ver3Name;
+    bool CutMarks = false;
+
+    bool IsUser() const { return Name == QLatin1String("ptUser"); }
+    // Ignoring letter case; the last match wins.
+    TPatternType *FindPatternType(const QString &name) const;
+    // The translated category path, each part followed by "\", then the caption.
+    QString GetDisplayPath() const;
+    // Path + "\" + Name: the string the product families are selected by.
+    QString FamilyKey() const;
+    // Writes the user layout to the settings branch, section "Options\<Name>".
+    void SaveUserLayout() const;
+};
+
+// The catalogue of products, read once from System/SizeTypes.ini in file order.
+class TPatternSizeTypes {
+public:
+    // Reads the file; a missing file gives an empty catalogue.
+    explicit TPatternSizeTypes(const QString &fileName);
+
+    const std::vector<std::unique_ptr<TPatternSizeType>> &Items() const { return items_; }
+    int Count() const { return static_cast<int>(items_.size()); }
+    TPatternSizeType *Item(int index) const { return items_.at(static_cast<size_t>(index)).get(); }
+
+    // Exact name; the last match wins; nullptr when none.
+    TPatternSizeType *FindSizeType(const QString &name) const;
+    TPatternSizeType *FindSizeTypeByVer3Name(const QString &name) const;
+    // The size types of a product family (a key found in Path + "\" + Name), in catalogue order.
+    std::vector<TPatternSizeType *> Family(const QString &familyKey) const;
+
+private:
+    std::vector<std::unique_ptr<TPatternSizeType>> items_;
+};
+
+// The one catalogue of the run; null until the start-up creates it.
+TPatternSizeTypes *SizeTypeCatalogue();
+// Reads the catalogue from the application folder (start-up, after the language is loaded).
+void CreateSizeTypeCatalogue();
+// Replaces the catalogue (tests); nullptr removes it.
+void SetSizeTypeCatalogue(std::unique_ptr<TPatternSizeTypes> catalogue);

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+// A failure of the data layer: a file that cannot be opened or read, a table that does not exist.
+// The message is plain text for the user.
+class EDataError : public std::runtime_error {
+public:
+    explicit EDataError(const QString &message) : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString &Message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// A table of records with a current record: the one interface behind a pattern's own records, the
+// external dBase, Paradox, Access and CSV tables, the data source dialog and the import.
+//
+// Record numbers count from 1; with no records RecNo() is 0 and both Bof() and Eof() are true.
+// Moving past the last record leaves the last one current and sets Eof(); moving before the
+// first leaves the first one current and sets Bof(). Every move that changes the current record
+// calls the change notification afterwards.
+class TDataTable {
+public:
+    virtual ~TDataTable() = default;
+
+    // Columns in table order. Names may repeat in a file; a column is always reachable by index.
+    virtual int FieldCount() const = 0;
+    virtual QString FieldName(int index) const = 0;
+    // The index of the first column of this name (ignoring letter case), or -1.
+    virtual int FieldIndex(const QString &name) const;
+    QStringList FieldNames() const;
+
+    virtual int RecordCount() const = 0;
+    virtual int RecNo() const = 0;
+    virtual bool Bof() const = 0;
+    virtual bool Eof() const = 0;
+
+    virtual void First() = 0;
+    virtual void Last() = 0;
+    virtual void Next() = 0;
+    virtual void Prior() = 0;
+    // Moves by `distance` records (negative: back), stopping at the first or the last record.
+    // Returns the number of records actually moved.
+    virtual int MoveBy(int distance) = 0;
+    // Makes record `recNo` (1..RecordCount) current; values out of range are clamped.
+    virtual void SetRecNo(int recNo) = 0;
+
+    // The current record's value of a column as text ("" for a null value or with no records).
+    virtual QString Value(int field) const = 0;
+    QString Value(const QString &fieldName) const;
+    // The raw bytes of binary columns (pictures, OLE objects); text columns give their UTF-8 bytes.
+    virtual QByteArray Bytes(int field) const { return Value(field).toUtf8(); }
+
+    // Called after the current record changed (any move, and after edits for editable tables).
+    using ChangeHandler = std::function<void()>;
+    void SetOnRecordChanged(ChangeHandler handler) { onRecordChanged_ = std::move(handler); }
+
+protected:
+    void NotifyRecordChanged() const {
+        if (onRecordChanged_) onRecordChanged_();
+    }
+
+private:
+    ChangeHandler onRecordChanged_;
+};
+
+// A read-only table served from rows held by a reader: implements the whole cursor once so that the
+// file readers only produce rows. Readers that keep rows on disk derive from TDataTable directly.
+class TCursorTable : public TDataTable {
+public:
+    int RecordCount() const override { return rowCount_; }
+    int RecNo() const override { return rowCount_ == 0 ? 0 : cursor_ + 1; }
+    bool Bof() const override { return bof_; }
+    bool Eof() const override { return eof_; }
+    void First() override;
+    void Last() override;
+    void Next() override;
+    void Prior() override;
+    int MoveBy(int distance) override;
+    void SetRecNo(int recNo) override;
+
+protected:
+    // Readers call this once they know the number of rows, and again when it changes.
+    void SetRowCount(int count);
+    int CurrentRow() const { return cursor_; }
+
+private:
+    void MoveTo(int row, bool bof, bool eof);
+
+    int rowCount_ = 0;
+    int cursor_ = 0;
+    bool bof_ = true;
+    bool eof_ = true;
+};
+
+// A database holding several tables (an MS Access file): its table names and its tables by name.
+class TDataConnection {
+public:
+    virtual ~TDataConnection() = default;
+    virtual QString FileName() const = 0;
+    // User tables only, in the file's order; system tables are left out.
+    virtual QStringList TableNames() const = 0;
+    // Throws EDataError when the table does not exist or cannot be read.
+    virtual std::unique_ptr<TDataTable> OpenTable(const QString &tableName) const = 0;
+};
+
+namespace DataFiles {
+
+// The kind of data file, from its extension in any letter case.
+enum class Kind { Unknown, DBase, Paradox, Access, Csv };
+Kind KindOf(const QString &fileName);
+
+// Opens a one-table file (dBase, Paradox, CSV) read-only. Throws EDataError with a clear message
+// for a missing, damaged or unsupported file.
+std::unique_ptr<TDataTable> OpenTableFile(const QString &fileName);
+
+// Opens a database file (MS Access). Throws EDataError.
+std::unique_ptr<TDataConnection> OpenDatabase(const QString &fileName);
+
+}  // namespace DataFiles

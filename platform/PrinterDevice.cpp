@@ -1,0 +1,75 @@
+#include "platform/PrinterDevice.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cmath>
+
+namespace {
+int MmToDots(double mm, int dpi) { return static_cast<int>(std::lround(mm * dpi / 25.4)); }
+}  // namespace
+
+TFixedPrinterDevice::TFixedPrinterDevice(const QString &name, int dpi, double widthMm, double heightMm, double marginMm)
+    : name_(name) {
+    metrics_.LogPixelsX = metrics_.LogPixelsY = dpi;
+    metrics_.PhysicalWidth = MmToDots(widthMm, dpi);
+    metrics_.PhysicalHeight = MmToDots(heightMm, dpi);
+    metrics_.PhysicalOffsetX = metrics_.PhysicalOffsetY = MmToDots(marginMm, dpi);
+    metrics_.HorzRes = metrics_.PhysicalWidth - 2 * metrics_.PhysicalOffsetX;
+    metrics_.VertRes = metrics_.PhysicalHeight - 2 * metrics_.PhysicalOffsetY;
+}
+
+TQtPrinterDevice::TQtPrinterDevice(const QString &printerName) {
+    QPrinterInfo info = printerName.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName);
+    if (!info.isNull()) {
+        printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    } else {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+        printer_->setResolution(600);
+        printer_->setPageSize(QPageSize(QPageSize::A4));
+        printer_->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        printer_->setFullPage(false);
+    }
+}
+
+TQtPrinterDevice::~TQtPrinterDevice() = default;
+
+bool TQtPrinterDevice::IsPdf() const { return printer_->outputFormat() == QPrinter::PdfFormat; }
+
+QString TQtPrinterDevice::Name() const {
+    return IsPdf() ? QStringLiteral("PDF") : printer_->printerName();
+}
+
+TPrinterMetrics TQtPrinterDevice::Metrics() const {
+    TPrinterMetrics m;
+    const int dpi = printer_->resolution();
+    m.LogPixelsX = m.LogPixelsY = dpi;
+    const QPageLayout layout = printer_->pageLayout();
+    const QRect full = layout.fullRectPixels(dpi);
+    const QRect paint = layout.paintRectPixels(dpi);
+    m.PhysicalWidth = full.width();
+    m.PhysicalHeight = full.height();
+    m.PhysicalOffsetX = paint.left();
+    m.PhysicalOffsetY = paint.top();
+    m.HorzRes = paint.width();
+    m.VertRes = paint.height();
+    return m;
+}
+
+namespace {
+std::shared_ptr<IPrinterDevice> &CurrentPrinterSlot() {
+    static std::shared_ptr<IPrinterDevice> printer;
+    return printer;
+}
+}  // namespace
+
+IPrinterDevice &CurrentPrinter() {
+    auto &slot = CurrentPrinterSlot();
+    if (!slot) slot = std::make_shared<TQtPrinterDevice>();
+    return *slot;
+}
+
+void SetCurrentPrinter(std::shared_ptr<IPrinterDevice> printer) { CurrentPrinterSlot() = std::move(printer); }

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QPrinter;
+
+// The eight device quantities of a printer, in its device pixels (dots per inch for the two
+// resolutions). The printable area starts at the physical offsets.
+struct TPrinterMetrics {
+    int LogPixelsX = 0;
+    int LogPixelsY = 0;
+    int PhysicalWidth = 0;
+    int PhysicalHeight = 0;
+    int PhysicalOffsetX = 0;
+    int PhysicalOffsetY = 0;
+    int HorzRes = 0;
+    int VertRes = 0;
+};
+
+// The current printer as the geometry code sees it.
+class IPrinterDevice {
+public:
+    virtual ~IPrinterDevice() = default;
+    virtual QString Name() const = 0;
+    virtual TPrinterMetrics Metrics() const = 0;
+    // The printer to print on, or nullptr for a device that cannot print (a test double).
+    virtual QPrinter *Printer() { return nullptr; }
+};
+
+// A printer of fixed geometry: the test double, and the metrics of a sheet of paper when no
+// printer is involved.
+class TFixedPrinterDevice : public IPrinterDevice {
+public:
+    // A sheet of widthMm x heightMm at `dpi`, with `marginMm` unprintable on every side.
+    TFixedPrinterDevice(const QString &name, int dpi, double widthMm, double heightMm, double marginMm);
+    explicit TFixedPrinterDevice(const QString &name, const TPrinterMetrics &metrics) : name_(name), metrics_(metrics) {}
+    QString Name() const override { return name_; }
+    TPrinterMetrics Metrics() const override { return metrics_; }
+
+private:
+    QString name_;
+    TPrinterMetrics metrics_;
+};
+
+// A printer of the machine (a CUPS queue), or a PDF file printer (A4, 600 dpi) when the machine
+// has none.
+class TQtPrinterDevice : public IPrinterDevice {
+public:
+    // The named queue; an empty name takes the default queue, or the PDF printer without one.
+    explicit TQtPrinterDevice(const QString &printerName = QString());
+    ~TQtPrinterDevice() override;
+    QString Name() const override;
+    TPrinterMetrics Metrics() const override;
+    QPrinter *Printer() override { return printer_.get(); }
+    bool IsPdf() const;
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+};
+
+// The printer that the geometry queries and print runs use. Until one is set, the machine's
+// default printer (or the PDF printer) is made on first use.
+IPrinterDevice &CurrentPrinter();
+void SetCurrentPrinter(std::shared_ptr<IPrinterDevice> printer);

@@ -1,0 +1,134 @@
+#include "platform/TextCodec.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+namespace {
+
+class IconvHandle {
+public:
+    IconvHandle(const char *to, const char *from) : handle_(iconv_open(to, from)) {}
+    ~IconvHandle() {
+        if (valid()) iconv_close(handle_);
+    }
+    IconvHandle(const IconvHandle &) = delete;
+    IconvHandle &operator=(const IconvHandle &) = delete;
+    bool valid() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const { return handle_; }
+
+private:
+    iconv_t handle_;
+};
+
+// Converts with iconv, replacing every sequence it cannot convert by `replacement` (already in the
+// target encoding) and skipping `skipBytes` input bytes for it.
+QByteArray Convert(const QByteArray &input, const char *to, const char *from, const QByteArray &replacement,
+                   size_t skipBytes, bool *ok) {
+    IconvHandle cd(to, from);
+    if (!cd.valid()) {
+        *ok = false;
+        return {};
+    }
+    *ok = true;
+    QByteArray out;
+    out.reserve(input.size() * 2 + 16);
+    std::vector<char> buffer(4096);
+    char *in = const_cast<char *>(input.constData());
+    size_t inLeft = static_cast<size_t>(input.size());
+    while (inLeft > 0) {
+        char *outPtr = buffer.data();
+        size_t outLeft = buffer.size();
+        size_t rc = iconv(cd.get(), &in, &inLeft, &outPtr, &outLeft);
+        out.append(buffer.data(), static_cast<qsizetype>(buffer.size() - outLeft));
+        if (rc == static_cast<size_t>(-1)) {
+            if (errno == E2BIG) continue;
+            // EILSEQ or EINVAL: an unmappable or cut sequence.
+            out.append(replacement);
+            size_t skip = std::min(std::max<size_t>(skipBytes, 1), inLeft);
+            in += skip;
+            inLeft -= skip;
+            iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+namespace TextCodec {
+
+bool IsValidUtf8(const QByteArray &bytes) {
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        unsigned char c = p[i];
+        int extra;
+        unsigned int cp;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= n) return false;
+        for (int k = 1; k <= extra; ++k) {
+            unsigned char cc = p[i + k];
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        // Overlong forms, surrogates and values beyond Unicode are not UTF-8.
+        if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) ||
+            (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+QString Decode(const QByteArray &bytes, const char *codePage) {
+    if (bytes.isEmpty()) return {};
+    bool ok = false;
+    QByteArray utf8 = Convert(bytes, "UTF-8", codePage, QByteArray("\xEF\xBF\xBD"), 1, &ok);
+    if (!ok) return QString::fromLatin1(bytes);
+    return QString::fromUtf8(utf8);
+}
+
+QByteArray Encode(const QString &text, const char *codePage) {
+    if (text.isEmpty()) return {};
+    bool ok = false;
+    QByteArray whole = Convert(text.toUtf8(), codePage, "UTF-8", QByteArray(), 0, &ok);
+    if (!ok) return text.toLatin1();
+    if (Decode(whole, codePage) == text) return whole;
+    // Some character has no place in the code page: convert one character at a time.
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype len = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QString piece = text.mid(i, len);
+        QByteArray converted = Convert(piece.toUtf8(), codePage, "UTF-8", QByteArray(), 0, &ok);
+        out.append(converted.isEmpty() || Decode(converted, codePage) != piece ? QByteArray("?") : converted);
+        i += len;
+    }
+    return out;
+}
+
+QString DecodeUtf8OrWindows1250(const QByteArray &bytes) {
+    QByteArray data = bytes;
+    if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
+    if (IsValidUtf8(data)) return QString::fromUtf8(data);
+    return Decode(data, "CP1250");
+}
+
+}  // namespace TextCodec

@@ -1,0 +1,102 @@
+#include "settings/LanguageStrings.h"
+
+#include "platform/IniFile.h"
+#include "platform/MessageBoxes.h"
+#include "settings/AppPaths.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHash>
+#include <QMetaObject>
+
+namespace {
+
+struct LanguageState {
+    QHash<QString, QString> table;  // keys in lower case
+    int32_t currentId = 0;
+    bool reportMissing = true;
+    bool quitRequested = false;
+};
+
+LanguageState &State() {
+    static LanguageState state;
+    return state;
+}
+
+}  // namespace
+
+const std::vector<TLanguageInfo> &SupportedLanguages() {
+    static const std::vector<TLanguageInfo> languages = {
+        {1033, QStringLiteral("ENU"), QStringLiteral("English (United States)")},
+        {1045, QStringLiteral("PLK"), QStringLiteral("Polski")},
+        {1049, QStringLiteral("RUS"), QStringLiteral("Русский")},
+        {1029, QStringLiteral("CSY"), QStringLiteral("Čeština")},
+        {2057, QStringLiteral("ENG"), QStringLiteral("English (United Kingdom)")},
+        {1031, QStringLiteral("DEU"), QStringLiteral("Deutsch")},
+        {1036, QStringLiteral("FRA"), QStringLiteral("Français")},
+        {1051, QStringLiteral("SKY"), QStringLiteral("Slovenčina")},
+        {1058, QStringLiteral("UKR"), QStringLiteral("Українська")},
+    };
+    return languages;
+}
+
+const std::vector<int32_t> &OfferedLanguageIds() {
+    static const std::vector<int32_t> ids = {1033, 1045, 1049, 1029};
+    return ids;
+}
+
+const TLanguageInfo *FindLanguage(int32_t id) {
+    for (const TLanguageInfo &l : SupportedLanguages())
+        if (l.Id == id) return &l;
+    return nullptr;
+}
+
+QString LanguageFilePath(const TLanguageInfo &language) {
+    return ApplicationFolder() + QStringLiteral("System/Lang/strings.") + language.Abbreviation;
+}
+
+void LoadLanguage(int32_t languageId) {
+    LanguageState &state = State();
+    state.reportMissing = true;
+    const TLanguageInfo *language = FindLanguage(languageId);
+    if (!language) {
+        state.reportMissing = false;
+        MessageDlg(QStringLiteral("Can not find language definition."), TMsgDlgType::mtError, mbOK);
+        language = FindLanguage(kFallbackLanguageId);
+    }
+    const QString path = LanguageFilePath(*language);
+    if (!QFileInfo(path).isFile()) {
+        state.reportMissing = false;
+        MessageDlg(QStringLiteral("Can not find file :") + path, TMsgDlgType::mtError, mbOK);
+        state.quitRequested = true;
+        // The start-up under way completes; the program ends as soon as its message loop runs.
+        if (QCoreApplication::instance())
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(1); },
+                                      Qt::QueuedConnection);
+        return;
+    }
+    const TIniFile file(path);
+    state.table.clear();
+    for (const QString &key : file.KeyNames(QStringLiteral("ConstStrings"))) {
+        const QString lower = key.toLower();
+        if (!state.table.contains(lower)) state.table.insert(lower, file.ReadString(QStringLiteral("ConstStrings"), key, {}));
+    }
+    state.currentId = language->Id;
+}
+
+QString LangString(const QString &key) {
+    LanguageState &state = State();
+    const QString value = state.table.value(key.toLower());
+    if (!value.isEmpty()) return value;
+    if (state.reportMissing) {
+        state.reportMissing = false;
+        MessageDlg(QStringLiteral("Can not find translation for ") + key, TMsgDlgType::mtError, mbOK);
+    }
+    return {};
+}
+
+int32_t CurrentLanguageId() { return State().currentId; }
+
+bool LanguageQuitRequested() { return State().quitRequested; }
+
+void ResetLanguage() { State() = LanguageState{}; }

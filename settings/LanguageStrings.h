@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// Every text the user sees is looked up by key in the language file System/Lang/strings.<ABBR>,
+// loaded once at start-up. Keys ignore letter case; a missing or empty key gives empty text and
+// is reported once per run.
+
+struct TLanguageInfo {
+    int32_t Id;
+    QString Abbreviation;  // three letters: the language file's extension
+    QString DisplayName;   // the language's own name
+};
+
+constexpr int32_t kDefaultLanguageId = 1033;   // English, when no choice is stored
+constexpr int32_t kFallbackLanguageId = 1045;  // Polish, when the stored choice is unknown
+
+// The languages the program knows, and those the options dialog offers (in this order).
+const std::vector<TLanguageInfo> &SupportedLanguages();
+const std::vector<int32_t> &OfferedLanguageIds();
+const TLanguageInfo *FindLanguage(int32_t id);
+
+// Fills the language table for an identifier. An unknown identifier is reported and Polish is used;
+// a missing file is reported and the application is asked to quit once its message loop runs.
+void LoadLanguage(int32_t languageId);
+// The text of a key in the loaded language, or empty text.
+QString LangString(const QString &key);
+// The identifier whose file was loaded; 0 before a successful load.
+int32_t CurrentLanguageId();
+// The path of the language file of a language.
+QString LanguageFilePath(const TLanguageInfo &language);
+
+// True once a failed load asked the program to end.
+bool LanguageQuitRequested();
+
+// Empties the table and the state (tests load several languages in one run).
+void ResetLanguage();

@@ -1,0 +1,47 @@
+#include "settings/UserSettings.h"
+
+#include "catalogue/SizeTypeCatalogue.h"
+#include "platform/SettingsStore.h"
+#include "settings/AppPaths.h"
+#include "settings/LanguageStrings.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+const QString kOptions = QStringLiteral("Options");
+const QString kLanId = QStringLiteral("LanID");
+const QString kPatternsDir = QStringLiteral("PatternsDir");
+
+QString DefaultPatternsParent() {
+    const QString appFolder = ApplicationFolder();
+    if (QFileInfo(appFolder).isWritable()) return appFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return NormalizeFolder(documents.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::HomeLocation)
+                                               : documents);
+}
+
+QString DefaultPatternsFolder() {
+    return NormalizeFolder(NormalizeFolder(DefaultPatternsParent()) + LangString(QStringLiteral("rsMyPatterns")));
+}
+}  // namespace
+
+void LoadStartupSettings() {
+    const int32_t languageId = SettingsStore::ReadInteger(kOptions, kLanId, kDefaultLanguageId);
+    LoadLanguage(languageId);
+    CreateSizeTypeCatalogue();
+}
+
+void SaveLanguageId(int32_t languageId) { SettingsStore::WriteInteger(kOptions, kLanId, languageId); }
+
+QString GetPatternsFolder() {
+    SettingsStore::CreateSection(kOptions);
+    if (SettingsStore::ValueExists(kOptions, kPatternsDir)) {
+        return SettingsStore::ReadString(kOptions, kPatternsDir, QString());
+    }
+    const QString folder = DefaultPatternsFolder();
+    SettingsStore::WriteString(kOptions, kPatternsDir, folder);
+    return folder;
+}
+
+void SetPatternsFolder(const QString &path) { SettingsStore::WriteString(kOptions, kPatternsDir, path); }

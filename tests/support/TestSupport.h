@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// Small helpers shared by the test programs.
+namespace TestSupport {
+
+// The folder with the real outside data files (dBase, Paradox, Access) that the readers are
+// tested against.
+QString TestDataDir();
+// The project's source folder (for the shipped data under data/).
+QString SourceDir();
+
+QByteArray ReadFile(const QString &fileName);
+void WriteFile(const QString &fileName, const QByteArray &content);
+
+}  // namespace TestSupport
+
+#include "platform/MessageBoxes.h"
+
+#include <QStringList>
+
+#include <deque>
+#include <vector>
+
+namespace TestSupport {
+
+// Message boxes that record what was shown and answer from a queue (the default button of the
+// box when the queue is empty). Installed for the lifetime of the object.
+class RecordingMessageBoxes : public IMessageBoxes {
+public:
+    struct Shown {
+        TMsgDlgType type;
+        QString text;
+        TMsgDlgButtons buttons;
+    };
+    RecordingMessageBoxes() { SetMessageBoxes(this); }
+    ~RecordingMessageBoxes() override { SetMessageBoxes(nullptr); }
+    TModalResult Show(TMsgDlgType type, const QString &text, TMsgDlgButtons buttons) override {
+        shown.push_back({type, text, buttons});
+        if (!answers.empty()) {
+            TModalResult r = answers.front();
+            answers.pop_front();
+            return r;
+        }
+        TMsgDlgBtn b = DefaultButton(buttons);
+        return ResultOfButton(b ? b : EscapeButton(buttons));
+    }
+    QStringList Texts() const {
+        QStringList t;
+        for (const Shown &s : shown) t << s.text;
+        return t;
+    }
+    std::vector<Shown> shown;
+    std::deque<TModalResult> answers;
+};
+
+}  // namespace TestSupport
