@@ -28,8 +28,10 @@ QString NormalizeFolder(const QString &path) {
     if (path.isEmpty()) return path;
     const QChar last = path.back();
     if (last == QLatin1Char(':') || IsSeparator(last)) return path;
-    if (path.size() == 1 && path.at(0).isLetter() && path.at(0).unicode() < 128) return path + QStringLiteral(":/");
-    return path + QLatin1Char('/');
+    // A path written with Windows separators keeps them, so that stored paths stay in one style.
+    const bool windowsStyle = path.contains(QLatin1Char('\\')) && !path.contains(QLatin1Char('/'));
+    if (path.size() == 1 && path.at(0).isLetter() && path.at(0).unicode() < 128) return path + QStringLiteral(":\\");
+    return path + (windowsStyle ? QLatin1Char('\\') : QLatin1Char('/'));
 }
 
 QString StripFolderSlash(const QString &path) {

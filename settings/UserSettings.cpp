@@ -7,15 +7,23 @@
 
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace {
 const QString kOptions = QStringLiteral("Options");
 const QString kLanId = QStringLiteral("LanID");
 const QString kPatternsDir = QStringLiteral("PatternsDir");
 
+// Whether a file can be made in the folder; asked by trying, as permission bits do not tell
+// (read-only mounts, or root, for whom every folder looks writable).
+bool FolderAcceptsFiles(const QString &folder) {
+    QTemporaryFile probe(folder + QStringLiteral(".write-test-XXXXXX"));
+    return probe.open();
+}
+
 QString DefaultPatternsParent() {
     const QString appFolder = ApplicationFolder();
-    if (QFileInfo(appFolder).isWritable()) return appFolder;
+    if (FolderAcceptsFiles(appFolder)) return appFolder;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return NormalizeFolder(documents.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::HomeLocation)
                                                : documents);

@@ -1,0 +1,8 @@
+#include "patterns/EditorInterfaces.h"
+
+namespace {
+IMainWindowHooks *hooks = nullptr;
+}
+
+IMainWindowHooks *MainWindowHooks() { return hooks; }
+void SetMainWindowHooks(IMainWindowHooks *h) { hooks = h; }

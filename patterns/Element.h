@@ -1,0 +1,184 @@
+#pragma once
+
+#include "patterns/EditorInterfaces.h"
+#include "platform/Errors.h"
+#include "printing/Units.h"
+
+#include <QPointF>
+#include <QRect>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class QPainter;
+class TPattern;
+
+// A name that another element of the pattern already has.
+class EElemName : public EError {
+public:
+    using EError::EError;
+};
+
+// Something placed on a pattern: a text or a picture, with a unique name and a rectangle in
+// millimetres from the pattern's top-left corner. Elements are made by the pattern (AddElement),
+// which owns them; an element joins the pattern's list when made and leaves it when destroyed.
+class TElement {
+public:
+    virtual ~TElement();
+    TElement(const TElement &) = delete;
+    TElement &operator=(const TElement &) = delete;
+
+    TPattern *Pattern() const { return pattern_; }
+    const QString &Name() const { return name_; }
+    float Left() const { return left_; }
+    float Top() const { return top_; }
+    float Width() const { return width_; }
+    float Height() const { return height_; }
+    bool Selected() const { return selected_; }
+    int32_t Angle() const { return angle_; }
+    IElementControl *Control() const { return control_.get(); }
+
+    // The class name written to pattern files.
+    virtual QString ClassName() const = 0;
+
+    // Shows or removes the selection frame.
+    virtual void Select(bool selected);
+    // Raises EElemName when another element has this name (letter case ignored: names become file
+    // sections, which ignore case); removes "PatternElement_" from it.
+    virtual void SetName(const QString &name);
+    virtual void SetAngle(int32_t angle);
+    // Clamps the rectangle to the pattern and stores it; with `moveFrame` the selection frame
+    // follows.
+    virtual void SetBounds(float left, float top, float width, float height, bool moveFrame);
+    // Makes the on-screen control (only when the pattern has an editor).
+    virtual void CreateControl() = 0;
+    void DestroyControl() { control_.reset(); }
+    // The value shown in the main window's value box, and whether it can be edited there.
+    virtual QString ValueText() const = 0;
+    virtual bool ValueEditable() const = 0;
+    void ShowValue() const;
+
+    // The element's rectangle on a destination: `scale` percent, `offset` in device pixels (the
+    // paper-centre shift, used on the printer only), `position` the copy's top-left corner in mm.
+    QRect GetDeviceRect(int scale, QPointF offset, QPointF position, TPrintDest dest) const;
+    virtual void Draw(QPainter &painter, int scale, QPointF offset, QPointF position, TPrintDest dest) const = 0;
+
+    // The rectangle in panel pixels at the pattern's zoom.
+    QRect ScreenRect() const;
+
+protected:
+    TElement(TPattern *pattern, const QString &name);
+    // The naming rule without the hint and field side effects of the subclasses.
+    void ApplyNameRule(const QString &name);
+    void RefreshControl() const {
+        if (control_) control_->Refresh();
+    }
+    void MoveControl() const;
+    void SetChanged();
+
+    TPattern *pattern_;
+    QString name_;
+    float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool selected_ = false;
+    int32_t angle_ = 0;
+    std::unique_ptr<IElementControl> control_;
+
+    friend class TPattern;
+};
+
+enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4 };
+using TFontStyles = uint8_t;
+
+enum TTextAlignment : uint8_t { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
+enum TTextLayout : uint8_t { tlTop = 0, tlCenter = 1, tlBottom = 2 };
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+// A text in a font, colours, alignment and rotation, possibly filled from a data record.
+class TTextElement : public TElement {
+public:
+    // `name` empty: the pattern names it ("Tekst1", "Tekst2", ...).
+    TTextElement(TPattern *pattern, const QString &name);
+    ~TTextElement() override;
+
+    QString ClassName() const override { return QStringLiteral("TTextElement"); }
+    const QString &FontName() const { return fontName_; }
+    int32_t FontSize() const { return fontSize_; }
+    const QString &Text() const { return text_; }
+    uint32_t TextColor() const { return textColor_; }
+    uint32_t TextBColor() const { return textBColor_; }
+    TFontStyles FontStyles() const { return fontStyles_; }
+    uint8_t Alignment() const { return alignment_; }
+    uint8_t Layout() const { return layout_; }
+    const QString &DataColumn() const { return dataColumn_; }
+    bool Transparent() const { return textBColor_ == kWhite; }
+
+    void SetName(const QString &name) override;
+    void SetAngle(int32_t angle) override;
+    void SetBounds(float left, float top, float width, float height, bool moveFrame) override;
+    void SetFontName(const QString &fontName);
+    void SetFontSize(int32_t size);
+    // Also writes the text into the current record's field of the element's name.
+    void SetText(const QString &text);
+    void SetTextColor(uint32_t color);
+    void SetTextBColor(uint32_t color);
+    void SetFontStyles(TFontStyles styles);
+    void SetAlignment(uint8_t alignment);
+    void SetLayout(uint8_t layout);
+    // Only stored: binding a column is not a change of the design.
+    void SetDataColumn(const QString &column) { dataColumn_ = column; }
+
+    void CreateControl() override;
+    QString ValueText() const override { return text_; }
+    bool ValueEditable() const override { return true; }
+    void Draw(QPainter &painter, int scale, QPointF offset, QPointF position, TPrintDest dest) const override;
+
+    // "Arial" when the system has a font of that name (or a metric twin), else empty.
+    static QString DefaultFontName();
+
+private:
+    QString fontName_;
+    int32_t fontSize_ = 16;
+    QString text_;
+    uint32_t textColor_ = 0;
+    uint32_t textBColor_ = kWhite;
+    TFontStyles fontStyles_ = 0;
+    uint8_t alignment_ = taCenter;
+    uint8_t layout_ = tlCenter;
+    QString dataColumn_;
+    bool syncField_ = false;
+};
+
+// A picture file shown in the element's rectangle.
+class TGraphElement : public TElement {
+public:
+    TGraphElement(TPattern *pattern, const QString &name);
+    ~TGraphElement() override;
+
+    QString ClassName() const override { return QStringLiteral("TGraphElement"); }
+    const QString &FileName() const { return fileName_; }
+    bool Stretch() const { return stretch_; }
+    bool Center() const { return center_; }
+    // The picture shown: the file's, or the "no file" placeholder.
+    std::shared_ptr<const TPicture> Picture() const;
+
+    void SetName(const QString &name) override;
+    void SetBounds(float left, float top, float width, float height, bool moveFrame) override;
+    void SetStretch(bool stretch);
+    void SetCenter(bool center);
+    // Loads a picture file (empty: none). A missing file or one that does not decode is reported
+    // in a box, and the element keeps its picture; returns whether the picture was taken.
+    bool LoadPicture(const QString &fileName);
+
+    void CreateControl() override;
+    QString ValueText() const override { return fileName_; }
+    bool ValueEditable() const override { return false; }
+    void Draw(QPainter &painter, int scale, QPointF offset, QPointF position, TPrintDest dest) const override;
+
+private:
+    QString fileName_;
+    bool stretch_ = true;
+    bool center_ = true;
+    std::shared_ptr<const TPicture> picture_;
+};

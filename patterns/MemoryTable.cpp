@@ -1,0 +1,71 @@
+#include "patterns/MemoryTable.h"
+
+int TMemoryTable::FieldIndex(const QString &name) const {
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+QString TMemoryTable::Value(int field) const {
+    if (rows_.empty() || field < 0 || field >= FieldCount()) return {};
+    return rows_[static_cast<size_t>(CurrentRow())][static_cast<size_t>(field)];
+}
+
+void TMemoryTable::AddField(const QString &name, const QString &initial) {
+    fields_.push_back(name);
+    for (auto &row : rows_) row.push_back(initial);
+}
+
+void TMemoryTable::RenameField(const QString &oldName, const QString &newName) {
+    const int index = FieldIndex(oldName);
+    if (index < 0) return;
+    fields_.erase(fields_.begin() + index);
+    fields_.push_back(newName);
+    for (auto &row : rows_) {
+        QString value = std::move(row[static_cast<size_t>(index)]);
+        row.erase(row.begin() + index);
+        row.push_back(std::move(value));
+    }
+}
+
+void TMemoryTable::RemoveField(const QString &name) {
+    const int index = FieldIndex(name);
+    if (index < 0) return;
+    fields_.erase(fields_.begin() + index);
+    for (auto &row : rows_) row.erase(row.begin() + index);
+}
+
+void TMemoryTable::Append(std::vector<QString> values) {
+    values.resize(fields_.size());
+    rows_.push_back(std::move(values));
+    SetRowCount(static_cast<int>(rows_.size()));
+    // In an empty table the cursor already stands on the new record's place, so moving there is
+    // no move: the listeners are told all the same.
+    const bool alreadyThere = CurrentRow() == RecordCount() - 1;
+    SetRecNo(RecordCount());
+    if (alreadyThere) NotifyRecordChanged();
+}
+
+void TMemoryTable::SetValue(int field, const QString &value) {
+    if (rows_.empty() || field < 0 || field >= FieldCount()) return;
+    rows_[static_cast<size_t>(CurrentRow())][static_cast<size_t>(field)] = value;
+}
+
+void TMemoryTable::Delete() {
+    if (rows_.empty()) return;
+    const int row = CurrentRow();
+    rows_.erase(rows_.begin() + row);
+    SetRowCount(static_cast<int>(rows_.size()));
+    // Another record now stands where the deleted one was: tell the listeners.
+    NotifyRecordChanged();
+}
+
+void TMemoryTable::EmptyTable() {
+    rows_.clear();
+    SetRowCount(0);
+}
+
+std::vector<QString> TMemoryTable::CurrentValues() const {
+    if (rows_.empty()) return {};
+    return rows_[static_cast<size_t>(CurrentRow())];
+}

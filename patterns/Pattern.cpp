@@ -1,0 +1,238 @@
+#include "patterns/Pattern.h"
+
+#include "catalogue/SizeTypeCatalogue.h"
+#include "patterns/Patterns.h"
+#include "platform/PictureLoader.h"
+#include "settings/AppPaths.h"
+#include "settings/LanguageStrings.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+TPattern::TPattern(const QString &fileName, TPatterns *owner) : owner_(owner), records_(std::make_unique<TMemoryTable>()) {
+    records_->SetOnRecordChanged([this] { OnRecordChanged(records_.get()); });
+    SetFileName(fileName);
+    changed_ = false;
+}
+
+TPattern::~TPattern() {
+    FreeElements();
+    CloseExternalData();
+}
+
+void TPattern::FreeElements() {
+    // Each element leaves the list as it is destroyed.
+    while (!elements_.empty()) delete elements_.back();
+}
+
+QString TPattern::ShownFileName() const {
+    const QString folder = ApplicationFolder();
+    const QString ownFolder = NormalizeFolder(QFileInfo(fileName_).path());
+    if (ownFolder.startsWith(folder, Qt::CaseInsensitive)) return fileName_.mid(folder.size(), 1000);
+    return fileName_;
+}
+
+void TPattern::SetFileName(const QString &fileName) {
+    const QString name = fileName.isEmpty() ? QStringLiteral("NoName") : fileName;
+    if (name != fileName_) changed_ = true;
+    fileName_ = name;
+    if (editor_)
+        editor_->SetCaption(LangString(QStringLiteral("rsPattern")) + QStringLiteral(" [ ") + ShownFileName() +
+                            QStringLiteral(" ]"));
+}
+
+// --- product and size ------------------------------------------------------------------------
+
+double TPattern::GetWidth() const {
+    if (orientation_ == orPortrait) return std::min(nominalWidth_, nominalHeight_);
+    if (orientation_ == orLandscape) return std::max(nominalWidth_, nominalHeight_);
+    return 0;
+}
+
+double TPattern::GetHeight() const {
+    if (orientation_ == orPortrait) return std::max(nominalWidth_, nominalHeight_);
+    if (orientation_ == orLandscape) return std::min(nominalWidth_, nominalHeight_);
+    return 0;
+}
+
+bool TPattern::IsUserSize() const { return sizeType_ && sizeType_->IsUser(); }
+
+void TPattern::SetWidth(double width) {
+    if (nominalWidth_ != width) changed_ = true;
+    nominalWidth_ = width;
+    Relayout();
+}
+
+void TPattern::SetHeight(double height) {
+    if (nominalHeight_ != height) changed_ = true;
+    nominalHeight_ = height;
+    Relayout();
+}
+
+void TPattern::SetOrientation(uint8_t orientation) {
+    if (orientation_ != orientation) changed_ = true;
+    orientation_ = orientation;
+    Relayout();
+}
+
+void TPattern::SetSizeType(TPatternSizeType *sizeType) {
+    sizeType_ = sizeType;
+    unknownSizeTypeName_.clear();
+    if (sizeType) {
+        nominalWidth_ = sizeType->Width;
+        nominalHeight_ = sizeType->Height;
+    }
+    Relayout();
+}
+
+uint32_t TPattern::FaceColor() const { return sizeType_ ? sizeType_->Color : kWhite; }
+
+void TPattern::SetPatternType(TPatternType *patternType) {
+    patternType_ = patternType;
+    ShowBackground();
+}
+
+void TPattern::ShowBackground() {
+    background_.reset();
+    if (patternType_ && !patternType_->IsPlain()) {
+        const QString file = patternType_->BitmapPath();
+        const PictureLoader::TLoadResult result = PictureLoader::Load(file);
+        if (result.status == PictureLoader::TLoadResult::FileMissing)
+            throw EError(LangString(QStringLiteral("rsFileNotExists")).arg(file));
+        if (result.status != PictureLoader::TLoadResult::Ok)
+            throw EError(LangString(QStringLiteral("rsWrongFileFormat")) + QStringLiteral(" ") + file);
+        background_ = result.picture;
+    }
+    if (editor_) {
+        editor_->SetBackgroundPicture(background_);
+        editor_->SetPanelColor(patternType_ && patternType_->IsPlain() ? FaceColor() : kWhite);
+    }
+}
+
+void TPattern::FillRecord(TPatternRecord &record) const {
+    record.SizeType = sizeType_;
+    record.PatternType = patternType_;
+    record.Width = GetWidth();
+    record.Height = GetHeight();
+    record.Orientation = orientation_;
+    record.FileName = QFileInfo(fileName_).completeBaseName();
+}
+
+void TPattern::ApplyRecord(const TPatternRecord &record) {
+    SetSizeType(record.SizeType);
+    SetPatternType(record.PatternType);
+    if (IsUserSize()) {
+        SetWidth(record.Width);
+        SetHeight(record.Height);
+    }
+    SetOrientation(record.Orientation);
+    // The dialogs pass a bare name: the design stays in its folder with its extension.
+    QString name = record.FileName;
+    if (!name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))) {
+        const QFileInfo current(fileName_);
+        const QString suffix = current.suffix().isEmpty() ? QStringLiteral("tqp") : current.suffix();
+        name = NormalizeFolder(current.path()) + name + QLatin1Char('.') + suffix;
+    }
+    SetFileName(name);
+}
+
+// --- elements --------------------------------------------------------------------------------
+
+TElement *TPattern::FindElement(const QString &name) const {
+    for (TElement *e : elements_)
+        if (e->Name() == name) return e;
+    return nullptr;
+}
+
+void TPattern::NameElement(TElement *element, const QString &prefix) {
+    for (int n = 1;; ++n) {
+        try {
+            element->SetName(prefix + QString::number(n));
+            return;
+        } catch (const EElemName &) {
+        }
+    }
+}
+
+TElement *TPattern::AddElement(ElementKind kind, QPointF position, QSizeF size) {
+    changed_ = true;
+    TElement *element = kind == ElementKind::Text ? static_cast<TElement *>(new TTextElement(this, QString()))
+                                                  : static_cast<TElement *>(new TGraphElement(this, QString()));
+    element->SetBounds(static_cast<float>(position.x()), static_cast<float>(position.y()),
+                       static_cast<float>(size.width()), static_cast<float>(size.height()), true);
+    BringToFront(element);
+    RequestMainWindowRefresh();
+    return element;
+}
+
+void TPattern::DeleteElement(TElement *element) {
+    delete element;
+    changed_ = true;
+    RequestMainWindowRefresh();
+}
+
+void TPattern::BringToFront(TElement *element) {
+    auto it = std::find(elements_.begin(), elements_.end(), element);
+    if (it == elements_.end()) return;
+    elements_.erase(it);
+    elements_.insert(elements_.begin(), element);
+    changed_ = true;
+    RefreshStacking();
+}
+
+void TPattern::SendToBack(TElement *element) {
+    auto it = std::find(elements_.begin(), elements_.end(), element);
+    if (it == elements_.end()) return;
+    elements_.erase(it);
+    elements_.push_back(element);
+    changed_ = true;
+    RefreshStacking();
+}
+
+QString TPattern::EscapeNewLines(const QString &text) {
+    // CR LF is the line break of the files; a lone CR or LF (typed on this system) is escaped too,
+    // since written raw it would end the line of the file and lose the rest of the text.
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r')) {
+            out += QStringLiteral("#NEWLINE#");
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
+        } else if (c == QLatin1Char('\n')) {
+            out += QStringLiteral("#NEWLINE#");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString TPattern::UnescapeNewLines(const QString &text) {
+    QString out = text;
+    out.replace(QStringLiteral("#NEWLINE#"), QStringLiteral("\r\n"));
+    return out;
+}
+
+// --- view ------------------------------------------------------------------------------------
+
+void TPattern::SetEditor(IPatternEditor *editor) {
+    for (TElement *e : elements_) e->DestroyControl();
+    editor_ = editor;
+    if (!editor_) return;
+    SetFileName(fileName_);
+    ShowBackground();
+    // Back to front, so that the controls stack as the list says.
+    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) (*it)->CreateControl();
+    Relayout();
+    UpdateRecordIndicator();
+}
+
+void TPattern::Relayout() {
+    if (editor_ && ViewUpdatesEnabled) editor_->Relayout();
+}
+
+void TPattern::RefreshStacking() {
+    if (editor_ && ViewUpdatesEnabled) editor_->RefreshStacking();
+}

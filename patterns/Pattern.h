@@ -1,0 +1,181 @@
+#pragma once
+
+#include "patterns/Element.h"
+#include "patterns/MemoryTable.h"
+#include "platform/DataTable.h"
+
+#include <QPointF>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TPatterns;
+class TPatternSizeType;
+class TPatternType;
+class TPicture;
+class TIniFile;
+
+// The parameters that create or re-shape a pattern, filled by the dialogs.
+struct TPatternRecord {
+    QString FileName;
+    double Width = 0, Height = 0;
+    bool AsTemplate = false;
+    uint8_t Orientation = 0;
+    TPatternSizeType *SizeType = nullptr;
+    TPatternType *PatternType = nullptr;
+};
+
+enum TDataMode : uint8_t { dmSingle = 0, dmMultiple = 1, dmDatabase = 2 };
+enum TOrientation : uint8_t { orPortrait = 0, orLandscape = 1 };
+
+// One design for one paper product: its product and size, its elements, its data, and its file.
+class TPattern {
+public:
+    explicit TPattern(const QString &fileName, TPatterns *owner = nullptr);
+    ~TPattern();
+    TPattern(const TPattern &) = delete;
+    TPattern &operator=(const TPattern &) = delete;
+
+    // --- identity and file -------------------------------------------------------------------
+    TPatterns *Owner() const { return owner_; }
+    void SetOwner(TPatterns *owner) { owner_ = owner; }
+    const QString &FileName() const { return fileName_; }
+    void SetFileName(const QString &fileName);
+    // The file name shown in captions: relative to the application folder when inside it.
+    QString ShownFileName() const;
+    bool HasFile() const { return hasFile_; }
+    bool Changed() const { return changed_; }
+    void SetChanged(bool changed) { changed_ = changed; }
+
+    // Reads FileName. A missing file is reported in a box and nothing changes; a damaged file
+    // throws EError after what was read so far.
+    void Load();
+    // Writes FileName (asks for a name first when the pattern has none); false when cancelled.
+    // Throws EError when the file cannot be written; the file on disk and Changed stay as they were.
+    bool Save();
+    bool SaveAs();
+    // Replaces the content by a template's, keeping this pattern's name and the given product.
+    void LoadTemplate(const QString &templateFile, TPatternType *patternType, TPatternSizeType *sizeType);
+    // The backup name: the file name with its last character replaced by "~".
+    static QString BackupFileName(const QString &fileName);
+
+    // --- product and size --------------------------------------------------------------------
+    uint8_t UnitOfMeasure() const { return 0; }
+    double NominalWidth() const { return nominalWidth_; }
+    double NominalHeight() const { return nominalHeight_; }
+    double GetWidth() const;
+    double GetHeight() const;
+    uint8_t Orientation() const { return orientation_; }
+    TPatternSizeType *SizeType() const { return sizeType_; }
+    TPatternType *PatternType() const { return patternType_; }
+    // A size type named in the file that the catalogue does not hold; written back unchanged.
+    const QString &UnknownSizeTypeName() const { return unknownSizeTypeName_; }
+    bool IsUserSize() const;
+    void SetWidth(double width);
+    void SetHeight(double height);
+    void SetOrientation(uint8_t orientation);
+    void SetSizeType(TPatternSizeType *sizeType);
+    void SetPatternType(TPatternType *patternType);
+    void FillRecord(TPatternRecord &record) const;
+    void ApplyRecord(const TPatternRecord &record);
+    // The background picture of the product (null for none or a plain face).
+    std::shared_ptr<const TPicture> BackgroundPicture() const { return background_; }
+    // The face colour of a plain product (0x00BBGGRR); white without a size type.
+    uint32_t FaceColor() const;
+
+    // Sheet layout of the user-defined size.
+    int32_t UserColumns = 0, UserRows = 0;
+    double UserSpaceX = 0, UserSpaceY = 0, UserLeft = 0, UserTop = 0;
+
+    // --- elements ----------------------------------------------------------------------------
+    // Index 0 is the front-most element.
+    const std::vector<TElement *> &Elements() const { return elements_; }
+    TElement *FindElement(const QString &name) const;
+    enum class ElementKind { Text, Graph };
+    TElement *AddElement(ElementKind kind, QPointF position, QSizeF size);
+    void DeleteElement(TElement *element);
+    void BringToFront(TElement *element);
+    void SendToBack(TElement *element);
+    // Gives a new element the first free "Tekst<n>" or "Grafika<n>" name.
+    void NameElement(TElement *element, const QString &prefix);
+
+    static QString EscapeNewLines(const QString &text);
+    static QString UnescapeNewLines(const QString &text);
+
+    // --- data --------------------------------------------------------------------------------
+    uint8_t DataMode() const { return dataMode_; }
+    void SetDataMode(uint8_t mode);
+    TMemoryTable &Records() { return *records_; }
+    const TMemoryTable &Records() const { return *records_; }
+    bool HasExternalData() const { return !extDataFile_.isEmpty(); }
+    TDataTable *ExternalTable() const { return externalTable_.get(); }
+    TDataConnection *ExternalDatabase() const { return externalDatabase_.get(); }
+    TDataTable &CurrentDataSet();
+    const QString &ExtDataFile() const { return extDataFile_; }
+    const QString &ExtDataTable() const { return extDataTable_; }
+    void SetExtDataFile(const QString &fileName);
+    void SetExtDataTable(const QString &tableName);
+    void AddRecordField(const QString &name);
+    void RenameRecordField(const QString &oldName, const QString &newName);
+    void DeleteRecordField(const QString &name);
+    void InsertRecord();
+    // Asks before deleting; the last record is never deleted.
+    void DeleteRecord();
+    void WriteCurrentValue(const QString &fieldName, const QString &text);
+    void RefreshElementTexts();
+    void UpdateRecordIndicator();
+    void GoToRecord(int n);
+    void OnRecordChanged(TDataTable *dataSet);
+    bool DataEventsEnabled = true;
+    // The record position as the editor shows it ("3/10"; "1/1" in single mode).
+    QString RecordPositionText();
+    QString DataModeText() const;
+
+    // --- view --------------------------------------------------------------------------------
+    IPatternEditor *Editor() const { return editor_; }
+    // Binds an editor window (null detaches); elements get their controls.
+    void SetEditor(IPatternEditor *editor);
+    bool ViewUpdatesEnabled = true;
+    int Zoom = 100;
+    bool FitToWindow = true;
+    void Relayout();
+    void RefreshStacking();
+
+private:
+    friend class TElement;
+    friend class TTextElement;
+    friend class TGraphElement;
+
+    void ReadElements(const TIniFile &file);
+    void ReadDataSection(const TIniFile &file);
+    void WriteDataSection(TIniFile &file);
+    void ReadExternalData(const TIniFile &file);
+    void CloseExternalData();
+    void ShowBackground();
+    void FreeElements();
+    // Rebuilds the record fields with data events off (restored on every exit).
+    template <typename Change> void ChangeRecordFields(Change change);
+
+    TPatterns *owner_;
+    std::vector<TElement *> elements_;
+    uint8_t dataMode_ = dmSingle;
+    QString fileName_;
+    double nominalHeight_ = 60.0;
+    double nominalWidth_ = 40.0;
+    TPatternSizeType *sizeType_ = nullptr;
+    TPatternType *patternType_ = nullptr;
+    QString unknownSizeTypeName_;
+    bool hasFile_ = false;
+    bool changed_ = false;
+    IPatternEditor *editor_ = nullptr;
+    uint8_t orientation_ = orPortrait;
+    std::unique_ptr<TMemoryTable> records_;
+    std::unique_ptr<TDataTable> externalTable_;
+    std::unique_ptr<TDataConnection> externalDatabase_;
+    QString extDataFile_;
+    QString extDataTable_;
+    bool savingAs_ = false;
+    std::shared_ptr<const TPicture> background_;
+};

@@ -1,0 +1,291 @@
+// The pattern's data: its own records, the data modes, external tables, and the "Data" section.
+
+#include "patterns/Pattern.h"
+#include "platform/IniFile.h"
+#include "platform/MessageBoxes.h"
+#include "settings/LanguageStrings.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kOptions = QStringLiteral("Pattern options");
+const QString kData = QStringLiteral("Data");
+const QString kNewRecord = QStringLiteral("#NEWREC#");
+
+// Splits text into lines at CR LF, LF or CR; a final line break does not start another line.
+QStringList SplitLines(const QString &text) {
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
+        lines << text.mid(start, i - start);
+        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) ++i;
+        start = i + 1;
+    }
+    if (start < n) lines << text.mid(start);
+    return lines;
+}
+
+class EventsOff {
+public:
+    explicit EventsOff(bool &flag) : flag_(flag) { flag_ = false; }
+    ~EventsOff() { flag_ = true; }
+
+private:
+    bool &flag_;
+};
+
+}  // namespace
+
+TDataTable &TPattern::CurrentDataSet() {
+    if (HasExternalData() && externalTable_) return *externalTable_;
+    return *records_;
+}
+
+QString TPattern::DataModeText() const {
+    static const char *const keys[] = {"rsDataModeSingle", "rsDataModeMultiple", "rsDataModeDb"};
+    return dataMode_ <= dmDatabase ? LangString(QLatin1String(keys[dataMode_])) : QString();
+}
+
+void TPattern::SetDataMode(uint8_t mode) {
+    if (mode == dataMode_) return;
+    dataMode_ = mode;
+    if (editor_) editor_->ShowDataMode(DataModeText());
+    SetExtDataFile(QString());
+    CurrentDataSet().First();
+    UpdateRecordIndicator();
+}
+
+template <typename Change> void TPattern::ChangeRecordFields(Change change) {
+    EventsOff off(DataEventsEnabled);
+    change(*records_);
+}
+
+void TPattern::AddRecordField(const QString &name) {
+    const QString initial = LangString(QStringLiteral("rsEnterText"));
+    if (records_->RecordCount() == 0) {
+        records_->AddField(name, initial);
+        InsertRecord();
+        return;
+    }
+    ChangeRecordFields([&](TMemoryTable &table) {
+        table.AddField(name, initial);
+        table.Last();
+    });
+}
+
+void TPattern::RenameRecordField(const QString &oldName, const QString &newName) {
+    ChangeRecordFields([&](TMemoryTable &table) {
+        table.RenameField(oldName, newName);
+        table.Last();
+    });
+}
+
+void TPattern::DeleteRecordField(const QString &name) {
+    ChangeRecordFields([&](TMemoryTable &table) {
+        const int current = table.RecNo();
+        table.RemoveField(name);
+        table.SetRecNo(current);
+    });
+}
+
+void TPattern::InsertRecord() {
+    std::vector<QString> values;
+    const std::vector<QString> current = records_->CurrentValues();
+    const size_t fields = static_cast<size_t>(records_->FieldCount());
+    if (records_->RecordCount() > 0 && current.size() == fields) {
+        values = current;
+    } else {
+        values.assign(fields, LangString(QStringLiteral("rsEnterText")));
+    }
+    records_->Append(std::move(values));
+    RefreshElementTexts();
+    UpdateRecordIndicator();
+}
+
+void TPattern::DeleteRecord() {
+    if (records_->RecordCount() <= 1) return;
+    if (MessageDlg(LangString(QStringLiteral("rsDeletData")), TMsgDlgType::mtConfirmation, mbYes | mbNo) !=
+        TModalResult::mrYes)
+        return;
+    records_->Delete();
+    UpdateRecordIndicator();
+}
+
+void TPattern::WriteCurrentValue(const QString &fieldName, const QString &text) {
+    const int field = records_->FieldIndex(fieldName);
+    if (field < 0 || records_->RecordCount() == 0) return;
+    if (records_->Value(field) != text) records_->SetValue(field, text);
+}
+
+void TPattern::RefreshElementTexts() {
+    if (HasExternalData() && externalTable_) {
+        for (TElement *e : elements_) {
+            auto *text = dynamic_cast<TTextElement *>(e);
+            if (!text || text->DataColumn().isEmpty()) continue;
+            const int column = externalTable_->FieldIndex(text->DataColumn());
+            if (column >= 0) text->SetText(externalTable_->Value(column));
+        }
+        return;
+    }
+    // Setting a text writes the record back; take the values first.
+    const std::vector<QString> values = records_->CurrentValues();
+    for (int i = 0; i < records_->FieldCount() && static_cast<size_t>(i) < values.size(); ++i)
+        if (auto *text = dynamic_cast<TTextElement *>(FindElement(records_->FieldName(i))))
+            text->SetText(values[static_cast<size_t>(i)]);
+}
+
+QString TPattern::RecordPositionText() {
+    if (dataMode_ == dmSingle) return QStringLiteral("1/1");
+    TDataTable &data = CurrentDataSet();
+    return QStringLiteral("%1/%2").arg(data.RecNo()).arg(data.RecordCount());
+}
+
+void TPattern::UpdateRecordIndicator() {
+    if (!ViewUpdatesEnabled || !editor_) return;
+    editor_->ShowRecordPosition(RecordPositionText());
+    editor_->ShowDataMode(DataModeText());
+}
+
+void TPattern::GoToRecord(int n) {
+    TDataTable &data = CurrentDataSet();
+    data.First();
+    data.MoveBy(n - 1);
+}
+
+void TPattern::OnRecordChanged(TDataTable *dataSet) {
+    if (dataSet != &CurrentDataSet() || !DataEventsEnabled) return;
+    RefreshElementTexts();
+    UpdateRecordIndicator();
+}
+
+// --- external data ---------------------------------------------------------------------------
+
+void TPattern::CloseExternalData() {
+    externalTable_.reset();
+    externalDatabase_.reset();
+}
+
+void TPattern::SetExtDataFile(const QString &fileName) {
+    if (!fileName.isEmpty() && !QFileInfo(fileName).isFile()) {
+        // Nothing of the previous file stays half-open: the pattern has no external data now.
+        CloseExternalData();
+        extDataFile_.clear();
+        extDataTable_.clear();
+        MessageDlg(LangString(QStringLiteral("rsFileNotExists")).arg(fileName), TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    if (fileName == extDataFile_) return;
+    if (fileName.isEmpty() || HasExternalData()) CloseExternalData();
+    if (fileName.isEmpty()) {
+        extDataFile_.clear();
+        return;
+    }
+    try {
+        if (DataFiles::KindOf(fileName) == DataFiles::Kind::Access) {
+            std::unique_ptr<TDataConnection> database = DataFiles::OpenDatabase(fileName);
+            const QStringList tables = database->TableNames();
+            if (tables.isEmpty()) {
+                extDataFile_.clear();
+                MessageDlg(LangString(QStringLiteral("rsDBnotIncludeAnyTables")), TMsgDlgType::mtInformation, mbOK);
+                return;
+            }
+            externalDatabase_ = std::move(database);
+            extDataFile_ = fileName;
+            SetExtDataTable(tables.first());
+        } else {
+            externalTable_ = DataFiles::OpenTableFile(fileName);
+            externalTable_->SetOnRecordChanged([this, table = externalTable_.get()] { OnRecordChanged(table); });
+        }
+    } catch (...) {
+        CloseExternalData();
+        extDataFile_.clear();
+        extDataTable_.clear();
+        throw;
+    }
+    extDataFile_ = fileName;
+    changed_ = true;
+}
+
+void TPattern::SetExtDataTable(const QString &tableName) {
+    if (tableName.isEmpty()) {
+        extDataTable_.clear();
+        return;
+    }
+    if (!externalDatabase_) throw EError(QStringLiteral("Database object not exists"));
+    externalTable_.reset();
+    externalTable_ = externalDatabase_->OpenTable(tableName);
+    externalTable_->SetOnRecordChanged([this, table = externalTable_.get()] { OnRecordChanged(table); });
+    extDataTable_ = tableName;
+    changed_ = true;
+}
+
+// --- the file's data part --------------------------------------------------------------------
+
+void TPattern::ReadExternalData(const TIniFile &file) {
+    SetExtDataFile(file.ReadString(kOptions, QStringLiteral("ExtDataFile"), QString()));
+    if (HasExternalData()) {
+        SetExtDataTable(file.ReadString(kOptions, QStringLiteral("ExtDataTable"), QString()));
+        dataMode_ = dmDatabase;
+    } else {
+        SetExtDataTable(QString());
+    }
+}
+
+void TPattern::ReadDataSection(const TIniFile &file) {
+    EventsOff off(DataEventsEnabled);
+    const QStringList fields = SplitLines(UnescapeNewLines(file.ReadString(kData, QStringLiteral("TextElements"), QString())));
+    const int recordCount = file.ReadInteger(kData, QStringLiteral("RecordCount"), 0);
+    if (recordCount <= 0) return;
+    std::vector<int> columns;
+    for (const QString &field : fields) {
+        const int column = records_->FieldIndex(field);
+        if (column < 0) throw EError(QStringLiteral("Data: \"%1\" is not a text element of the pattern").arg(field));
+        columns.push_back(column);
+    }
+    // Every record is checked before any is taken, so a damaged section leaves the records as they
+    // were instead of mixing read values with defaults.
+    std::vector<std::vector<QString>> rows;
+    rows.reserve(static_cast<size_t>(recordCount));
+    for (int k = 1; k <= recordCount; ++k) {
+        const QString key = QStringLiteral("Record") + QString::number(k);
+        QString raw = file.ReadString(kData, key, QString());
+        const QStringList lines = SplitLines(raw.replace(kNewRecord, QStringLiteral("\r\n")));
+        if (lines.size() < fields.size())
+            throw EError(QStringLiteral("Data: %1 holds %2 of %3 values").arg(key).arg(lines.size()).arg(fields.size()));
+        std::vector<QString> row(static_cast<size_t>(records_->FieldCount()));
+        for (qsizetype j = 0; j < fields.size(); ++j)
+            row[static_cast<size_t>(columns[static_cast<size_t>(j)])] = UnescapeNewLines(lines.at(j));
+        rows.push_back(std::move(row));
+    }
+    records_->EmptyTable();
+    dataMode_ = dmMultiple;
+    for (auto &row : rows) records_->Append(std::move(row));
+    records_->First();
+    RefreshElementTexts();
+}
+
+void TPattern::WriteDataSection(TIniFile &file) {
+    if (records_->RecordCount() < 2) return;
+    QString names;
+    for (int i = 0; i < records_->FieldCount(); ++i) names += records_->FieldName(i) + QStringLiteral("\r\n");
+    file.WriteString(kData, QStringLiteral("TextElements"), EscapeNewLines(names));
+    file.WriteInteger(kData, QStringLiteral("RecordCount"), records_->RecordCount());
+    EventsOff off(DataEventsEnabled);
+    const int remembered = records_->RecNo();
+    struct Return {
+        TMemoryTable &table;
+        int recNo;
+        ~Return() { table.SetRecNo(recNo); }
+    } restore{*records_, remembered};
+    records_->First();
+    for (int k = 1; k <= records_->RecordCount(); ++k) {
+        records_->SetRecNo(k);
+        QString value;
+        for (int i = 0; i < records_->FieldCount(); ++i) value += EscapeNewLines(records_->Value(i)) + kNewRecord;
+        file.WriteString(kData, QStringLiteral("Record") + QString::number(k), value);
+    }
+}

@@ -1,0 +1,119 @@
+#include "patterns/Element.h"
+#include "patterns/Pattern.h"
+#include "settings/LanguageStrings.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+
+TTextElement::TTextElement(TPattern *pattern, const QString &name) : TElement(pattern, name) {
+    if (name_.isEmpty()) pattern_->NameElement(this, QStringLiteral("Tekst"));
+    syncField_ = true;
+    pattern_->AddRecordField(name_);
+    SetText(LangString(QStringLiteral("rsEnterText")));
+    SetFontName(DefaultFontName());
+    SetAlignment(taCenter);
+    SetLayout(tlCenter);
+    SetFontSize(16);
+    SetTextColor(0);
+    SetTextBColor(kWhite);
+    if (pattern_->Editor()) CreateControl();
+}
+
+TTextElement::~TTextElement() {
+    control_.reset();
+    pattern_->DeleteRecordField(name_);
+}
+
+QString TTextElement::DefaultFontName() {
+    static const QString name = [] {
+        const QString arial = QStringLiteral("Arial");
+        if (QFontDatabase::hasFamily(arial)) return arial;
+        // Font substitution gives a metric twin ("Liberation Sans") for the name; text laid out
+        // in it takes the same room as on the machine the design came from.
+        const QFontInfo info{QFont(arial)};
+        return QFontDatabase::families().contains(info.family()) ? arial : QString();
+    }();
+    return name;
+}
+
+void TTextElement::SetName(const QString &name) {
+    const QString oldName = name_;
+    ApplyNameRule(name);
+    if (control_) control_->SetHint(name_);
+    if (syncField_ && oldName != name_) pattern_->RenameRecordField(oldName, name_);
+}
+
+void TTextElement::SetAngle(int32_t angle) {
+    if (angle != angle_) SetChanged();
+    while (angle < 0) angle += 360;
+    while (angle > 360) angle -= 360;
+    angle_ = angle;
+    if (angle_ != 0) {
+        SetAlignment(taLeftJustify);
+        SetLayout(tlCenter);
+    }
+    RefreshControl();
+    if (pattern_->ViewUpdatesEnabled) pattern_->Relayout();
+}
+
+void TTextElement::SetBounds(float left, float top, float width, float height, bool moveFrame) {
+    TElement::SetBounds(left, top, width, height, moveFrame);
+    if (pattern_->Editor()) MoveControl();
+}
+
+namespace {
+template <typename T> bool Store(T &field, const T &value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+}  // namespace
+
+void TTextElement::SetFontName(const QString &fontName) {
+    if (Store(fontName_, fontName)) SetChanged();
+    RefreshControl();
+}
+
+void TTextElement::SetFontSize(int32_t size) {
+    if (Store(fontSize_, size)) SetChanged();
+    RefreshControl();
+}
+
+void TTextElement::SetText(const QString &text) {
+    if (Store(text_, text)) SetChanged();
+    pattern_->WriteCurrentValue(name_, text_);
+    if (pattern_->ViewUpdatesEnabled) RefreshControl();
+}
+
+void TTextElement::SetTextColor(uint32_t color) {
+    if (Store(textColor_, color)) SetChanged();
+    RefreshControl();
+}
+
+void TTextElement::SetTextBColor(uint32_t color) {
+    if (Store(textBColor_, color)) SetChanged();
+    RefreshControl();
+}
+
+void TTextElement::SetFontStyles(TFontStyles styles) {
+    if (Store(fontStyles_, styles)) SetChanged();
+    RefreshControl();
+}
+
+void TTextElement::SetAlignment(uint8_t alignment) {
+    if (Store(alignment_, alignment)) SetChanged();
+    RefreshControl();
+}
+
+void TTextElement::SetLayout(uint8_t layout) {
+    if (Store(layout_, layout)) SetChanged();
+    RefreshControl();
+}
+
+void TTextElement::CreateControl() {
+    if (!pattern_->Editor()) return;
+    control_ = pattern_->Editor()->CreateElementControl(this);
+    control_->SetHint(name_);
+    control_->Refresh();
+    SetBounds(left_, top_, width_, height_, true);
+}

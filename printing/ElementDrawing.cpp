@@ -1,0 +1,124 @@
+#include "printing/ElementDrawing.h"
+
+#include "patterns/Element.h"
+#include "patterns/Pattern.h"
+#include "platform/Picture.h"
+#include "printing/Units.h"
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+QColor ColorOf(uint32_t colorRef) { return QColor::fromRgb(ColorRefToRgb(colorRef)); }
+
+// Line breaks of the files are CR LF; the painter breaks at LF.
+QString PaintableText(const QString &text) {
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+int Truncate(double v) { return static_cast<int>(std::trunc(v)); }
+
+double SinDeg(double a) { return std::sin(a * M_PI / 180.0); }
+double CosDeg(double a) { return std::cos(a * M_PI / 180.0); }
+
+}  // namespace
+
+void DrawFormattedText(QPainter &painter, const QRect &rect, const QString &text, int alignment, bool singleLine) {
+    int flags = Qt::AlignTop | Qt::TextExpandTabs;
+    flags |= alignment == tfRight ? Qt::AlignRight : alignment == tfCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+    QString shown = PaintableText(text);
+    if (singleLine) {
+        // One line: line breaks do not break it.
+        shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        flags |= Qt::TextSingleLine;
+    } else {
+        flags |= Qt::TextWordWrap;
+    }
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    painter.drawText(rect, flags, shown);
+    painter.restore();
+}
+
+QPoint RotatedTextOrigin(int angle, double w, double h) {
+    double a = angle;
+    if (a < 0) a += 360;
+    if (a <= 90) return QPoint(0, Truncate(SinDeg(a) * w));
+    if (a <= 180) return QPoint(Truncate(-CosDeg(a) * w), Truncate(SinDeg(a) * w + CosDeg(180 - a) * h));
+    if (a <= 270) return QPoint(Truncate(-CosDeg(a) * w + SinDeg(a - 180) * h), Truncate(SinDeg(270 - a) * h));
+    if (a <= 360) return QPoint(Truncate(SinDeg(360 - a) * h), 0);
+    return QPoint(0, 0);
+}
+
+void DrawRotatedText(QPainter &painter, const QRect &rect, int angle, const QString &text) {
+    const QString line = PaintableText(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const double w = metrics.horizontalAdvance(line);
+    const double h = metrics.ascent() + metrics.descent();
+    const QPoint origin = RotatedTextOrigin(angle, w, h);
+    painter.save();
+    painter.translate(rect.left() + origin.x(), rect.top() + origin.y());
+    painter.rotate(-angle);  // counter-clockwise on the page
+    // The start point is the top-left corner of the line's cell.
+    painter.drawText(QPointF(0, metrics.ascent()), line);
+    painter.restore();
+}
+
+QFont ElementFont(const TTextElement &element, int pixelHeight) {
+    QFont font(element.FontName().isEmpty() ? TTextElement::DefaultFontName() : element.FontName());
+    font.setPixelSize(std::max(1, pixelHeight));
+    font.setBold(element.FontStyles() & fsBold);
+    font.setItalic(element.FontStyles() & fsItalic);
+    font.setUnderline(element.FontStyles() & fsUnderline);
+    font.setKerning(false);
+    return font;
+}
+
+void DrawElementText(QPainter &painter, const TTextElement &element, const QRect &rect, int pixelHeight) {
+    painter.setFont(ElementFont(element, pixelHeight));
+    painter.setPen(ColorOf(element.TextColor()));
+    painter.setBackgroundMode(Qt::TransparentMode);
+    if (element.Angle() == 0)
+        DrawFormattedText(painter, rect, element.Text(), element.Alignment(), element.Layout() != tlTop);
+    else
+        DrawRotatedText(painter, rect, element.Angle(), element.Text());
+}
+
+QRect TElement::GetDeviceRect(int scale, QPointF offset, QPointF position, TPrintDest dest) const {
+    TSingleRect r;
+    if (dest == pdPrinter) {
+        const double ox = PrinterMargin(msLeft), oy = PrinterMargin(msTop);
+        r.Left = static_cast<float>(UnitToDevice(dest, axHorizontal, scale, position.x() + left_, muMillimetre) - ox + offset.x());
+        r.Top = static_cast<float>(UnitToDevice(dest, axVertical, scale, position.y() + top_, muMillimetre) - oy + offset.y());
+        r.Right = static_cast<float>(UnitToDevice(dest, axHorizontal, scale, position.x() + width_ + left_, muMillimetre) - ox +
+                                     offset.x());
+        r.Bottom = static_cast<float>(UnitToDevice(dest, axVertical, scale, position.y() + height_ + top_, muMillimetre) - oy +
+                                      offset.y());
+    } else {
+        const TSingleRect mm{static_cast<float>(position.x() + left_), static_cast<float>(position.y() + top_),
+                             static_cast<float>(position.x() + left_ + width_), static_cast<float>(position.y() + top_ + height_)};
+        r = RectToDevice(dest, scale, muMillimetre, mm);
+    }
+    return RoundSingleRect(r);
+}
+
+void TTextElement::Draw(QPainter &painter, int scale, QPointF offset, QPointF position, TPrintDest dest) const {
+    const QRect rect = GetDeviceRect(scale, offset, position, dest);
+    if (!Transparent()) painter.fillRect(rect, ColorOf(textBColor_));
+    const int pixelHeight = RoundHalfEven(UnitToDevice(dest, axVertical, scale, fontSize_, muPoint));
+    DrawElementText(painter, *this, rect, pixelHeight);
+}
+
+void TGraphElement::Draw(QPainter &painter, int scale, QPointF offset, QPointF position, TPrintDest dest) const {
+    const QRect rect = GetDeviceRect(scale, offset, position, dest);
+    // Printed pictures always fill their element's rectangle.
+    Picture()->Draw(painter, QRectF(rect));
+}

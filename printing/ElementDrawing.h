@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+class QFont;
+class QPainter;
+class TTextElement;
+
+// Drawing of element texts, shared by printing, previews and the editor's text controls, so that
+// the editor shows what will be printed.
+
+// Text layout of the files' Windows origin: word break, tabs expanded, "&" as a plain character;
+// with `singleLine` line breaks do not break and the line stays at the top of the rectangle.
+enum TTextAlignmentFlag { tfLeft = 0, tfRight = 1, tfCenter = 2 };
+void DrawFormattedText(QPainter &painter, const QRect &rect, const QString &text, int alignment, bool singleLine);
+
+// The start point of a rotated one-line text, relative to its rectangle's top-left corner, for a
+// line w pixels long and h pixels high; the rotated line then lies below and right of the corner.
+QPoint RotatedTextOrigin(int angle, double w, double h);
+
+// One line of text rotated counter-clockwise by `angle` degrees, starting near the rectangle's
+// top-left corner, in the painter's current font and pen.
+void DrawRotatedText(QPainter &painter, const QRect &rect, int angle, const QString &text);
+
+// The font of a text element for a destination: its face, styles and a character height (without
+// internal leading) of `pixelHeight` device pixels.
+QFont ElementFont(const TTextElement &element, int pixelHeight);
+
+// Sets font, pen and background of the painter and draws the element's text into `rect`.
+void DrawElementText(QPainter &painter, const TTextElement &element, const QRect &rect, int pixelHeight);

@@ -1,0 +1,77 @@
+#include "AppFolderFixture.h"
+#include "platform/MessageBoxes.h"
+#include "settings/LanguageStrings.h"
+
+using LanguageStrings = AppFolderFixture;
+
+TEST_F(LanguageStrings, LooksKeysUpIgnoringCaseFirstValueCounts) {
+    UseTempAppFolder();
+    WriteLanguageFile("ENU", "rsOK=OK\r\nrsok=second\r\nrsEq = a=b \r\nrsQuoted=\"  spaced \"\r\nrsEmpty=\r\n");
+    LoadLanguage(1033);
+    EXPECT_EQ(CurrentLanguageId(), 1033);
+    EXPECT_EQ(LangString("RSOK"), "OK");
+    EXPECT_EQ(LangString("rsEq"), "a=b");
+    EXPECT_EQ(LangString("rsQuoted"), "  spaced ");
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(LanguageStrings, OnlyTheFirstMissingKeyIsReported) {
+    UseTempAppFolder();
+    WriteLanguageFile("ENU", "rsOK=OK\r\nrsEmpty=\r\n");
+    LoadLanguage(1033);
+    EXPECT_EQ(LangString("rsEmpty"), "");
+    EXPECT_EQ(LangString("rsOther"), "");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Can not find translation for rsEmpty");
+    EXPECT_EQ(boxes.shown[0].type, TMsgDlgType::mtError);
+    EXPECT_EQ(boxes.shown[0].buttons, TMsgDlgButtons(mbOK));
+}
+
+TEST_F(LanguageStrings, UnknownLanguageFallsBackToPolishWithoutLaterReports) {
+    UseTempAppFolder();
+    WriteLanguageFile("PLK", "rsOK=Dobrze\r\n");
+    LoadLanguage(9999);
+    EXPECT_EQ(boxes.Texts(), QStringList{"Can not find language definition."});
+    EXPECT_EQ(CurrentLanguageId(), 1045);
+    EXPECT_EQ(LangString("rsOK"), "Dobrze");
+    EXPECT_EQ(LangString("rsMissing"), "");
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+TEST_F(LanguageStrings, MissingFileIsReportedAndAsksToQuit) {
+    const QString folder = UseTempAppFolder();
+    LoadLanguage(1033);
+    EXPECT_EQ(boxes.Texts(), QStringList{"Can not find file :" + folder + "System/Lang/strings.ENU"});
+    EXPECT_TRUE(LanguageQuitRequested());
+    EXPECT_EQ(CurrentLanguageId(), 0);
+    EXPECT_EQ(LangString("rsOK"), "");
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+TEST_F(LanguageStrings, OfferedLanguagesAreKnownWithNames) {
+    for (int32_t id : OfferedLanguageIds()) {
+        const TLanguageInfo *language = FindLanguage(id);
+        ASSERT_NE(language, nullptr) << id;
+        EXPECT_EQ(language->Abbreviation.size(), 3);
+        EXPECT_FALSE(language->DisplayName.isEmpty());
+    }
+    EXPECT_EQ(FindLanguage(1045)->Abbreviation, "PLK");
+    EXPECT_EQ(FindLanguage(1029)->Abbreviation, "CSY");
+}
+
+TEST(MessageBoxRules, DefaultAndEscapeButtons) {
+    struct Case {
+        TMsgDlgButtons buttons;
+        TMsgDlgBtn enter, escape;
+    } cases[] = {
+        {mbOK, mbOK, mbOK},
+        {mbYes | mbNo, mbYes, mbNo},
+        {mbYes | mbNo | mbCancel, mbYes, mbCancel},
+        {mbOK | mbCancel, mbOK, mbCancel},
+        {mbAbort | mbRetry | mbIgnore, TMsgDlgBtn(0), TMsgDlgBtn(0)},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(DefaultButton(c.buttons), c.enter) << c.buttons;
+        EXPECT_EQ(EscapeButton(c.buttons), c.escape) << c.buttons;
+    }
+}
