@@ -1,0 +1,100 @@
+#include "platform/Picture.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+std::shared_ptr<const TPicture> TPicture::FromImage(const QImage &image, TPictureFormat format) {
+    if (image.isNull()) return nullptr;
+    std::shared_ptr<TPicture> picture(new TPicture);
+    picture->format_ = format;
+    // Converted here once, so that neither the screen nor the printer converts per drawing.
+    const QImage::Format wanted =
+        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    picture->image_ = image.format() == wanted ? image : image.convertToFormat(wanted);
+    if (picture->image_.isNull()) return nullptr;  // out of memory while converting
+    picture->size_ = QSizeF(picture->image_.size());
+    return picture;
+}
+
+std::shared_ptr<const TPicture> TPicture::FromSvg(const QByteArray &svg, QSizeF naturalSize,
+                                                  TPictureFormat format) {
+    auto renderer = std::make_unique<QSvgRenderer>(svg);
+    if (!renderer->isValid()) return nullptr;
+    QSizeF size = naturalSize;
+    if (size.isEmpty()) size = QSizeF(renderer->defaultSize());
+    if (size.isEmpty()) size = renderer->viewBoxF().size();
+    if (size.isEmpty()) return nullptr;
+    std::shared_ptr<TPicture> picture(new TPicture);
+    picture->format_ = format;
+    picture->size_ = size;
+    picture->svg_ = svg;
+    picture->renderer_ = std::move(renderer);
+    return picture;
+}
+
+TPicture::~TPicture() = default;
+
+void TPicture::Draw(QPainter &painter, const QRectF &target) const {
+    if (renderer_) {
+        // A drawing may reach past its own frame (converted metafiles often do by a pen's width);
+        // nothing of it may land outside the element.
+        std::lock_guard<std::mutex> lock(renderMutex_);
+        painter.save();
+        painter.setClipRect(target, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        renderer_->render(&painter, target);
+        painter.restore();
+        return;
+    }
+    // The member itself, never a scaled or converted copy: see the header.
+    painter.drawImage(target, image_);
+}
+
+QImage TPicture::ToImage(QSize size) const {
+    if (size.isEmpty()) size = size_.toSize().expandedTo(QSize(1, 1));
+    if (!renderer_) {
+        if (size == image_.size()) return image_;
+        return image_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    QImage pixels(size, QImage::Format_ARGB32_Premultiplied);
+    if (pixels.isNull()) return pixels;
+    pixels.fill(Qt::transparent);
+    QPainter painter(&pixels);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    Draw(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    return pixels;
+}
+
+const QImage &TPicture::WhiteAsTransparentImage() const {
+    std::call_once(whiteOnce_, [this] {
+        whiteAsTransparent_ = WhiteAsTransparent(renderer_ ? ToImage() : image_);
+    });
+    return whiteAsTransparent_;
+}
+
+qint64 TPicture::MemoryCost() const {
+    if (renderer_) {
+        // The parsed drawing takes several times the bytes of its text.
+        return qint64(svg_.size()) * 8 + 4096;
+    }
+    qint64 bytes = image_.sizeInBytes();
+    // Bitmaps are shown with their white made transparent, which is a second raster of the size.
+    if (IsBitmap()) bytes *= 2;
+    return bytes;
+}
+
+QImage WhiteAsTransparent(const QImage &image) {
+    if (image.isNull()) return QImage();
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    if (out.isNull()) return out;
+    const QRgb opaqueWhite = qRgba(255, 255, 255, 255);
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            if (line[x] == opaqueWhite) line[x] = 0;
+        }
+    }
+    out.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return out;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/Picture.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Loads the picture files of graphic elements and product backgrounds. The decoder is chosen by
+// the file name's extension, in any letter case:
+//
+//   .bmp                 Qt's BMP reader            (IsBitmap(): white shows as transparent)
+//   .ico                 Qt's icon reader           (the largest picture in the file)
+//   .jpg .jpeg .jpe      libjpeg
+//   .png                 Qt's PNG reader
+//   .svg                 Qt's SVG renderer
+//   .wmf                 libwmf, converted to SVG
+//   .emf                 libemf2svg, converted to SVG
+//
+// Any other extension, and content that the extension's decoder does not take, is a wrong format;
+// a file's content never picks another decoder than its extension does.
+//
+// Decoded pictures are cached by file (absolute path, modification time and size), so a picture
+// shown in many elements or printed in many copies is decoded once. The cache is bounded by the
+// memory its pictures take and drops the least recently used first; a dropped picture lives on
+// as long as someone holds it. Loading may happen from any thread.
+namespace PictureLoader {
+
+struct TLoadResult {
+    enum Status { Ok, FileMissing, WrongFormat };
+
+    TPictureRef picture;  // set exactly when status is Ok
+    Status status = WrongFormat;
+    QString error;  // a short technical reason for logs; the user is shown the language string
+};
+
+// Loads the file, from the cache when it has not changed since. An empty name, a name of a file
+// that does not exist, or of a folder, is FileMissing.
+TLoadResult Load(const QString &fileName);
+
+// Decodes file content in memory as the extension of `fileName` says (the file itself is not
+// read, and the cache is not used).
+TLoadResult Decode(const QByteArray &content, const QString &fileName);
+
+// True when the extension of `fileName` is one the loader decodes.
+bool IsSupportedExtension(const QString &fileName);
+
+// The built-in picture shown by a graphic element without a file: 300 x 300 pixels in exactly two
+// colours, a crossed-out frame around a small landscape symbol. The same object every call.
+TPictureRef NoFilePicture();
+
+// The cache's bound in bytes of decoded pictures (256 MB unless set). Lowering it drops pictures
+// at once until the cache fits.
+void SetCacheLimit(qint64 bytes);
+qint64 CacheLimit();
+// Bytes the cached pictures take now.
+qint64 CachedBytes();
+void ClearCache();
+
+}  // namespace PictureLoader

@@ -1,0 +1,393 @@
+#include "platform/PictureDecoders.h"
+
+#include <QRectF>
+#include <QRegularExpression>
+#include <QtEndian>
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+#include <emf2svg.h>
+#include <libwmf/api.h>
+#include <libwmf/svg.h>
+
+// Windows metafiles become SVG, which Qt's SVG renderer then draws at any size on screen and
+// into the printer's vector output. WMF goes through libwmf's SVG device layer, EMF through
+// libemf2svg. Both libraries are old C code that trusts what it reads, so every file is first
+// walked record by record here: only a file whose records all lie inside it and which ends in
+// an end-of-file record is handed on, with its header's counts put right.
+
+namespace PictureDecoders {
+namespace {
+
+// Natural sizes are in pixels of a 96 dpi screen, as the rasters' sizes are.
+constexpr double kScreenDpi = 96.0;
+
+quint16 LeU16(const QByteArray &data, qsizetype at) {
+    return qFromLittleEndian<quint16>(data.constData() + at);
+}
+qint16 LeS16(const QByteArray &data, qsizetype at) {
+    return qFromLittleEndian<qint16>(data.constData() + at);
+}
+quint32 LeU32(const QByteArray &data, qsizetype at) {
+    return qFromLittleEndian<quint32>(data.constData() + at);
+}
+qint32 LeS32(const QByteArray &data, qsizetype at) {
+    return qFromLittleEndian<qint32>(data.constData() + at);
+}
+void PutLeU32(QByteArray &data, qsizetype at, quint32 value) {
+    qToLittleEndian<quint32>(value, data.data() + at);
+}
+
+// ---- WMF ----------------------------------------------------------------------------------
+
+constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
+constexpr qsizetype kPlaceableHeaderSize = 22;
+constexpr qsizetype kMetaHeaderSize = 18;
+constexpr quint16 kMetaEof = 0x0000;
+constexpr quint16 kMetaSetWindowOrg = 0x020B;
+constexpr quint16 kMetaSetWindowExt = 0x020C;
+
+struct TWmfLayout {
+    QByteArray bytes;  // the checked file, cut after its end record, header counts corrected
+    bool placeable = false;
+    int left = 0, top = 0, right = 0, bottom = 0;  // placeable frame, logical units
+    int inch = 0;                                  // logical units per inch (placeable only)
+    bool hasWindowOrg = false, hasWindowExt = false;
+    int orgX = 0, orgY = 0, extX = 0, extY = 0;  // first window origin and extent set
+};
+
+std::optional<TWmfLayout> CheckWmf(const QByteArray &data, QString *error) {
+    TWmfLayout layout;
+    const qsizetype n = data.size();
+    qsizetype header = 0;
+    if (n >= 4 && LeU32(data, 0) == kPlaceableKey) {
+        if (n < kPlaceableHeaderSize) {
+            *error = QStringLiteral("placeable header cut short");
+            return std::nullopt;
+        }
+        layout.placeable = true;
+        layout.left = LeS16(data, 6);
+        layout.top = LeS16(data, 8);
+        layout.right = LeS16(data, 10);
+        layout.bottom = LeS16(data, 12);
+        layout.inch = LeU16(data, 14);
+        if (layout.inch == 0) {
+            *error = QStringLiteral("placeable header without units per inch");
+            return std::nullopt;
+        }
+        header = kPlaceableHeaderSize;
+    }
+    if (n - header < kMetaHeaderSize) {
+        *error = QStringLiteral("no metafile header");
+        return std::nullopt;
+    }
+    const quint16 type = LeU16(data, header);
+    const quint16 headerWords = LeU16(data, header + 2);
+    if ((type != 1 && type != 2) || headerWords != kMetaHeaderSize / 2) {
+        *error = QStringLiteral("not a Windows metafile");
+        return std::nullopt;
+    }
+    quint32 maxRecordWords = 0;
+    qsizetype end = -1;
+    for (qsizetype at = header + kMetaHeaderSize; n - at >= 6;) {
+        const quint32 words = LeU32(data, at);
+        const quint16 function = LeU16(data, at + 4);
+        if (words < 3 || qint64(words) * 2 > n - at) {
+            *error = QStringLiteral("record at %1 does not fit in the file").arg(at);
+            return std::nullopt;
+        }
+        maxRecordWords = qMax(maxRecordWords, words);
+        if (function == kMetaEof) {
+            end = at + qsizetype(words) * 2;
+            break;
+        }
+        if (function == kMetaSetWindowOrg && words >= 5 && !layout.hasWindowOrg) {
+            layout.hasWindowOrg = true;
+            layout.orgY = LeS16(data, at + 6);  // parameters are stored in reverse order
+            layout.orgX = LeS16(data, at + 8);
+        } else if (function == kMetaSetWindowExt && words >= 5 && !layout.hasWindowExt) {
+            layout.hasWindowExt = true;
+            layout.extY = LeS16(data, at + 6);
+            layout.extX = LeS16(data, at + 8);
+        }
+        at += qsizetype(words) * 2;
+    }
+    if (end < 0) {
+        *error = QStringLiteral("no end-of-file record (file cut short?)");
+        return std::nullopt;
+    }
+    layout.bytes = data.left(end);
+    // The player sizes its buffers from these two header fields.
+    PutLeU32(layout.bytes, header + 6, quint32((end - header) / 2));
+    PutLeU32(layout.bytes, header + 12, maxRecordWords);
+    return layout;
+}
+
+// The picture's frame in libwmf's device coordinates (points, with the window origin at 0,0 and
+// axes turned so that y grows downwards), or an empty rectangle when the file does not tell.
+//
+// Windows plays a placeable metafile by mapping the window (origin and extent set by the file)
+// onto the frame, so that is the part of the drawing the picture shows. libwmf instead scales
+// logical units by the header's units per inch and crops to what the records draw, which loses
+// margins and misplaces a drawing that does not fill its window.
+QRectF WmfDeviceFrame(const TWmfLayout &layout) {
+    if (!layout.placeable) return QRectF();
+    const double scale = 72.0 / layout.inch;
+    if (layout.hasWindowExt && layout.extX != 0 && layout.extY != 0) {
+        return QRectF(0, 0, std::abs(layout.extX) * scale, std::abs(layout.extY) * scale);
+    }
+    const double signX = layout.extX < 0 ? -1 : 1, signY = layout.extY < 0 ? -1 : 1;
+    const QPointF a((layout.left - layout.orgX) * scale * signX,
+                    (layout.top - layout.orgY) * scale * signY);
+    const QPointF b((layout.right - layout.orgX) * scale * signX,
+                    (layout.bottom - layout.orgY) * scale * signY);
+    return QRectF(a, b).normalized();
+}
+
+// Puts right two flaws of libwmf's SVG output that Qt's renderer would otherwise show as they are:
+// - rectangles, pictures and ellipses of y-up drawings come with negative sizes, which SVG
+//   forbids (such shapes are not drawn): they get their positive form;
+// - pictures carry their place twice, in x, y, width and height and again in a transform meant
+//   for a picture of its own pixel size, so they would be scaled twice: the transform goes.
+QByteArray RepairWmfSvg(const QByteArray &svg) {
+    QString text = QString::fromUtf8(svg);
+    static const QRegularExpression doubledTransform(
+        QStringLiteral(R"re((<image [^>]*?)\s*transform="matrix\([^"]*\)")re"));
+    text.replace(doubledTransform, QStringLiteral("\\1"));
+
+    static const QRegularExpression box(QStringLiteral(
+        R"re(<(rect|image) x="([-+0-9.eE]+)" y="([-+0-9.eE]+)" width="([-+0-9.eE]+)" height="([-+0-9.eE]+)")re"));
+    QString out;
+    out.reserve(text.size());
+    qsizetype last = 0;
+    for (auto it = box.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        double x = m.captured(2).toDouble(), y = m.captured(3).toDouble();
+        double w = m.captured(4).toDouble(), h = m.captured(5).toDouble();
+        if (w < 0) {
+            x += w;
+            w = -w;
+        }
+        if (h < 0) {
+            y += h;
+            h = -h;
+        }
+        out += QStringView(text).mid(last, m.capturedStart() - last);
+        out += QStringLiteral(R"(<%1 x="%2" y="%3" width="%4" height="%5")")
+                   .arg(m.captured(1))
+                   .arg(x, 0, 'f', 6)
+                   .arg(y, 0, 'f', 6)
+                   .arg(w, 0, 'f', 6)
+                   .arg(h, 0, 'f', 6);
+        last = m.capturedEnd();
+    }
+    out += QStringView(text).mid(last);
+    out.replace(QStringLiteral("rx=\"-"), QStringLiteral("rx=\""));
+    out.replace(QStringLiteral("ry=\"-"), QStringLiteral("ry=\""));
+    return out.toUtf8();
+}
+
+// Owns one libwmf player; destroying it frees everything the player allocated, the SVG text
+// included.
+class TWmfPlayer {
+public:
+    TWmfPlayer() {
+        wmfAPI_Options options{};
+        options.function = wmf_svg_function;
+        // Damaged records are skipped where the player can; it never reports on the terminal.
+        const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR |
+                                    WMF_OPT_NO_DEBUG;
+        if (wmf_api_create(&api_, flags, &options) != wmf_E_None) {
+            if (api_) wmf_api_destroy(api_);
+            api_ = nullptr;
+        }
+    }
+    ~TWmfPlayer() {
+        if (!api_) return;
+        if (opened_) wmf_mem_close(api_);
+        wmf_api_destroy(api_);
+    }
+    TWmfPlayer(const TWmfPlayer &) = delete;
+    TWmfPlayer &operator=(const TWmfPlayer &) = delete;
+
+    wmfAPI *Api() const { return api_; }
+    bool Open(QByteArray &bytes) {
+        opened_ = wmf_mem_open(api_, reinterpret_cast<unsigned char *>(bytes.data()),
+                               long(bytes.size())) == wmf_E_None;
+        return opened_;
+    }
+
+private:
+    wmfAPI *api_ = nullptr;
+    bool opened_ = false;
+};
+
+QString WmfError(const char *step, wmf_error_t code) {
+    return QStringLiteral("wmf: %1 failed (libwmf error %2)").arg(QLatin1String(step)).arg(int(code));
+}
+
+// ---- EMF ----------------------------------------------------------------------------------
+
+constexpr quint32 kEmrHeader = 1;
+constexpr quint32 kEmrEof = 14;
+constexpr quint32 kEmfSignature = 0x464D4520;  // " EMF"
+constexpr qsizetype kEmfMinHeader = 88;
+
+struct TEmfLayout {
+    QByteArray bytes;
+    // Wide enough that no corner a file claims can overflow the differences taken below.
+    qint64 boundsLeft = 0, boundsTop = 0, boundsRight = 0, boundsBottom = 0;  // pixels, inclusive
+    qint64 frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0;  // 0.01 mm, inclusive
+};
+
+std::optional<TEmfLayout> CheckEmf(const QByteArray &data, QString *error) {
+    const qsizetype n = data.size();
+    if (n < kEmfMinHeader || LeU32(data, 0) != kEmrHeader || LeU32(data, 40) != kEmfSignature) {
+        *error = QStringLiteral("not an enhanced metafile");
+        return std::nullopt;
+    }
+    const quint32 headerSize = LeU32(data, 4);
+    if (headerSize < kEmfMinHeader || headerSize % 4 != 0 || headerSize > quint64(n)) {
+        *error = QStringLiteral("bad header size");
+        return std::nullopt;
+    }
+    TEmfLayout layout;
+    layout.boundsLeft = LeS32(data, 8);
+    layout.boundsTop = LeS32(data, 12);
+    layout.boundsRight = LeS32(data, 16);
+    layout.boundsBottom = LeS32(data, 20);
+    layout.frameLeft = LeS32(data, 24);
+    layout.frameTop = LeS32(data, 28);
+    layout.frameRight = LeS32(data, 32);
+    layout.frameBottom = LeS32(data, 36);
+    qsizetype end = -1;
+    quint32 records = 0;
+    for (qsizetype at = 0; n - at >= 8;) {
+        const quint32 type = LeU32(data, at);
+        const quint32 size = LeU32(data, at + 4);
+        if (size < 8 || size % 4 != 0 || qint64(size) > n - at) {
+            *error = QStringLiteral("record at %1 does not fit in the file").arg(at);
+            return std::nullopt;
+        }
+        ++records;
+        if (type == kEmrEof) {
+            end = at + qsizetype(size);
+            break;
+        }
+        at += qsizetype(size);
+    }
+    if (end < 0) {
+        *error = QStringLiteral("no end-of-file record (file cut short?)");
+        return std::nullopt;
+    }
+    layout.bytes = data.left(end);
+    PutLeU32(layout.bytes, 48, quint32(end));  // total bytes
+    PutLeU32(layout.bytes, 52, records);       // number of records
+    return layout;
+}
+
+// The natural size is the frame (the picture's physical size) at screen resolution; a file
+// without a usable frame gets the size of its bounds in pixels.
+QSizeF EmfNaturalSize(const TEmfLayout &layout) {
+    const qint64 frameWidth = std::abs(layout.frameRight - layout.frameLeft);
+    const qint64 frameHeight = std::abs(layout.frameBottom - layout.frameTop);
+    if (frameWidth > 0 && frameHeight > 0) {
+        const double perUnit = kScreenDpi / 2540.0;
+        return QSizeF(double(frameWidth) * perUnit, double(frameHeight) * perUnit);
+    }
+    return QSizeF(double(std::abs(layout.boundsRight - layout.boundsLeft) + 1),
+                  double(std::abs(layout.boundsBottom - layout.boundsTop) + 1));
+}
+
+}  // namespace
+
+TDecoded DecodeWmf(const QByteArray &data) {
+    QString error;
+    std::optional<TWmfLayout> layout = CheckWmf(data, &error);
+    if (!layout) return {nullptr, QStringLiteral("wmf: ") + error};
+
+    TWmfPlayer player;
+    if (!player.Api()) return {nullptr, QStringLiteral("wmf: the metafile player did not start")};
+    if (!player.Open(layout->bytes)) return {nullptr, QStringLiteral("wmf: cannot read the file")};
+    wmfAPI *api = player.Api();
+    wmfD_Rect content{};
+    if (wmf_error_t e = wmf_scan(api, 0, &content); e != wmf_E_None) return {nullptr, WmfError("scan", e)};
+
+    const QRectF contentRect(QPointF(content.TL.x, content.TL.y), QPointF(content.BR.x, content.BR.y));
+    QRectF frame = WmfDeviceFrame(*layout);
+    if (frame.isEmpty() || (!contentRect.isEmpty() && !frame.intersects(contentRect))) {
+        // No frame, or one that misses the drawing altogether: show what is drawn.
+        frame = contentRect;
+    }
+    QSizeF natural;
+    if (layout->placeable && layout->right != layout->left && layout->bottom != layout->top) {
+        const double perUnit = kScreenDpi / layout->inch;
+        natural = QSizeF(std::abs(layout->right - layout->left) * perUnit,
+                         std::abs(layout->bottom - layout->top) * perUnit);
+    } else {
+        unsigned int width = 0, height = 0;
+        if (wmf_error_t e = wmf_display_size(api, &width, &height, kScreenDpi, kScreenDpi);
+            e != wmf_E_None) {
+            return {nullptr, WmfError("sizing", e)};
+        }
+        natural = QSizeF(width, height);
+    }
+    if (frame.isEmpty() || natural.isEmpty()) return {nullptr, QStringLiteral("wmf: empty picture")};
+
+    wmf_svg_t *device = WMF_SVG_GetData(api);
+    device->out = wmf_stream_create(api, nullptr);  // into memory
+    if (!device->out) return {nullptr, QStringLiteral("wmf: out of memory")};
+    static char description[] = "";
+    device->Description = description;
+    device->bbox.TL.x = float(frame.left());
+    device->bbox.TL.y = float(frame.top());
+    device->bbox.BR.x = float(frame.right());
+    device->bbox.BR.y = float(frame.bottom());
+    device->width = unsigned(qMax(1.0, std::round(natural.width())));
+    device->height = unsigned(qMax(1.0, std::round(natural.height())));
+    device->flags |= WMF_SVG_INLINE_IMAGES;  // pictures inside the file stay inside the SVG
+    wmfD_Rect played{};
+    const wmf_error_t playError = wmf_play(api, 0, &played);
+    char *text = nullptr;
+    unsigned long length = 0;
+    wmf_stream_destroy(api, device->out, &text, &length);
+    device->out = nullptr;
+    if (playError != wmf_E_None) return {nullptr, WmfError("play", playError)};
+    if (!text || length == 0) return {nullptr, QStringLiteral("wmf: nothing drawn")};
+    // Copied out: the text belongs to the player and goes with it.
+    const QByteArray svg = RepairWmfSvg(QByteArray(text, qsizetype(length)));
+
+    TPictureRef picture = TPicture::FromSvg(svg, natural, TPictureFormat::Wmf);
+    if (!picture) return {nullptr, QStringLiteral("wmf: the converted drawing does not parse")};
+    return {picture, QString()};
+}
+
+TDecoded DecodeEmf(const QByteArray &data) {
+    QString error;
+    std::optional<TEmfLayout> layout = CheckEmf(data, &error);
+    if (!layout) return {nullptr, QStringLiteral("emf: ") + error};
+    const QSizeF natural = EmfNaturalSize(*layout);
+    if (natural.isEmpty()) return {nullptr, QStringLiteral("emf: empty picture")};
+
+    static char noNamespace[] = "";
+    generatorOptions options{};
+    options.nameSpace = noNamespace;
+    options.verbose = false;
+    // Files with EMF+ records carry the same drawing in plain records too; those convert better.
+    options.emfplus = false;
+    options.svgDelimiter = true;
+    char *text = nullptr;
+    size_t length = 0;
+    const int ok = emf2svg(layout->bytes.data(), size_t(layout->bytes.size()), &text, &length, &options);
+    const QByteArray svg = text ? QByteArray(text, qsizetype(length)) : QByteArray();
+    std::free(text);
+    if (!ok || svg.isEmpty()) return {nullptr, QStringLiteral("emf: conversion failed")};
+
+    TPictureRef picture = TPicture::FromSvg(svg, natural, TPictureFormat::Emf);
+    if (!picture) return {nullptr, QStringLiteral("emf: the converted drawing does not parse")};
+    return {picture, QString()};
+}
+
+}  // namespace PictureDecoders

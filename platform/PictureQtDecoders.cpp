@@ -1,0 +1,72 @@
+#include "platform/PictureDecoders.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+namespace PictureDecoders {
+
+qint64 MaxRasterBytes() {
+    const qint64 megabytes = QImageReader::allocationLimit();
+    return (megabytes > 0 ? megabytes : 1024) * 1024 * 1024;
+}
+
+namespace {
+
+// A reader bound to one format: a PNG renamed to .bmp must fail like any other wrong content,
+// so the reader neither guesses the format from the bytes nor falls back to another one.
+struct TBoundReader {
+    QBuffer buffer;
+    QImageReader reader;
+
+    TBoundReader(const QByteArray &data, const char *qtFormat) : buffer() {
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+        reader.setFormat(qtFormat);
+        reader.setAutoDetectImageFormat(false);
+        reader.setDecideFormatFromContent(false);
+    }
+};
+
+QString ReaderError(const QImageReader &reader, const char *what) {
+    return QStringLiteral("%1: %2").arg(QLatin1String(what), reader.errorString());
+}
+
+}  // namespace
+
+TDecoded DecodeWithQt(const QByteArray &data, const char *qtFormat, TPictureFormat format) {
+    TBoundReader bound(data, qtFormat);
+    const QImage image = bound.reader.read();
+    if (image.isNull()) return {nullptr, ReaderError(bound.reader, qtFormat)};
+    TPictureRef picture = TPicture::FromImage(image, format);
+    if (!picture) return {nullptr, QStringLiteral("%1: out of memory").arg(QLatin1String(qtFormat))};
+    return {picture, QString()};
+}
+
+TDecoded DecodeIcon(const QByteArray &data) {
+    TBoundReader bound(data, "ico");
+    if (!bound.reader.canRead()) return {nullptr, ReaderError(bound.reader, "ico")};
+    // An icon file holds the same picture in several sizes; the largest looks best when the
+    // element stretches it.
+    QImage best;
+    const int count = qMax(1, bound.reader.imageCount());
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && !bound.reader.jumpToImage(i)) break;
+        const QImage image = bound.reader.read();
+        if (image.isNull()) continue;
+        const qint64 area = qint64(image.width()) * image.height();
+        if (best.isNull() || area > qint64(best.width()) * best.height()) best = image;
+    }
+    if (best.isNull()) return {nullptr, ReaderError(bound.reader, "ico")};
+    TPictureRef picture = TPicture::FromImage(best, TPictureFormat::Icon);
+    if (!picture) return {nullptr, QStringLiteral("ico: out of memory")};
+    return {picture, QString()};
+}
+
+TDecoded DecodeSvg(const QByteArray &data) {
+    TPictureRef picture = TPicture::FromSvg(data, QSizeF(), TPictureFormat::Svg);
+    if (!picture) return {nullptr, QStringLiteral("svg: not a drawing with a size")};
+    return {picture, QString()};
+}
+
+}  // namespace PictureDecoders

@@ -1,0 +1,782 @@
+#include "platform/Picture.h"
+#include "platform/PictureLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include <jpeglib.h>
+
+// The fixtures are made here, in a temporary folder: rasters through Qt's writers (CMYK JPEG
+// through libjpeg), and the metafiles byte by byte. Every picture shows a red left half and a
+// blue right half unless its case says otherwise, so that drawing it stretched into a rectangle
+// shows whether it landed the right way round, at the right place and at the right size.
+
+using PictureLoader::TLoadResult;
+
+namespace {
+
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kWhite(255, 255, 255);
+
+// ---- little-endian byte writer for hand-made metafiles ----
+
+class TBytes {
+public:
+    TBytes &U16(quint16 v) { return Put(v); }
+    TBytes &S16(qint16 v) { return Put(v); }
+    TBytes &U32(quint32 v) { return Put(v); }
+    TBytes &S32(qint32 v) { return Put(v); }
+    TBytes &Append(const QByteArray &more) {
+        data_ += more;
+        return *this;
+    }
+    const QByteArray &Data() const { return data_; }
+    qsizetype Size() const { return data_.size(); }
+
+private:
+    template <typename T>
+    TBytes &Put(T v) {
+        char raw[sizeof(T)];
+        qToLittleEndian<T>(v, raw);
+        data_.append(raw, sizeof(T));
+        return *this;
+    }
+    QByteArray data_;
+};
+
+quint32 ColorRef(const QColor &c) { return quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16; }
+
+struct TShape {
+    int left, top, right, bottom;
+    QColor color;
+};
+
+// ---- WMF ----
+
+struct TWmfSpec {
+    bool placeable = true;
+    int left = 0, top = 0, right = 1440, bottom = 720, inch = 1440;  // placeable frame
+    int orgX = 0, orgY = 0, extX = 1440, extY = 720;
+    std::vector<TShape> shapes;
+    QByteArray more;  // further records, drawn after the shapes
+};
+
+QByteArray WmfRecord(quint16 function, std::initializer_list<qint16> params) {
+    TBytes r;
+    r.U32(quint32(3 + params.size())).U16(function);
+    for (qint16 p : params) r.S16(p);
+    return r.Data();
+}
+
+// A metafile drawing filled rectangles without outline: a null pen in object slot 0, and for each
+// rectangle a solid brush created in slot 1, selected, used and deleted again.
+QByteArray MakeWmf(const TWmfSpec &spec) {
+    TBytes records;
+    records.Append(WmfRecord(0x020B, {qint16(spec.orgY), qint16(spec.orgX)}));  // SETWINDOWORG
+    records.Append(WmfRecord(0x020C, {qint16(spec.extY), qint16(spec.extX)}));  // SETWINDOWEXT
+    records.U32(8).U16(0x02FA).U16(5).S16(0).S16(0).U32(0);  // CREATEPENINDIRECT, PS_NULL
+    records.Append(WmfRecord(0x012D, {0}));                    // SELECTOBJECT pen
+    for (const TShape &s : spec.shapes) {
+        records.U32(7).U16(0x02FC).U16(0).U32(ColorRef(s.color)).U16(0);  // CREATEBRUSHINDIRECT
+        records.Append(WmfRecord(0x012D, {1}));                            // SELECTOBJECT brush
+        records.Append(WmfRecord(0x041B, {qint16(s.bottom), qint16(s.right), qint16(s.top),
+                                          qint16(s.left)}));  // RECTANGLE
+        records.Append(WmfRecord(0x01F0, {1}));               // DELETEOBJECT brush
+    }
+    records.Append(spec.more);
+    records.Append(WmfRecord(0x0000, {}));  // EOF
+
+    TBytes file;
+    if (spec.placeable) {
+        TBytes header;
+        header.U32(0x9AC6CDD7).U16(0).S16(qint16(spec.left)).S16(qint16(spec.top));
+        header.S16(qint16(spec.right)).S16(qint16(spec.bottom)).U16(quint16(spec.inch)).U32(0);
+        quint16 checksum = 0;
+        for (int i = 0; i < 10; ++i) checksum ^= qFromLittleEndian<quint16>(header.Data().constData() + 2 * i);
+        header.U16(checksum);
+        file.Append(header.Data());
+    }
+    const quint32 words = quint32((18 + records.Size()) / 2);
+    file.U16(1).U16(9).U16(0x0300).U32(words).U16(2).U32(8).U16(0);
+    file.Append(records.Data());
+    return file.Data();
+}
+
+QByteArray TwoHalvesWmf() {
+    TWmfSpec spec;
+    spec.shapes = {{0, 0, 720, 720, kRed}, {720, 0, 1440, 720, kBlue}};
+    return MakeWmf(spec);
+}
+
+// A bottom-up DIB of 2 x 1 pixels, red and blue.
+QByteArray HalvesDib() {
+    TBytes dib;
+    dib.U32(40).S32(2).S32(1).U16(1).U16(24).U32(0).U32(8).S32(0).S32(0).U32(0).U32(0);
+    dib.Append(QByteArray::fromHex("0000ffff00000000"));  // B G R, B G R, padding
+    return dib.Data();
+}
+
+// The halves as a picture stretched over the whole window (STRETCHDIB).
+QByteArray WmfStretchedDib() {
+    const QByteArray dib = HalvesDib();
+    TBytes r;
+    r.U32(quint32(3 + 11 + dib.size() / 2)).U16(0x0F43).U32(0x00CC0020).U16(0);
+    r.S16(1).S16(2).S16(0).S16(0);       // source height, width, y, x
+    r.S16(720).S16(1440).S16(0).S16(0);  // destination height, width, y, x
+    r.Append(dib);
+    return r.Data();
+}
+
+// The halves with more kinds of records over them: a polygon, an ellipse, a picture and text in
+// a font, so that damage to them reaches more of the converter.
+QByteArray RichWmf() {
+    TWmfSpec spec;
+    spec.shapes = {{0, 0, 720, 720, kRed}, {720, 0, 1440, 720, kBlue}};
+    TBytes more;
+    more.U32(10).U16(0x0324).S16(3).S16(100).S16(100).S16(600).S16(100).S16(300).S16(600);  // POLYGON
+    more.Append(WmfRecord(0x0418, {500, 1300, 100, 900}));                                // ELLIPSE
+    more.Append(WmfStretchedDib());
+    TBytes font;  // CREATEFONTINDIRECT "Arial", 200 units high
+    font.U32(28).U16(0x02FB).S16(200).S16(0).S16(0).S16(0).S16(400).U16(0).U16(0).U16(0).U16(0);
+    font.Append(QByteArray("Arial").leftJustified(32, '\0'));
+    more.Append(font.Data());
+    more.Append(WmfRecord(0x012D, {1}));                                                  // SELECTOBJECT font
+    more.U32(7).U16(0x0521).U16(2).Append("Hi").S16(300).S16(300);                       // TEXTOUT
+    more.Append(WmfRecord(0x01F0, {1}));
+    spec.more = more.Data();
+    return MakeWmf(spec);
+}
+
+// ---- EMF ----
+
+// An enhanced metafile of 96 x 48 pixels (a frame of 25.4 x 12.7 mm) drawing filled
+// rectangles in the reference device's pixels.
+int EmfRecordCount(const QByteArray &records) {
+    int count = 0;
+    for (qsizetype at = 0; at + 8 <= records.size(); ++count) {
+        at += qFromLittleEndian<quint32>(records.constData() + at + 4);
+    }
+    return count;
+}
+
+QByteArray MakeEmf(const std::vector<TShape> &shapes, const QByteArray &more = {}) {
+    TBytes records;
+    records.U32(37).U32(12).U32(0x80000008);  // SELECTOBJECT stock NULL_PEN
+    for (const TShape &s : shapes) {
+        records.U32(39).U32(24).U32(1).U32(0).U32(ColorRef(s.color)).U32(0);  // CREATEBRUSHINDIRECT
+        records.U32(37).U32(12).U32(1);                                        // SELECTOBJECT
+        records.U32(43).U32(24).S32(s.left).S32(s.top).S32(s.right).S32(s.bottom);  // RECTANGLE
+        records.U32(40).U32(12).U32(1);                                        // DELETEOBJECT
+    }
+    records.Append(more);
+    records.U32(14).U32(20).U32(0).U32(16).U32(20);  // EOF
+    const quint32 total = quint32(88 + records.Size());
+    const quint32 count = quint32(1 + EmfRecordCount(records.Data()));
+    TBytes file;
+    file.U32(1).U32(88);                        // EMR_HEADER
+    file.S32(0).S32(0).S32(95).S32(47);         // bounds, pixels
+    file.S32(0).S32(0).S32(2540).S32(1270);     // frame, 0.01 mm
+    file.U32(0x464D4520).U32(0x10000).U32(total).U32(count);
+    file.U16(3).U16(0).U32(0).U32(0).U32(0);    // handles, reserved, description, palette
+    file.S32(1000).S32(1000).S32(264).S32(264);  // reference device: pixels and millimetres
+    file.Append(records.Data());
+    return file.Data();
+}
+
+QByteArray TwoHalvesEmf() { return MakeEmf({{0, 0, 48, 48, kRed}, {48, 0, 96, 48, kBlue}}); }
+
+// The halves as a picture stretched over the whole frame (STRETCHDIBITS).
+QByteArray EmfStretchedDib() {
+    const QByteArray dib = HalvesDib();  // 40 bytes of header, 8 of pixels
+    TBytes r;
+    r.U32(81).U32(quint32(80 + dib.size())).S32(0).S32(0).S32(95).S32(47);
+    r.S32(0).S32(0).S32(0).S32(0).S32(2).S32(1);           // destination x, y; source x, y, width, height
+    r.U32(80).U32(40).U32(120).U32(8).U32(0).U32(0x00CC0020);  // header and pixel offsets, usage, copy
+    r.S32(96).S32(48);                                    // destination width, height
+    r.Append(dib);
+    return r.Data();
+}
+
+QByteArray RichEmf() {
+    TBytes more;
+    more.U32(86).U32(40).S32(5).S32(5).S32(40).S32(40).U32(3);  // POLYGON16
+    more.S16(5).S16(5).S16(40).S16(5).S16(20).S16(40);
+    more.U32(42).U32(24).S32(60).S32(5).S32(90).S32(30);  // ELLIPSE
+    more.Append(EmfStretchedDib());
+    more.U32(84).U32(88).S32(0).S32(0).S32(20).S32(10).U32(1).U32(0).U32(0);  // EXTTEXTOUTW
+    more.S32(10).S32(10).U32(2).U32(76).U32(0).S32(0).S32(0).S32(20).S32(10).U32(80);
+    more.Append(QByteArray("H\0i\0", 4)).U32(8).U32(8);
+    return MakeEmf({{0, 0, 48, 48, kRed}, {48, 0, 96, 48, kBlue}}, more.Data());
+}
+
+// ---- rasters ----
+
+QImage Halves(QSize size, const QColor &left, const QColor &right,
+              QImage::Format format = QImage::Format_ARGB32) {
+    QImage image(size, format);
+    image.fill(right);
+    QPainter painter(&image);
+    painter.fillRect(QRect(0, 0, size.width() / 2, size.height()), left);
+    return image;
+}
+
+QByteArray Encode(const QImage &image, const char *format, int quality = -1) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format, quality)) ADD_FAILURE() << "cannot write a " << format;
+    return bytes;
+}
+
+// A CMYK JPEG as Adobe programs write it: the Adobe marker and inverted inks.
+QByteArray CmykJpeg(int width, int height) {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    unsigned char *out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&cinfo, &out, &outSize);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPLE> row(size_t(width) * 4);
+    for (int x = 0; x < width; ++x) {
+        // Red is magenta and yellow ink, blue cyan and magenta; stored inverted.
+        const bool left = x < width / 2;
+        const int c = left ? 0 : 255, m = 255, y = left ? 255 : 0, k = 0;
+        row[size_t(x) * 4 + 0] = JSAMPLE(255 - c);
+        row[size_t(x) * 4 + 1] = JSAMPLE(255 - m);
+        row[size_t(x) * 4 + 2] = JSAMPLE(255 - y);
+        row[size_t(x) * 4 + 3] = JSAMPLE(255 - k);
+    }
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray bytes(reinterpret_cast<const char *>(out), qsizetype(outSize));
+    std::free(out);
+    return bytes;
+}
+
+// Joins single-picture icon files into one file with all their pictures.
+QByteArray JoinIcons(const std::vector<QByteArray> &icons) {
+    TBytes dir;
+    dir.U16(0).U16(1).U16(quint16(icons.size()));
+    QByteArray data;
+    quint32 offset = quint32(6 + 16 * icons.size());
+    for (const QByteArray &icon : icons) {
+        const char *entry = icon.constData() + 6;
+        const quint32 bytes = qFromLittleEndian<quint32>(entry + 8);
+        const quint32 at = qFromLittleEndian<quint32>(entry + 12);
+        dir.Append(QByteArray(entry, 8)).U32(bytes).U32(offset);
+        data += icon.mid(at, bytes);
+        offset += bytes;
+    }
+    return dir.Data() + data;
+}
+
+const QByteArray kSvgHalves =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\" viewBox=\"0 0 40 20\">"
+    "<rect x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"#ff0000\"/>"
+    "<rect x=\"20\" y=\"0\" width=\"20\" height=\"20\" fill=\"#0000ff\"/></svg>";
+
+// A 1 x 1 GIF: a real picture file of a kind the loader does not take.
+const QByteArray kGif = QByteArray::fromHex(
+    "474946383961010001008000000000000000ffffff21f90401000000002c00000000010001000002024401003b");
+
+bool Near(QRgb pixel, const QColor &expected, int tolerance = 48) {
+    return qAbs(qRed(pixel) - expected.red()) <= tolerance &&
+           qAbs(qGreen(pixel) - expected.green()) <= tolerance &&
+           qAbs(qBlue(pixel) - expected.blue()) <= tolerance;
+}
+
+QString Describe(QRgb pixel) {
+    return QStringLiteral("rgb(%1,%2,%3)").arg(qRed(pixel)).arg(qGreen(pixel)).arg(qBlue(pixel));
+}
+
+// Draws the picture stretched into `target` on a white canvas.
+QImage DrawOnCanvas(const TPicture &picture, const QRect &target, QSize canvas = QSize(300, 160)) {
+    QImage image(canvas, QImage::Format_RGB32);
+    image.fill(kWhite);
+    QPainter painter(&image);
+    picture.Draw(painter, QRectF(target));
+    painter.end();
+    return image;
+}
+
+// Counts the pictures embedded in a PDF written by Qt: each is one image object.
+int PdfImageCount(const QByteArray &pdf) { return int(pdf.count("/Subtype /Image")); }
+
+class PictureLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        PictureLoader::ClearCache();
+        defaultLimit_ = PictureLoader::CacheLimit();
+    }
+    void TearDown() override {
+        PictureLoader::SetCacheLimit(defaultLimit_);
+        PictureLoader::ClearCache();
+    }
+
+    QString Path(const QString &name) const { return dir_.filePath(name); }
+    QString Write(const QString &name, const QByteArray &bytes) const {
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        return Path(name);
+    }
+    // Rewrites a file and moves its modification time on, as a later save would.
+    QString Rewrite(const QString &name, const QByteArray &bytes, int secondsLater) const {
+        const QString path = Write(name, bytes);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(secondsLater),
+                                     QFileDevice::FileModificationTime));
+        return path;
+    }
+
+    QTemporaryDir dir_;
+    qint64 defaultLimit_ = 0;
+};
+
+// ---- decoding, per kind of file ----
+
+struct TProbe {
+    double x, y;  // relative position inside the target
+    QColor color;
+};
+
+struct TOkCase {
+    const char *name;  // the extension picks the decoder; letter case varies on purpose
+    std::function<QByteArray()> bytes;
+    TPictureFormat format;
+    bool vector;
+    QSizeF size;  // empty: only checked to be non-empty
+    std::vector<TProbe> probes;
+};
+
+const std::vector<TProbe> kHalves = {{0.25, 0.5, kRed}, {0.75, 0.5, kBlue}};
+
+TEST_F(PictureLoaderTest, DecodesEachKindAndDrawsItStretchedIntoTheTarget) {
+    const std::vector<TOkCase> cases = {
+        {"halves.bmp", [] { return Encode(Halves({60, 30}, kRed, kBlue, QImage::Format_RGB32), "bmp"); },
+         TPictureFormat::Bitmap, false, {60, 30}, kHalves},
+        {"indexed.BMP", [] { return Encode(Halves({60, 30}, kRed, kBlue).convertToFormat(QImage::Format_Indexed8), "bmp"); },
+         TPictureFormat::Bitmap, false, {60, 30}, kHalves},
+        {"halves.png", [] { return Encode(Halves({60, 30}, kRed, kBlue), "png"); },
+         TPictureFormat::Png, false, {60, 30}, kHalves},
+        {"half-transparent.Png", [] { return Encode(Halves({60, 30}, kRed, Qt::transparent), "png"); },
+         TPictureFormat::Png, false, {60, 30}, {{0.25, 0.5, kRed}, {0.75, 0.5, kWhite}}},
+        {"halves.jpg", [] { return Encode(Halves({64, 32}, kRed, kBlue, QImage::Format_RGB32), "jpg", 100); },
+         TPictureFormat::Jpeg, false, {64, 32}, kHalves},
+        {"UPPER.JPEG", [] { return Encode(Halves({64, 32}, kRed, kBlue, QImage::Format_RGB32), "jpg", 90); },
+         TPictureFormat::Jpeg, false, {64, 32}, kHalves},
+        {"grey.jpe", [] {
+             return Encode(Halves({64, 32}, QColor(0, 0, 0), QColor(200, 200, 200), QImage::Format_Grayscale8), "jpg", 95);
+         },
+         TPictureFormat::Jpeg, false, {64, 32}, {{0.25, 0.5, QColor(0, 0, 0)}, {0.75, 0.5, QColor(200, 200, 200)}}},
+        {"cmyk.jpg", [] { return CmykJpeg(64, 32); }, TPictureFormat::Jpeg, false, {64, 32}, kHalves},
+        {"halves.ico", [] { return Encode(Halves({32, 32}, kRed, kBlue), "ico"); },
+         TPictureFormat::Icon, false, {32, 32}, kHalves},
+        {"sizes.Ico", [] {
+             // A small blue picture first and a large one with the halves second: the large one wins.
+             return JoinIcons({Encode(Halves({16, 16}, kBlue, kBlue), "ico"), Encode(Halves({48, 48}, kRed, kBlue), "ico")});
+         },
+         TPictureFormat::Icon, false, {48, 48}, kHalves},
+        {"halves.svg", [] { return kSvgHalves; }, TPictureFormat::Svg, true, {40, 20}, kHalves},
+        {"halves.wmf", [] { return TwoHalvesWmf(); }, TPictureFormat::Wmf, true, {96, 48}, kHalves},
+        {"y-up.WMF", [] {
+             // Drawn with the y axis pointing up: the same halves must come out upright.
+             TWmfSpec spec;
+             spec.orgY = 720;
+             spec.extY = -720;
+             spec.shapes = {{0, 0, 720, 720, kRed}, {720, 0, 1440, 720, kBlue}};
+             return MakeWmf(spec);
+         },
+         TPictureFormat::Wmf, true, {96, 48}, kHalves},
+        {"corner.wmf", [] {
+             // Only the top left quarter is drawn: the rest of the frame stays empty rather than the
+             // picture shrinking to what is drawn.
+             TWmfSpec spec;
+             spec.shapes = {{0, 0, 720, 360, kRed}};
+             return MakeWmf(spec);
+         },
+         TPictureFormat::Wmf, true, {96, 48},
+         {{0.25, 0.25, kRed}, {0.75, 0.25, kWhite}, {0.25, 0.75, kWhite}, {0.75, 0.75, kWhite}}},
+        {"half-inch.wmf", [] {
+             // 720 units per inch: the same drawing is twice as large on paper.
+             TWmfSpec spec;
+             spec.inch = 720;
+             spec.shapes = {{0, 0, 720, 720, kRed}, {720, 0, 1440, 720, kBlue}};
+             return MakeWmf(spec);
+         },
+         TPictureFormat::Wmf, true, {192, 96}, kHalves},
+        {"bare.wmf", [] {
+             TWmfSpec spec;
+             spec.placeable = false;
+             spec.shapes = {{0, 0, 720, 720, kRed}, {720, 0, 1440, 720, kBlue}};
+             return MakeWmf(spec);
+         },
+         TPictureFormat::Wmf, true, {}, kHalves},
+        {"picture-inside.wmf", [] {
+             TWmfSpec spec;
+             spec.more = WmfStretchedDib();
+             return MakeWmf(spec);
+         },
+         TPictureFormat::Wmf, true, {96, 48}, kHalves},
+        {"halves.emf", [] { return TwoHalvesEmf(); }, TPictureFormat::Emf, true, {96, 48}, kHalves},
+        {"picture-inside.emf", [] { return MakeEmf({}, EmfStretchedDib()); }, TPictureFormat::Emf, true, {96, 48}, kHalves},
+        {"rich.wmf", [] { return RichWmf(); }, TPictureFormat::Wmf, true, {96, 48}, {}},
+        {"rich.emf", [] { return RichEmf(); }, TPictureFormat::Emf, true, {96, 48}, {}},
+        {"corner.Emf", [] { return MakeEmf({{0, 0, 48, 24, kRed}}); }, TPictureFormat::Emf, true, {96, 48},
+         {{0.2, 0.2, kRed}, {0.75, 0.25, kWhite}, {0.25, 0.75, kWhite}}},
+    };
+    const QRect target(50, 30, 200, 100);
+    for (const TOkCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TLoadResult result = PictureLoader::Load(Write(QString::fromLatin1(c.name), c.bytes()));
+        ASSERT_EQ(result.status, TLoadResult::Ok) << result.error.toStdString();
+        ASSERT_TRUE(result.picture);
+        const TPicture &picture = *result.picture;
+        EXPECT_EQ(picture.Format(), c.format);
+        EXPECT_EQ(picture.IsVector(), c.vector);
+        EXPECT_EQ(picture.IsBitmap(), c.format == TPictureFormat::Bitmap);
+        EXPECT_EQ(picture.Image().isNull(), c.vector);
+        if (c.size.isEmpty()) {
+            EXPECT_FALSE(picture.Size().isEmpty());
+        } else {
+            EXPECT_NEAR(picture.Size().width(), c.size.width(), 0.5);
+            EXPECT_NEAR(picture.Size().height(), c.size.height(), 0.5);
+        }
+        const QImage canvas = DrawOnCanvas(picture, target);
+        for (const TProbe &probe : c.probes) {
+            const QPoint at(target.left() + int(probe.x * target.width()),
+                            target.top() + int(probe.y * target.height()));
+            const QRgb pixel = canvas.pixel(at);
+            EXPECT_TRUE(Near(pixel, probe.color))
+                << "at " << probe.x << "," << probe.y << ": " << Describe(pixel).toStdString();
+        }
+        // Nothing spills out of the target.
+        for (const QPoint outside : {QPoint(target.left() - 3, target.center().y()), QPoint(target.right() + 3, target.center().y()),
+                                     QPoint(target.center().x(), target.top() - 3), QPoint(target.center().x(), target.bottom() + 3)}) {
+            EXPECT_TRUE(Near(canvas.pixel(outside), kWhite, 0)) << Describe(canvas.pixel(outside)).toStdString();
+        }
+    }
+}
+
+TEST_F(PictureLoaderTest, DamagedOrForeignFilesAreAWrongFormat) {
+    const QByteArray jpeg = Encode(Halves({64, 64}, kRed, kBlue, QImage::Format_RGB32), "jpg", 90);
+    const QByteArray png = Encode(Halves({20, 10}, kRed, kBlue), "png");
+    const QByteArray wmf = TwoHalvesWmf();
+    const QByteArray emf = TwoHalvesEmf();
+    std::mt19937 random(7);
+    QByteArray noise(2048, '\0');
+    for (char &b : noise) b = char(random() & 0xFF);
+    const QByteArray zeros(4096, '\0');
+
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"cut.jpg", jpeg.left(jpeg.size() / 2)},
+        {"header-only.jpg", jpeg.left(200)},
+        {"noise.jpg", noise},
+        {"empty.jpg", {}},
+        {"noise.bmp", noise},
+        {"zeros.bmp", zeros},
+        {"empty.bmp", {}},
+        {"png-named.bmp", png},  // the content never picks another decoder than the extension
+        {"cut.png", png.left(png.size() / 2)},
+        {"noise.png", noise},
+        {"noise.ico", noise},
+        {"empty.ico", {}},
+        {"noise.svg", noise},
+        {"text.svg", "this is not a drawing"},
+        {"cut.wmf", wmf.left(wmf.size() - 6)},  // the end record is missing
+        {"noise.wmf", noise},
+        {"zeros.wmf", zeros},
+        {"empty.wmf", {}},
+        {"cut.emf", emf.left(emf.size() - 20)},
+        {"noise.emf", noise},
+        {"zeros.emf", zeros},
+        {"emf-named.wmf", emf},
+        {"picture.gif", kGif},
+        {"picture.tif", Encode(Halves({8, 8}, kRed, kBlue), "tif")},
+        {"png-without-extension", png},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TLoadResult result = PictureLoader::Load(Write(QString::fromLatin1(c.name), c.bytes));
+        EXPECT_EQ(result.status, TLoadResult::WrongFormat);
+        EXPECT_FALSE(result.picture);
+        EXPECT_FALSE(result.error.isEmpty());
+    }
+}
+
+TEST_F(PictureLoaderTest, AbsentFilesAreMissingNotWrong) {
+    QDir(dir_.path()).mkdir(QStringLiteral("folder.png"));
+    for (const QString &name : {Path(QStringLiteral("nothing.png")), Path(QStringLiteral("nothing.gif")),
+                                Path(QStringLiteral("folder.png")), QString()}) {
+        SCOPED_TRACE(name.toStdString());
+        const TLoadResult result = PictureLoader::Load(name);
+        EXPECT_EQ(result.status, TLoadResult::FileMissing);
+        EXPECT_FALSE(result.picture);
+    }
+}
+
+TEST_F(PictureLoaderTest, ExtensionsAreRecognisedInAnyLetterCase) {
+    for (const char *name : {"a.bmp", "a.BMP", "a.ico", "a.jpg", "a.JPEG", "a.jpe", "a.png", "a.svg",
+                             "a.wmf", "a.Emf", "/some/folder.gif/a.jpg"}) {
+        EXPECT_TRUE(PictureLoader::IsSupportedExtension(QString::fromLatin1(name))) << name;
+    }
+    for (const char *name : {"a.gif", "a.tif", "a.webp", "a.bmp.txt", "jpg", "a.", "", "/folder.jpg/a"}) {
+        EXPECT_FALSE(PictureLoader::IsSupportedExtension(QString::fromLatin1(name))) << name;
+    }
+}
+
+// ---- the cache ----
+
+TEST_F(PictureLoaderTest, AnUnchangedFileIsDecodedOnce) {
+    for (const char *name : {"once.png", "once.jpg", "once.svg", "once.wmf", "once.emf"}) {
+        SCOPED_TRACE(name);
+        const QByteArray bytes = QString::fromLatin1(name).endsWith(u".png")   ? Encode(Halves({20, 10}, kRed, kBlue), "png")
+                                 : QString::fromLatin1(name).endsWith(u".jpg") ? Encode(Halves({20, 10}, kRed, kBlue), "jpg")
+                                 : QString::fromLatin1(name).endsWith(u".svg") ? kSvgHalves
+                                 : QString::fromLatin1(name).endsWith(u".wmf") ? TwoHalvesWmf()
+                                                                               : TwoHalvesEmf();
+        const QString path = Write(QString::fromLatin1(name), bytes);
+        const TLoadResult first = PictureLoader::Load(path);
+        ASSERT_EQ(first.status, TLoadResult::Ok);
+        // Another spelling of the same file finds the same picture.
+        const TLoadResult second = PictureLoader::Load(dir_.path() + QStringLiteral("/./") + QString::fromLatin1(name));
+        ASSERT_EQ(second.status, TLoadResult::Ok);
+        EXPECT_EQ(first.picture.get(), second.picture.get());
+    }
+}
+
+TEST_F(PictureLoaderTest, ASavedOverFileIsDecodedAgain) {
+    const QString path = Write(QStringLiteral("changing.png"), Encode(Halves({20, 10}, kRed, kRed), "png"));
+    const TLoadResult before = PictureLoader::Load(path);
+    ASSERT_EQ(before.status, TLoadResult::Ok);
+    // Same dimensions and, for PNGs of one colour, very nearly the same size: only the time tells.
+    Rewrite(QStringLiteral("changing.png"), Encode(Halves({20, 10}, kBlue, kBlue), "png"), 10);
+    const TLoadResult after = PictureLoader::Load(path);
+    ASSERT_EQ(after.status, TLoadResult::Ok);
+    EXPECT_NE(before.picture.get(), after.picture.get());
+    EXPECT_TRUE(Near(after.picture->Image().pixel(5, 5), kBlue, 0));
+    EXPECT_TRUE(Near(before.picture->Image().pixel(5, 5), kRed, 0));  // held pictures never change
+    EXPECT_EQ(PictureLoader::Load(path).picture.get(), after.picture.get());
+
+    // A file that became damaged is reported, not served from the cache.
+    Rewrite(QStringLiteral("changing.png"), "damaged", 20);
+    EXPECT_EQ(PictureLoader::Load(path).status, TLoadResult::WrongFormat);
+}
+
+TEST_F(PictureLoaderTest, TheCacheStaysWithinItsBoundDroppingTheLeastRecentlyUsed) {
+    // Each 100 x 100 PNG takes 40000 bytes decoded; room for two.
+    PictureLoader::SetCacheLimit(90000);
+    const QString a = Write(QStringLiteral("a.png"), Encode(Halves({100, 100}, kRed, kBlue), "png"));
+    const QString b = Write(QStringLiteral("b.png"), Encode(Halves({100, 100}, kBlue, kRed), "png"));
+    const QString c = Write(QStringLiteral("c.png"), Encode(Halves({100, 100}, kRed, kRed), "png"));
+    const TPictureRef pa = PictureLoader::Load(a).picture;
+    const TPictureRef pb = PictureLoader::Load(b).picture;
+    ASSERT_TRUE(pa && pb);
+    EXPECT_EQ(PictureLoader::Load(a).picture.get(), pa.get());  // a is now the most recent
+    const TPictureRef pc = PictureLoader::Load(c).picture;      // pushes out b
+    ASSERT_TRUE(pc);
+    EXPECT_LE(PictureLoader::CachedBytes(), 90000);
+    EXPECT_EQ(PictureLoader::Load(a).picture.get(), pa.get());
+    EXPECT_EQ(PictureLoader::Load(c).picture.get(), pc.get());
+    EXPECT_NE(PictureLoader::Load(b).picture.get(), pb.get());  // decoded anew
+    // The dropped picture is still whole for whoever holds it.
+    EXPECT_TRUE(Near(pb->Image().pixel(10, 50), kBlue, 0));
+
+    // A picture larger than the whole bound is handed out but not kept.
+    PictureLoader::ClearCache();
+    PictureLoader::SetCacheLimit(1000);
+    const TLoadResult big = PictureLoader::Load(a);
+    EXPECT_EQ(big.status, TLoadResult::Ok);
+    EXPECT_EQ(PictureLoader::CachedBytes(), 0);
+    EXPECT_NE(PictureLoader::Load(a).picture.get(), big.picture.get());
+}
+
+// ---- the placeholder ----
+
+TEST_F(PictureLoaderTest, NoFilePlaceholderIsATwoColourSquareOf300) {
+    const TPictureRef picture = PictureLoader::NoFilePicture();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture.get(), PictureLoader::NoFilePicture().get());
+    EXPECT_EQ(picture->Format(), TPictureFormat::Placeholder);
+    EXPECT_FALSE(picture->IsVector());
+    EXPECT_EQ(picture->Size(), QSizeF(300, 300));
+    const QImage &image = picture->Image();
+    ASSERT_EQ(image.size(), QSize(300, 300));
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
+    }
+    EXPECT_EQ(colours.size(), 2);
+    // A frame round the edge and the cross through the middle, in the same colour.
+    EXPECT_EQ(image.pixel(0, 150), image.pixel(150, 150));
+    EXPECT_NE(image.pixel(0, 150), image.pixel(40, 150));
+}
+
+// ---- drawing and pixels ----
+
+TEST_F(PictureLoaderTest, RastersReachThePainterAsTheSameImageEveryTime) {
+    // Qt's PDF writer stores an image once per cacheKey(); a copy per drawing would store the
+    // picture once per printed copy.
+    const TLoadResult raster = PictureLoader::Load(
+        Write(QStringLiteral("copies.jpg"), Encode(Halves({64, 32}, kRed, kBlue, QImage::Format_RGB32), "jpg")));
+    const TLoadResult vector = PictureLoader::Load(Write(QStringLiteral("copies.emf"), TwoHalvesEmf()));
+    ASSERT_EQ(raster.status, TLoadResult::Ok);
+    ASSERT_EQ(vector.status, TLoadResult::Ok);
+    const qint64 key = raster.picture->Image().cacheKey();
+
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        QPainter painter(&writer);
+        for (int i = 0; i < 12; ++i) {
+            raster.picture->Draw(painter, QRectF(100 + 300 * (i % 4), 100 + 300 * (i / 4), 250 + i, 120));
+            vector.picture->Draw(painter, QRectF(100 + 300 * (i % 4), 1200 + 300 * (i / 4), 250, 120 + i));
+        }
+        writer.newPage();
+        raster.picture->Draw(painter, QRectF(0, 0, 500, 500));
+    }
+    EXPECT_EQ(PdfImageCount(pdf), 1);  // the metafile stays vector drawing
+    EXPECT_EQ(raster.picture->Image().cacheKey(), key);
+}
+
+TEST_F(PictureLoaderTest, BitmapsGetTheirWhiteMadeTransparentOnce) {
+    QImage image(30, 10, QImage::Format_RGB32);
+    image.fill(kWhite);
+    QPainter painter(&image);
+    painter.fillRect(QRect(10, 0, 10, 10), QColor(254, 255, 255));  // nearly white stays
+    painter.fillRect(QRect(20, 0, 10, 10), kRed);
+    painter.end();
+    const TLoadResult result = PictureLoader::Load(Write(QStringLiteral("white.bmp"), Encode(image, "bmp")));
+    ASSERT_EQ(result.status, TLoadResult::Ok);
+    ASSERT_TRUE(result.picture->IsBitmap());
+    const QImage &transparent = result.picture->WhiteAsTransparentImage();
+    EXPECT_EQ(&transparent, &result.picture->WhiteAsTransparentImage());
+    ASSERT_EQ(transparent.size(), QSize(30, 10));
+    EXPECT_EQ(qAlpha(transparent.pixel(5, 5)), 0);
+    EXPECT_EQ(transparent.pixel(15, 5), qRgba(254, 255, 255, 255));
+    EXPECT_EQ(transparent.pixel(25, 5), qRgba(255, 0, 0, 255));
+    // The picture itself, which prints, keeps its white.
+    EXPECT_EQ(result.picture->Image().pixel(5, 5), qRgb(255, 255, 255));
+
+    // Pixels that are already partly transparent are not white pixels.
+    QImage translucent(2, 1, QImage::Format_ARGB32);
+    translucent.setPixel(0, 0, qRgba(255, 255, 255, 128));
+    translucent.setPixel(1, 0, qRgba(255, 255, 255, 255));
+    const QImage converted = WhiteAsTransparent(translucent).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(qAlpha(converted.pixel(0, 0)), 128);
+    EXPECT_EQ(qAlpha(converted.pixel(1, 0)), 0);
+}
+
+TEST_F(PictureLoaderTest, VectorPicturesTurnIntoPixelsOfAnySize) {
+    for (const char *name : {"pixels.svg", "pixels.wmf", "pixels.emf"}) {
+        SCOPED_TRACE(name);
+        const QString file = QString::fromLatin1(name);
+        const QByteArray bytes = file.endsWith(u".svg") ? kSvgHalves : file.endsWith(u".wmf") ? TwoHalvesWmf() : TwoHalvesEmf();
+        const TLoadResult result = PictureLoader::Load(Write(file, bytes));
+        ASSERT_EQ(result.status, TLoadResult::Ok);
+        const QImage natural = result.picture->ToImage();
+        EXPECT_EQ(natural.size(), result.picture->Size().toSize());
+        const QImage large = result.picture->ToImage(QSize(400, 100));
+        ASSERT_EQ(large.size(), QSize(400, 100));
+        EXPECT_TRUE(Near(large.pixel(100, 50), kRed));
+        EXPECT_TRUE(Near(large.pixel(300, 50), kBlue));
+    }
+    // A raster asked for its own size is itself.
+    const TLoadResult raster = PictureLoader::Load(Write(QStringLiteral("own.png"), Encode(Halves({20, 10}, kRed, kBlue), "png")));
+    ASSERT_EQ(raster.status, TLoadResult::Ok);
+    EXPECT_EQ(raster.picture->ToImage().cacheKey(), raster.picture->Image().cacheKey());
+    EXPECT_EQ(raster.picture->ToImage(QSize(40, 20)).size(), QSize(40, 20));
+}
+
+// ---- robustness ----
+
+// Damaged inputs of every kind: cut at random places, bytes changed at random, and pure noise.
+// None may crash, hang or leak; each either decodes or is a wrong format, and whatever decodes
+// must also draw.
+TEST_F(PictureLoaderTest, RandomlyDamagedFilesNeverCrash) {
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } seeds[] = {
+        {"x.bmp", Encode(Halves({24, 12}, kRed, kBlue, QImage::Format_RGB32), "bmp")},
+        {"x.png", Encode(Halves({24, 12}, kRed, Qt::transparent), "png")},
+        {"x.ico", Encode(Halves({16, 16}, kRed, kBlue), "ico")},
+        {"x.jpg", Encode(Halves({40, 24}, kRed, kBlue, QImage::Format_RGB32), "jpg")},
+        {"x.jpg", CmykJpeg(24, 16)},
+        {"x.svg", kSvgHalves},
+        {"x.wmf", TwoHalvesWmf()},
+        {"x.wmf", RichWmf()},
+        {"x.emf", TwoHalvesEmf()},
+        {"x.emf", RichEmf()},
+    };
+    // TESSARA_FUZZ_ROUNDS raises the number of inputs per seed for a longer run by hand.
+    const int rounds = qEnvironmentVariableIsSet("TESSARA_FUZZ_ROUNDS")
+                           ? qMax(1, qEnvironmentVariableIntValue("TESSARA_FUZZ_ROUNDS"))
+                           : 300;
+    std::mt19937 random(20240611);
+    QImage canvas(32, 32, QImage::Format_RGB32);
+    for (const auto &seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        const QString name = QString::fromLatin1(seed.name);
+        for (int round = 0; round < rounds; ++round) {
+            QByteArray bytes = seed.bytes;
+            switch (round % 3) {
+            case 0:
+                bytes.truncate(qsizetype(random() % quint32(bytes.size())));
+                break;
+            case 1:
+                for (int flips = 1 + int(random() % 8); flips > 0; --flips) {
+                    bytes[qsizetype(random() % quint32(bytes.size()))] = char(random() & 0xFF);
+                }
+                break;
+            default:
+                bytes.resize(qsizetype(random() % 600));
+                for (char &b : bytes) b = char(random() & 0xFF);
+                break;
+            }
+            const TLoadResult result = PictureLoader::Decode(bytes, name);
+            ASSERT_TRUE(result.status == TLoadResult::Ok || result.status == TLoadResult::WrongFormat);
+            ASSERT_EQ(result.status == TLoadResult::Ok, result.picture != nullptr);
+            if (!result.picture) continue;
+            canvas.fill(kWhite);
+            QPainter painter(&canvas);
+            result.picture->Draw(painter, QRectF(2, 2, 28, 28));
+        }
+    }
+}
+
+}  // namespace
