@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core fontconfig
   poppler-utils xvfb xauth
+  python3-pil  # tools/make_graph.py draws the product pictures of data/System/Graph
 )
 
 missing=()
