@@ -1,0 +1,280 @@
+#include "PatternFixture.h"
+
+#include <QFile>
+
+namespace {
+
+using PatternShape = PatternFixture;
+
+TEST_F(PatternShape, OrientationDecidesWhichSideIsTheWidth) {
+    struct Case {
+        double nominalWidth, nominalHeight;
+        uint8_t orientation;
+        double width, height;
+    } cases[] = {
+        {40, 60, orPortrait, 40, 60}, {60, 40, orPortrait, 40, 60}, {90, 50, orLandscape, 90, 50},
+        {50, 90, orLandscape, 90, 50}, {50, 90, 7, 0, 0},
+    };
+    for (const Case &c : cases) {
+        TPattern p(Path("a.tqp"));
+        p.SetWidth(c.nominalWidth);
+        p.SetHeight(c.nominalHeight);
+        p.SetOrientation(c.orientation);
+        EXPECT_DOUBLE_EQ(p.GetWidth(), c.width);
+        EXPECT_DOUBLE_EQ(p.GetHeight(), c.height);
+    }
+    TPattern fresh(Path("b.tqp"));
+    EXPECT_EQ(fresh.GetWidth(), 40);
+    EXPECT_EQ(fresh.GetHeight(), 60);
+    EXPECT_FALSE(fresh.Changed());
+}
+
+TEST_F(PatternShape, LandscapeSizeIsWrittenAndReadBackForTheUserSize) {
+    auto p = NewPattern();
+    p->SetSizeType(SizeType("ptUser"));
+    p->SetWidth(90);
+    p->SetHeight(50);
+    p->SetOrientation(orLandscape);
+    p->UserColumns = 2;
+    p->UserLeft = 7.5;
+    ASSERT_TRUE(p->Save());
+    TIniFile file(p->FileName());
+    EXPECT_EQ(file.ReadString("Pattern options", "Width", ""), "90");
+    EXPECT_EQ(file.ReadString("Pattern options", "Height", ""), "50");
+    EXPECT_EQ(file.ReadString("Pattern options", "Orientation", ""), "1");
+
+    TPattern back(p->FileName());
+    back.Load();
+    EXPECT_EQ(back.SizeType(), SizeType("ptUser"));
+    EXPECT_DOUBLE_EQ(back.GetWidth(), 90);
+    EXPECT_DOUBLE_EQ(back.GetHeight(), 50);
+    EXPECT_EQ(back.UserColumns, 2);
+    EXPECT_DOUBLE_EQ(back.UserLeft, 7.5);
+    EXPECT_FALSE(back.Changed());
+    EXPECT_TRUE(back.HasFile());
+}
+
+TEST_F(PatternShape, CatalogueSizeTypesIgnoreTheFileSize) {
+    TestSupport::WriteFile(Path("c.tqp"), "[Pattern options]\r\nWidth=10\r\nHeight=10\r\nPatternSizeType=ptBusinessCards\r\n");
+    TPattern p(Path("c.tqp"));
+    p.Load();
+    EXPECT_DOUBLE_EQ(p.GetWidth(), 55);
+    EXPECT_DOUBLE_EQ(p.GetHeight(), 85);
+    EXPECT_EQ(p.PatternType(), nullptr);
+}
+
+TEST_F(PatternShape, UnknownSizeTypeKeepsTheFileSizeAndItsName) {
+    TestSupport::WriteFile(Path("u.tqp"), "[Pattern options]\r\nWidth=33,5\r\nHeight=44\r\nPatternSizeType=ptFromANewerCatalogue\r\n"
+                                          "PatternType=ptSomething\r\n");
+    TPattern p(Path("u.tqp"));
+    p.Load();
+    EXPECT_EQ(p.SizeType(), nullptr);
+    EXPECT_DOUBLE_EQ(p.GetWidth(), 33.5);
+    EXPECT_DOUBLE_EQ(p.GetHeight(), 44);
+    ASSERT_TRUE(p.Save());
+    EXPECT_EQ(TIniFile(p.FileName()).ReadString("Pattern options", "PatternSizeType", ""), "ptFromANewerCatalogue");
+}
+
+TEST_F(PatternShape, FileNameAndRecord) {
+    TPattern p{QString()};
+    EXPECT_EQ(p.FileName(), "NoName");
+    p.SetFileName(Path("x/Name.tqp"));
+    EXPECT_TRUE(p.Changed());
+    p.SetSizeType(SizeType("ptBusinessCards"));
+    TPatternRecord record;
+    p.FillRecord(record);
+    EXPECT_EQ(record.FileName, "Name");
+    EXPECT_EQ(record.SizeType, SizeType("ptBusinessCards"));
+    EXPECT_DOUBLE_EQ(record.Width, 55);
+    record.FileName = "Renamed";
+    record.Orientation = orLandscape;
+    p.ApplyRecord(record);
+    EXPECT_EQ(p.FileName(), Path("x/Renamed.tqp"));
+    EXPECT_DOUBLE_EQ(p.GetWidth(), 85);
+    EXPECT_EQ(TPattern::BackupFileName("/a/b.tqp"), "/a/b.tq~");
+}
+
+using PatternFile = PatternFixture;
+
+TEST_F(PatternFile, ElementsAreWrittenBackToFrontAndReadInTheSameOrder) {
+    auto p = NewPattern();
+    // Each new element goes to the front.
+    for (const char *name : {"C", "B", "A"}) AddText(*p)->SetName(name);
+    ASSERT_EQ(Names(*p), QStringList({"A", "B", "C"}));
+    ASSERT_TRUE(p->Save());
+    QStringList sections = TIniFile(p->FileName()).SectionNames();
+    EXPECT_EQ(sections, QStringList({"Pattern options", "PatternElement_C", "PatternElement_B", "PatternElement_A"}));
+    TPattern back(p->FileName());
+    back.Load();
+    EXPECT_EQ(Names(back), QStringList({"A", "B", "C"}));
+}
+
+TEST_F(PatternFile, MultiLineTextsAndRecordsUseTheEscapes) {
+    auto p = NewPattern();
+    TTextElement *t = AddText(*p);
+    t->SetText("first\r\nsecond");
+    ASSERT_TRUE(p->Save());
+    EXPECT_TRUE(TestSupport::ReadFile(p->FileName()).contains("Text=first#NEWLINE#second\r\n"));
+    EXPECT_FALSE(TIniFile(p->FileName()).SectionExists("Data"));  // one record: no data section
+
+    p->InsertRecord();
+    t->SetText("two");
+    p->InsertRecord();
+    t->SetText("three\nlines");  // a lone line feed, as typed here, must not break the file
+    ASSERT_TRUE(p->Save());
+    TIniFile file(p->FileName());
+    EXPECT_EQ(file.ReadString("Data", "TextElements", ""), "Tekst1#NEWLINE#");
+    EXPECT_EQ(file.ReadInteger("Data", "RecordCount", 0), 3);
+    EXPECT_EQ(file.ReadString("Data", "Record1", ""), "first#NEWLINE#second#NEWREC#");
+    EXPECT_EQ(file.ReadString("Data", "Record2", ""), "two#NEWREC#");
+    EXPECT_EQ(file.ReadString("Data", "Record3", ""), "three#NEWLINE#lines#NEWREC#");
+    EXPECT_EQ(p->Records().RecNo(), 3);  // the current record is kept
+
+    TPattern back(p->FileName());
+    back.Load();
+    EXPECT_EQ(back.DataMode(), dmMultiple);
+    EXPECT_EQ(back.Records().RecordCount(), 3);
+    EXPECT_EQ(back.Records().RecNo(), 1);
+    EXPECT_EQ(static_cast<TTextElement *>(back.FindElement("Tekst1"))->Text(), "first\r\nsecond");
+    back.Records().Last();
+    EXPECT_EQ(static_cast<TTextElement *>(back.FindElement("Tekst1"))->Text(), "three\r\nlines");
+}
+
+TEST_F(PatternFile, EscapesReplaceWithoutRescanning) {
+    struct Case {
+        const char *plain, *escaped;
+    } cases[] = {{"a\r\nb", "a#NEWLINE#b"}, {"\r\n\r\n", "#NEWLINE##NEWLINE#"}, {"#NEWLINE#", "#NEWLINE#"}, {"", ""}};
+    for (const Case &c : cases) EXPECT_EQ(TPattern::EscapeNewLines(c.plain), c.escaped) << c.plain;
+    EXPECT_EQ(TPattern::UnescapeNewLines("a#NEWLINE#b#NEWLINE"), "a\r\nb#NEWLINE");
+    EXPECT_EQ(TPattern::UnescapeNewLines("#NEWLINE#NEWLINE#"), "\r\nNEWLINE#");
+}
+
+TEST_F(PatternFile, SavingKeepsTheFormerFileAsBackup) {
+    auto p = NewPattern();
+    AddText(*p)->SetText("version 1");
+    ASSERT_TRUE(p->Save());
+    static_cast<TTextElement *>(p->FindElement("Tekst1"))->SetText("version 2");
+    ASSERT_TRUE(p->Save());
+    EXPECT_TRUE(TestSupport::ReadFile(Path("design.tq~")).contains("version 1"));
+    EXPECT_TRUE(TestSupport::ReadFile(Path("design.tqp")).contains("version 2"));
+    EXPECT_FALSE(QFile::exists(Path("design.tqp.saving")));
+}
+
+TEST_F(PatternFile, AFailedSaveLeavesTheFileAndTheChangedFlag) {
+    auto p = NewPattern();
+    AddText(*p)->SetText("on disk");
+    ASSERT_TRUE(p->Save());
+    const QByteArray before = TestSupport::ReadFile(p->FileName());
+    static_cast<TTextElement *>(p->FindElement("Tekst1"))->SetText("not saved");
+    ASSERT_TRUE(QDir().mkpath(p->FileName() + ".saving"));  // the staging place is taken
+    EXPECT_THROW(p->Save(), EError);
+    EXPECT_TRUE(p->Changed());
+    EXPECT_EQ(TestSupport::ReadFile(p->FileName()), before);
+
+    TPattern nowhere("/proc/no-such-folder/x.tqp");
+    AddText(nowhere);
+    EXPECT_THROW(nowhere.Save(), EError);
+}
+
+TEST_F(PatternFile, SaveAsAsksForANameAndCancelChangesNothing) {
+    struct Dialogs : IFileDialogs {
+        QString answer;
+        TSaveFileRequest asked;
+        QString AskSaveFileName(const TSaveFileRequest &r) override {
+            asked = r;
+            return answer;
+        }
+    } dialogs;
+    SetFileDialogs(&dialogs);
+    TPatterns list;
+    TPattern *p = list.NewPattern(TPatternRecord{});
+    const QString generated = p->FileName();
+    EXPECT_EQ(list.ReservedNumbers(), QStringList{"1"});
+    EXPECT_FALSE(p->Save());  // no file yet: asks, and the answer is cancel
+    EXPECT_EQ(dialogs.asked.DefaultSuffix, "tqp");
+    EXPECT_TRUE(dialogs.asked.InitialFolder.endsWith("Templates"));
+    EXPECT_EQ(p->FileName(), generated);
+    dialogs.answer = Path("chosen.tqp");
+    EXPECT_TRUE(p->Save());
+    EXPECT_EQ(p->FileName(), Path("chosen.tqp"));
+    EXPECT_TRUE(list.ReservedNumbers().isEmpty());  // the no-name number is free again
+    SetFileDialogs(nullptr);
+}
+
+TEST_F(PatternFile, DamagedFilesGiveAClearResult) {
+    // Missing file: a box, nothing read.
+    TPattern missing(Path("missing.tqp"));
+    missing.Load();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith("File not exists !! \r\n"));
+    EXPECT_FALSE(missing.HasFile());
+
+    // Unknown element class: loading stops, what was read stays.
+    TestSupport::WriteFile(Path("class.tqp"), "[Pattern options]\r\n[PatternElement_A]\r\nClassType=TTextElement\r\n"
+                                              "[PatternElement_B]\r\nClassType=TShape\r\n");
+    TPattern unknown(Path("class.tqp"));
+    try {
+        unknown.Load();
+        FAIL();
+    } catch (const EError &e) {
+        EXPECT_EQ(e.Message(), "Nie zdefiniowany element");
+    }
+    EXPECT_EQ(Names(unknown), QStringList{"A"});
+
+    // Damaged numbers take defaults; a huge text is read whole.
+    const QByteArray huge(5 * 1024 * 1024, 'x');
+    TestSupport::WriteFile(Path("numbers.tqp"), "[Pattern options]\r\nWidth=abc\r\nOrientation=$$\r\n"
+                                                "[PatternElement_T]\r\nClassType=TTextElement\r\nLeft=1e999\r\nWidth=-\r\n"
+                                                "FontSize=99999999999\r\nTextColor=blue\r\nText=" + huge + "\r\n");
+    TPattern numbers(Path("numbers.tqp"));
+    numbers.Load();
+    auto *t = static_cast<TTextElement *>(numbers.FindElement("T"));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->FontSize(), 10);
+    EXPECT_EQ(t->TextColor(), 0u);
+    EXPECT_EQ(t->Left(), 0);
+    EXPECT_EQ(t->Text().size(), huge.size());
+    EXPECT_EQ(numbers.Orientation(), orPortrait);
+
+    // A picture that does not decode: the element keeps no picture but the file still loads.
+    TestSupport::WriteFile(Path("broken.jpg"), "not a picture");
+    TestSupport::WriteFile(Path("picture.tqp"), "[PatternElement_G]\r\nClassType=TGraphElement\r\nFileName=" +
+                                                    Path("broken.jpg").toUtf8() + "\r\n");
+    TPattern picture(Path("picture.tqp"));
+    picture.Load();
+    auto *g = static_cast<TGraphElement *>(picture.FindElement("G"));
+    ASSERT_NE(g, nullptr);
+    EXPECT_THROW(g->Picture(), EError);  // printing it says why
+}
+
+TEST_F(PatternFile, DataSectionWithTooFewValuesNamesTheRecordAndKeepsTheRecords) {
+    TestSupport::WriteFile(Path("data.tqp"), "[PatternElement_A]\r\nClassType=TTextElement\r\nText=own\r\n"
+                                             "[PatternElement_B]\r\nClassType=TTextElement\r\n"
+                                             "[Data]\r\nTextElements=A#NEWLINE#B#NEWLINE#\r\nRecordCount=3\r\n"
+                                             "Record1=a1#NEWREC#b1#NEWREC#\r\nRecord2=a2#NEWREC#\r\nRecord3=a3#NEWREC#b3#NEWREC#\r\n");
+    TPattern p(Path("data.tqp"));
+    try {
+        p.Load();
+        FAIL();
+    } catch (const EError &e) {
+        EXPECT_TRUE(e.Message().contains("Record2")) << e.Message().toStdString();
+    }
+    EXPECT_EQ(p.Records().RecordCount(), 1);
+    EXPECT_EQ(p.DataMode(), dmSingle);
+    EXPECT_TRUE(p.DataEventsEnabled);
+}
+
+TEST_F(PatternFile, ManyElementsLoadAndSave) {
+    QByteArray content = "[Pattern options]\r\nWidth=210\r\nHeight=297\r\n";
+    for (int i = 0; i < 10000; ++i)
+        content += "[PatternElement_G" + QByteArray::number(i) + "]\r\nClassType=TGraphElement\r\nLeft=1\r\nTop=1\r\nWidth=5\r\nHeight=5\r\n";
+    TestSupport::WriteFile(Path("many.tqp"), content);
+    TPattern p(Path("many.tqp"));
+    p.Load();
+    EXPECT_EQ(p.Elements().size(), 10000u);
+    EXPECT_EQ(p.Elements().front()->Name(), "G9999");
+    ASSERT_TRUE(p.Save());
+    EXPECT_EQ(TIniFile(p.FileName()).SectionNames().size(), 10001);
+}
+
+}  // namespace
