@@ -771,9 +771,14 @@ def card_green_stripes(name, w, h):
 def card_gold_corner(name, w, h):
     rng = rng_for(name)
     pic = Pic(w, h)
-    cream, gold, light = (253, 249, 238), (184, 140, 52), (222, 190, 110)
+    cream, gold, light, deep = (253, 249, 238), (184, 140, 52), (240, 214, 140), (150, 108, 34)
+
+    def sheen(u, v):
+        # distance from the card's top right corner, in card widths: light at the arc, deep inside
+        d = math.hypot((1 - u) * w / 20, v * h / 16)
+        return mix(deep, light, min(1.0, d ** 2))
     paper(pic, cream, rng, 1.5)
-    grad = field(pic.out_size[0], pic.out_size[1], lambda u, v: mix(light, gold, min(1.0, (u - v) * 1.4 + 0.3)), 20)
+    grad = field(pic.out_size[0], pic.out_size[1], sheen, 10)
     mask = Image.new("L", pic.size, 0)
     d = ImageDraw.Draw(mask)
     quarter = [math.pi / 2 * i / 60 for i in range(61)]
@@ -783,8 +788,10 @@ def card_gold_corner(name, w, h):
     for k in range(3):
         rx, ry = 22.5 + 2 * k, 18.5 + 2 * k
         pic.line([(w - rx * math.cos(a), ry * math.sin(a)) for a in quarter], gold, 0.25 - 0.05 * k)
-    corner_flourish(pic, 4, h - 4, 1, -1, 14, gold, 0.45, leaves=False)
-    pic.rect(22, h - 6, w - 6, h - 5.8, fill=gold)
+    pic.rect(8, h - 6, w - 8, h - 5.8, fill=gold)
+    for k, r in enumerate((0.9, 0.6, 0.4)):
+        pic.polygon([(5 - 1.6 * k, h - 5.9 - r), (5 - 1.6 * k + r, h - 5.9), (5 - 1.6 * k, h - 5.9 + r),
+                     (5 - 1.6 * k - r, h - 5.9)], gold)
     return pic.result()
 
 
