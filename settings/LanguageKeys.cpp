@@ -77,6 +77,8 @@ const QStringList &SystemLanguageKeys() {
         QStringLiteral("esProgramError"),
         // Format strings: fsPageOfPages takes the page number and the page count as %1 and %2.
         QStringLiteral("fsPageOfPages"),
+        // Messages of the print runs beyond the original set.
+        QStringLiteral("rsNoRecordsToPrint"),
         // Product keys of the catalogue, used as filters and captions.
         QStringLiteral("ptA4"), QStringLiteral("ptBusinessCards"), QStringLiteral("ptCardboardA4"),
         QStringLiteral("ptCDLabels"), QStringLiteral("ptCertificates"),
