@@ -1,0 +1,186 @@
+#include "printing/PatternCanvas.h"
+
+#include "printing/ViewUpdatesGuard.h"
+
+#include "catalogue/SizeTypeCatalogue.h"
+#include "patterns/Pattern.h"
+#include "platform/Errors.h"
+#include "platform/Picture.h"
+#include "platform/PictureLoader.h"
+#include "settings/AppPaths.h"
+#include "settings/LanguageStrings.h"
+
+#include <QPainter>
+#include <QThread>
+
+#include <cmath>
+
+namespace {
+
+int Round(double v) { return RoundHalfEven(v); }
+
+}  // namespace
+
+TPatternCanvas::TPatternCanvas(QPainter *canvas, TPattern *pattern, TPrintDest dest)
+    : Canvas(canvas), Pattern(pattern), UnitOfMeasure(static_cast<TMeasureUnit>(pattern->UnitOfMeasure())), Dest(dest) {}
+
+TPatternCanvas::~TPatternCanvas() = default;
+
+void TPatternCanvas::LoadLayoutFromPattern() {
+    const TPatternSizeType *type = Pattern->SizeType();
+    if (type && !type->IsUser()) {
+        LeftMargin = type->Left;
+        TopMargin = type->Top;
+        SpaceX = type->SpaceX;
+        SpaceY = type->SpaceY;
+        Rows = type->Rows;
+        Columns = type->Columns;
+    } else {
+        LeftMargin = Pattern->UserLeft;
+        TopMargin = Pattern->UserTop;
+        SpaceX = Pattern->UserSpaceX;
+        SpaceY = Pattern->UserSpaceY;
+        Rows = Pattern->UserRows;
+        Columns = Pattern->UserColumns;
+    }
+    if (Rows < 1) Rows = 1;
+    if (Columns < 1) Columns = 1;
+}
+
+double TPatternCanvas::ToDevice(TAxis axis, double mm) const { return UnitToDevice(Dest, axis, Scale, mm, UnitOfMeasure); }
+
+QPointF TPatternCanvas::CellOrigin(int row, int column) const {
+    const double w = Pattern->GetWidth(), h = Pattern->GetHeight();
+    return QPointF(w * column + LeftMargin + column * SpaceX, h * row + TopMargin + row * SpaceY);
+}
+
+TSinglePoint TPatternCanvas::PageSize() const {
+    const TSinglePoint paper = PrinterPaperSize();
+    const double widthMm = paper.X / CalcPrinterRes(axHorizontal);
+    const double heightMm = paper.Y / CalcPrinterRes(axVertical);
+    return TSinglePoint{static_cast<float>(UnitToDevice(Dest, axHorizontal, Scale, widthMm, muMillimetre)),
+                        static_cast<float>(UnitToDevice(Dest, axVertical, Scale, heightMm, muMillimetre))};
+}
+
+double TPatternCanvas::CenterShiftX() const {
+    if (!(Options & coCenter) || Dest != pdPrinter) return 0;
+    return (PrinterPaperSize().X - ToDevice(axHorizontal, (Pattern->GetWidth() + SpaceX) * Columns)) / 2;
+}
+
+double TPatternCanvas::MarkShiftX() const {
+    if (!(Options & coCenter) || Dest != pdPrinter) return 0;
+    return (PrinterPaperSize().X - ToDevice(axHorizontal, Pattern->GetWidth() * Columns + LeftMargin + Columns * SpaceX)) / 2;
+}
+
+void TPatternCanvas::LoadBackground() {
+    const TPatternSizeType *type = Pattern->SizeType();
+    if (!type || !type->PrintBackground) return;
+    const TPatternType *patternType = Pattern->PatternType();
+    if (!patternType || patternType->Bitmap.toUpper() == QLatin1String("NULL")) return;
+    const QString file = ApplicationFolder() + QStringLiteral("System/Graph/") + NativeSeparators(patternType->Bitmap);
+    const PictureLoader::TLoadResult result = PictureLoader::Load(file);
+    if (result.status == PictureLoader::TLoadResult::FileMissing)
+        throw EError(LangString(QStringLiteral("rsFileNotExists")).arg(file));
+    if (result.status != PictureLoader::TLoadResult::Ok)
+        throw EError(LangString(QStringLiteral("rsWrongFileFormat")) + QStringLiteral(" ") + file);
+    Background = result.picture;
+}
+
+void TPatternCanvas::DrawBackground() {
+    const double w = Pattern->GetWidth(), h = Pattern->GetHeight();
+    const TSingleRect r{static_cast<float>(ToDevice(axHorizontal, CopyX)), static_cast<float>(ToDevice(axVertical, CopyY)),
+                        static_cast<float>(ToDevice(axHorizontal, w + CopyX)), static_cast<float>(ToDevice(axVertical, h + CopyY))};
+    QRect rect = RoundSingleRect(r);
+    if (Dest == pdPrinter) rect.translate(Round(CenterShiftX()) - PrinterMargin(msLeft), -PrinterMargin(msTop));
+    if (Background) Background->Draw(*Canvas, QRectF(rect));
+    else Canvas->fillRect(rect, Qt::white);
+}
+
+void TPatternCanvas::DrawFrame() {
+    const double w = Pattern->GetWidth(), h = Pattern->GetHeight();
+    const double ox = Dest == pdPrinter ? PrinterMargin(msLeft) : 0, oy = Dest == pdPrinter ? PrinterMargin(msTop) : 0;
+    const double shift = MarkShiftX();
+    const int x1 = Round(ToDevice(axHorizontal, CopyX) - ox + shift), y1 = Round(ToDevice(axVertical, CopyY) - oy);
+    const int x2 = Round(ToDevice(axHorizontal, w + CopyX) - ox + shift), y2 = Round(ToDevice(axVertical, h + CopyY) - oy);
+    // An outline only: the cell's background and elements stay visible.
+    Canvas->save();
+    Canvas->setPen(QPen(Qt::black, 1));
+    Canvas->setBrush(Qt::NoBrush);
+    Canvas->drawRect(QRectF(x1 + 0.5, y1 + 0.5, x2 - x1 - 1, y2 - y1 - 1));
+    Canvas->restore();
+}
+
+void TPatternCanvas::DrawCopy() {
+    TViewUpdatesGuard viewUpdatesOff(Pattern);
+    Canvas->save();
+    if (Options & coMirror) {
+        // Mirrored about the copy's vertical centre line, for printing on the back of film.
+        const double w = Pattern->GetWidth();
+        const double ox = Dest == pdPrinter ? PrinterMargin(msLeft) : 0;
+        const double centre = ToDevice(axHorizontal, CopyX + w / 2) - ox + CenterShiftX();
+        Canvas->translate(2 * centre, 0);
+        Canvas->scale(-1, 1);
+    }
+    try {
+        const TPatternSizeType *type = Pattern->SizeType();
+        if (type && type->PrintBackground) DrawBackground();
+        if (Options & coFrame) DrawFrame();
+        const QPointF offset(CenterShiftX(), 0);
+        const QPointF position(static_cast<float>(CopyX), static_cast<float>(CopyY));
+        const auto &elements = Pattern->Elements();
+        for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+            if (PauseBeforeElements) QThread::msleep(5);
+            (*it)->Draw(*Canvas, Scale, offset, position, Dest);
+        }
+    } catch (...) {
+        Canvas->restore();
+        throw;
+    }
+    Canvas->restore();
+}
+
+void TPatternCanvas::DrawLine(double x, double y, double dx, double dy) {
+    // The end point itself is not painted, as the line drawing of the files' origin does.
+    const int x1 = Round(x), y1 = Round(y), x2 = Round(x + dx), y2 = Round(y + dy);
+    if (x1 == x2 && y1 == y2) return;
+    const int sx = (x2 > x1) - (x2 < x1), sy = (y2 > y1) - (y2 < y1);
+    Canvas->drawLine(QPoint(x1, y1), QPoint(x2 - sx, y2 - sy));
+}
+
+void TPatternCanvas::DrawCropMarks(bool cross) {
+    const double w = Pattern->GetWidth(), h = Pattern->GetHeight();
+    const double ox = Dest == pdPrinter ? PrinterMargin(msLeft) : 0, oy = Dest == pdPrinter ? PrinterMargin(msTop) : 0;
+    const double s = MarkShiftX();
+    Canvas->save();
+    Canvas->setPen(QPen(QColor(192, 192, 192), 1));
+    Canvas->setRenderHint(QPainter::Antialiasing, false);
+    try {
+        const auto px = [&](int c) { return ToDevice(axHorizontal, w * c + LeftMargin + c * SpaceX); };
+        const auto py = [&](int r) { return ToDevice(axVertical, h * r + TopMargin + r * SpaceY); };
+        if (cross) {
+            const double lx = ToDevice(axHorizontal, 2.0), ly = ToDevice(axVertical, 2.0);
+            for (int r = 0; r <= Rows; ++r) {
+                for (int c = 0; c <= Columns; ++c) {
+                    DrawLine(px(c) - lx - ox + s, py(r) - oy, 2 * lx, 0);
+                    DrawLine(px(c) - ox + s, py(r) - ly - oy, 0, 2 * ly);
+                }
+            }
+        } else {
+            const double lx = ToDevice(axHorizontal, 4.0), ly = ToDevice(axVertical, 4.0);
+            const double gx = ToDevice(axHorizontal, 3.0), gy = ToDevice(axVertical, 3.0);
+            for (int c = 0; c <= Columns; ++c) {
+                for (int r = 0; r <= Rows; ++r) {
+                    const double x = px(c), y = py(r);
+                    if (r == 0) DrawLine(x - ox + s, 0, 0, y - oy > ly ? ly : y - ly - gy);
+                    else if (r == Rows) DrawLine(x - ox + s, y - oy + gy, 0, ly);
+                    if (c == 0) DrawLine(0, y - oy, x - ox > lx ? lx : x - lx - gx, 0);
+                    else if (c == Columns) DrawLine(x - ox + s + gx, y - oy, lx, 0);
+                }
+            }
+        }
+    } catch (...) {
+        Canvas->restore();
+        throw;
+    }
+    Canvas->restore();
+}

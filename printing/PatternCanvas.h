@@ -1,0 +1,90 @@
+#pragma once
+
+#include "printing/PrintRange.h"
+#include "printing/Units.h"
+
+#include <QPointF>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class TPattern;
+class TPicture;
+
+enum TCanvasOption : uint8_t { coMirror = 1, coFrame = 2, coCenter = 4 };
+enum TCropMarks : uint8_t { cmNone = 0, cmCross = 1, cmEdge = 2 };
+
+// Draws copies of one pattern onto a surface (a printer page or an image) in the grid of a sheet,
+// with the sheet's crop marks, and decides which record each copy of a page shows.
+class TPatternCanvas {
+public:
+    TPatternCanvas(QPainter *canvas, TPattern *pattern, TPrintDest dest);
+    ~TPatternCanvas();
+    TPatternCanvas(const TPatternCanvas &) = delete;
+    TPatternCanvas &operator=(const TPatternCanvas &) = delete;
+
+    int RangeIndex = 0;
+    std::vector<TPrintRange> RecordRanges;
+    std::vector<TPrintRange> Positions;
+    QPainter *Canvas;
+    TPattern *Pattern;
+    TMeasureUnit UnitOfMeasure;
+    TPrintDest Dest;
+    int Scale = 100;
+    uint8_t Options = 0;
+    uint8_t CropMarks = cmNone;
+    double CopyX = 0, CopyY = 0;
+    QString RecordRange;
+    std::shared_ptr<const TPicture> Background;
+    double LeftMargin = 0, TopMargin = 0;
+    double SpaceX = 0, SpaceY = 0;
+    int Rows = 0, Columns = 0;
+    int DataCopies = 1;
+    int PageCopies = 1;
+    // Printer queues get a short pause before each element (some drivers drop output when fed
+    // too fast); images and PDF files are drawn without it.
+    bool PauseBeforeElements = false;
+
+    void SetScale(int percent) { Scale = percent; }
+    // The sheet layout of the pattern's product: the catalogue's, or the pattern's own for the
+    // user-defined size.
+    void LoadLayoutFromPattern();
+
+    // --- geometry and drawing ----------------------------------------------------------------
+    QPointF CellOrigin(int row, int column) const;
+    TSinglePoint PageSize() const;
+    void LoadBackground();
+    void DrawCopy();
+    void DrawCropMarks(bool cross);
+    double CenterShiftX() const;
+    double MarkShiftX() const;
+
+    // --- pages and records -------------------------------------------------------------------
+    void SetRecordRange(const QString &text);
+    void SetPositions(const QString &text);
+    int CellsPerPage() const { return Rows * Columns; }
+    int PageCount();
+    int RangeRecordCount();
+    struct TPageStart {
+        int Copy;
+        int Record;
+    };
+    TPageStart FirstRecordOfPage(int page);
+    void FirstRecord();
+    void NextRecord();
+    const TPrintRange &CurrentRange() const;
+    bool IsPositionSelected(int position) const;
+    void DrawPage(int page);
+
+private:
+    double ToDevice(TAxis axis, double mm) const;
+    void DrawBackground();
+    void DrawFrame();
+    void DrawLine(double x, double y, double dx, double dy);
+    bool IsCurrent() const { return RecordRange == QLatin1String("Current"); }
+    bool IsAll() const { return RecordRange == QLatin1String("All"); }
+    void SendRecordChanged();
+};

@@ -1,0 +1,136 @@
+// Which copies go on which page, and which record each copy shows.
+
+#include "catalogue/SizeTypeCatalogue.h"
+#include "patterns/Pattern.h"
+#include "platform/Errors.h"
+#include "printing/PatternCanvas.h"
+#include "printing/ViewUpdatesGuard.h"
+#include "settings/LanguageStrings.h"
+
+#include <algorithm>
+
+void TPatternCanvas::SetRecordRange(const QString &text) {
+    RecordRanges.clear();
+    RecordRange = text;
+    if (IsCurrent() || IsAll()) return;
+    ParseRangeList(text, RecordRanges);
+}
+
+void TPatternCanvas::SetPositions(const QString &text) {
+    Positions.clear();
+    if (text.trimmed().isEmpty()) return;
+    ParseRangeList(text, Positions);
+}
+
+int TPatternCanvas::RangeRecordCount() {
+    if (IsCurrent()) throw EError(QStringLiteral("Wrong print range (record count)"));
+    if (IsAll()) return Pattern->CurrentDataSet().RecordCount();
+    int64_t sum = 0;
+    for (const TPrintRange &r : RecordRanges) sum += r.Count;
+    return static_cast<int>(std::min<int64_t>(sum, INT32_MAX));
+}
+
+int TPatternCanvas::PageCount() {
+    const int64_t cells = std::max(1, CellsPerPage());
+    const int64_t copies = IsCurrent() ? DataCopies : static_cast<int64_t>(RangeRecordCount()) * DataCopies;
+    // A run always has a page, also for no copies or no data.
+    return static_cast<int>(std::max<int64_t>(1, (copies - 1) / cells + 1));
+}
+
+TPatternCanvas::TPageStart TPatternCanvas::FirstRecordOfPage(int page) {
+    const int64_t k = static_cast<int64_t>(page - 1) * CellsPerPage();
+    if (IsCurrent()) return {static_cast<int>(k + 1), Pattern->CurrentDataSet().RecNo()};
+    const int64_t n = RangeRecordCount();
+    if (n <= 0) throw EError(LangString(QStringLiteral("rsNoRecordsToPrint")));
+    if (IsAll()) return {static_cast<int>(k / n + 1), static_cast<int>(k % n + 1)};
+    const int64_t q = k % n + 1;
+    int64_t sum = 0;
+    for (size_t i = 0; i < RecordRanges.size(); ++i) {
+        const TPrintRange &r = RecordRanges[i];
+        if (sum + r.Count >= q) {
+            RangeIndex = static_cast<int>(i);
+            return {static_cast<int>(k / n + 1), static_cast<int>(q + r.First - sum - 1)};
+        }
+        sum += r.Count;
+    }
+    throw EError(QStringLiteral("Can not find RecordNumber"));
+}
+
+void TPatternCanvas::SendRecordChanged() { Pattern->OnRecordChanged(&Pattern->CurrentDataSet()); }
+
+void TPatternCanvas::FirstRecord() {
+    if (IsCurrent()) throw EError(QStringLiteral("Wrong print range (first record)"));
+    if (IsAll()) {
+        Pattern->CurrentDataSet().First();
+        return;
+    }
+    if (RecordRanges.empty()) throw EError(QStringLiteral("Wrong print range (first record)"));
+    Pattern->GoToRecord(RecordRanges.front().First);
+    SendRecordChanged();
+    RangeIndex = 0;
+}
+
+const TPrintRange &TPatternCanvas::CurrentRange() const {
+    if (RangeIndex < 0 || RangeIndex >= static_cast<int>(RecordRanges.size()))
+        throw EError(QStringLiteral("Wrong number of printer range"));
+    return RecordRanges[static_cast<size_t>(RangeIndex)];
+}
+
+void TPatternCanvas::NextRecord() {
+    if (IsCurrent()) throw EError(QStringLiteral("Wrong print range (next record)"));
+    TDataTable &data = Pattern->CurrentDataSet();
+    if (IsAll()) {
+        data.Next();
+        return;
+    }
+    const TPrintRange &range = CurrentRange();
+    const int m = data.RecNo();
+    if (m < range.Last) {
+        data.Next();
+    } else if (m == range.Last) {
+        if (RangeIndex + 1 < static_cast<int>(RecordRanges.size())) {
+            ++RangeIndex;
+            Pattern->GoToRecord(CurrentRange().First);
+            SendRecordChanged();
+        } else {
+            data.Last();
+            data.Next();
+        }
+    }
+}
+
+bool TPatternCanvas::IsPositionSelected(int position) const {
+    if (Positions.empty()) return true;
+    for (const TPrintRange &r : Positions)
+        if (r.Contains(position)) return true;
+    return false;
+}
+
+void TPatternCanvas::DrawPage(int page) {
+    TViewUpdatesGuard viewUpdatesOff(Pattern);
+
+    TPageStart start = FirstRecordOfPage(page);
+    Pattern->GoToRecord(start.Record);
+    SendRecordChanged();
+    LoadBackground();
+    int copy = start.Copy;
+    // Fills one cell; false once the last copy of the run is drawn.
+    const auto fillCell = [&](int r, int c) {
+        const QPointF origin = CellOrigin(r, c);
+        CopyX = origin.x();
+        CopyY = origin.y();
+        if (!IsPositionSelected(Columns * r + c + 1)) return true;  // neither a copy nor a record
+        DrawCopy();
+        if (IsCurrent()) return ++copy <= DataCopies;
+        NextRecord();
+        if (!Pattern->CurrentDataSet().Eof()) return true;
+        if (++copy > DataCopies) return false;
+        FirstRecord();
+        return true;
+    };
+    bool more = true;
+    for (int r = 0; r < Rows && more; ++r)
+        for (int c = 0; c < Columns && more; ++c) more = fillCell(r, c);
+    const TPatternSizeType *type = Pattern->SizeType();
+    if (type && type->CutMarks && CropMarks != cmNone) DrawCropMarks(CropMarks == cmCross);
+}

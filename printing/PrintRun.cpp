@@ -1,0 +1,53 @@
+#include "printing/PrintRun.h"
+
+#include "patterns/Pattern.h"
+#include "platform/MessageBoxes.h"
+#include "printing/PatternCanvas.h"
+#include "printing/PrintJob.h"
+#include "settings/AppPaths.h"
+#include "settings/LanguageStrings.h"
+
+#include <QFileInfo>
+
+void RunPrint(TPatternCanvas &canvas, IPrintJob &job, int savedRecNo, const TPrintRunHooks &hooks) {
+    TPattern *pattern = canvas.Pattern;
+    struct Restore {
+        TPattern *pattern;
+        int recNo;
+        const TPrintRunHooks &hooks;
+        ~Restore() {
+            if (hooks.ShowIdle) hooks.ShowIdle();
+            pattern->GoToRecord(recNo);
+        }
+    } restore{pattern, savedRecNo, hooks};
+
+    pattern->GoToRecord(savedRecNo);
+    const QString title = ApplicationTitle() + QStringLiteral(" - ") + QFileInfo(pattern->FileName()).fileName();
+    if (hooks.ShowBusy) hooks.ShowBusy();
+    bool begun = false;
+    try {
+        job.Begin(title);
+        begun = true;
+        canvas.Canvas = &job.Page();
+        canvas.Dest = pdPrinter;
+        canvas.PauseBeforeElements = job.IsPrinterQueue();
+        const int pages = canvas.PageCount();
+        const int sheetCopies = std::max(1, canvas.PageCopies);
+        bool first = true;
+        for (int page = 1; page <= pages; ++page) {
+            for (int sheet = 0; sheet < sheetCopies; ++sheet) {
+                if (!first) job.NewPage();
+                first = false;
+                canvas.DrawPage(page);
+            }
+        }
+        job.End();
+    } catch (...) {
+        if (begun) job.Abort();
+        if (hooks.ShowIdle) hooks.ShowIdle();
+        MessageDlg(LangString(QStringLiteral("rsPrintingWasTerminated")), TMsgDlgType::mtInformation, mbOK);
+        throw;
+    }
+    if (hooks.ShowIdle) hooks.ShowIdle();
+    MessageDlg(LangString(QStringLiteral("rsPrintingWasFinished")), TMsgDlgType::mtInformation, mbOK);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+class IPrintJob;
+class TPatternCanvas;
+
+// What a print run asks of the window around it: a busy cursor while it runs.
+struct TPrintRunHooks {
+    std::function<void()> ShowBusy;
+    std::function<void()> ShowIdle;
+};
+
+// Prints every page of the canvas's run into the job, each sheet `PageCopies` times in a row
+// (uncollated), and reports the end in a box. The data goes back to `savedRecNo` on every exit.
+// On an error the job is aborted, "printing was terminated" is shown, and the error goes on.
+void RunPrint(TPatternCanvas &canvas, IPrintJob &job, int savedRecNo, const TPrintRunHooks &hooks = {});

@@ -1,0 +1,205 @@
+#include "PatternFixture.h"
+#include "platform/PrinterDevice.h"
+#include "printing/PatternCanvas.h"
+#include "printing/PrintJob.h"
+#include "printing/PrintRun.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+// An element that remembers, for every copy drawn, the text the pattern's text element shows.
+class RecordingElement : public TElement {
+public:
+    RecordingElement(TPattern *pattern, std::vector<QString> *log) : TElement(pattern, "Recorder"), log_(log) {}
+    QString ClassName() const override { return "TRecordingElement"; }
+    void CreateControl() override {}
+    QString ValueText() const override { return {}; }
+    bool ValueEditable() const override { return false; }
+    void Draw(QPainter &, int, QPointF, QPointF, TPrintDest) const override {
+        log_->push_back(static_cast<TTextElement *>(pattern_->FindElement("Tekst1"))->Text());
+    }
+
+private:
+    std::vector<QString> *log_;
+};
+
+class PrintRuns : public PatternFixture {
+protected:
+    void SetUp() override {
+        PatternFixture::SetUp();
+        SetCurrentPrinter(std::make_shared<TFixedPrinterDevice>("test", 25, 210, 297, 0));
+        pattern = NewPattern();
+        TTextElement *t = AddText(*pattern);
+        new RecordingElement(pattern.get(), &drawn);
+        t->SetText("r1");
+    }
+    void TearDown() override {
+        pattern.reset();
+        SetCurrentPrinter(nullptr);
+        PatternFixture::TearDown();
+    }
+    void SetRecords(int count) {
+        auto *t = static_cast<TTextElement *>(pattern->FindElement("Tekst1"));
+        pattern->SetDataMode(dmMultiple);
+        for (int i = 2; i <= count; ++i) {
+            pattern->InsertRecord();
+            t->SetText("r" + QString::number(i));
+        }
+        pattern->GoToRecord(1);
+    }
+    // Draws every page of the run and returns the records of each page's copies.
+    std::vector<QStringList> Walk(TPatternCanvas &canvas) {
+        std::vector<QStringList> pages;
+        for (int page = 1; page <= canvas.PageCount(); ++page) {
+            drawn.clear();
+            canvas.DrawPage(page);
+            pages.push_back(QStringList(drawn.begin(), drawn.end()));
+        }
+        return pages;
+    }
+    std::unique_ptr<TPattern> pattern;
+    std::vector<QString> drawn;
+    QImage surface{10, 10, QImage::Format_RGB32};
+};
+
+QStringList Repeat(const QString &value, int n) { return QStringList(n, value); }
+QStringList Records(std::initializer_list<int> numbers) {
+    QStringList l;
+    for (int n : numbers) l << "r" + QString::number(n);
+    return l;
+}
+
+TEST_F(PrintRuns, RecordWalks) {
+    struct Case {
+        const char *name;
+        int records;
+        const char *range;
+        int dataCopies;
+        const char *positions;
+        std::vector<QStringList> pages;
+    };
+    QStringList page1, page2, page3;
+    for (int i = 1; i <= 10; ++i) page1 << "r" + QString::number(i);
+    for (int i = 11; i <= 20; ++i) page2 << "r" + QString::number(i);
+    for (int i = 21; i <= 25; ++i) page3 << "r" + QString::number(i);
+    const std::vector<Case> cases = {
+        {"current, 25 copies", 3, "Current", 25, "", {Repeat("r1", 10), Repeat("r1", 10), Repeat("r1", 5)}},
+        {"all, 3 records twice", 3, "All", 2, "", {Records({1, 2, 3, 1, 2, 3})}},
+        {"all, 25 records", 25, "All", 1, "", {page1, page2, page3}},
+        {"list 1-3,8", 10, "1-3,8", 1, "", {Records({1, 2, 3, 8})}},
+        {"list in written order", 10, "5-6, 2", 1, "", {Records({5, 6, 2})}},
+        {"current, 0 copies", 3, "Current", 0, "", {Repeat("r1", 1)}},
+        {"all, 0 copies", 12, "All", 0, "", {page1}},
+        {"positions", 3, "Current", 10, "1-3,5,10", {Repeat("r1", 5)}},
+        {"positions walk the records", 12, "All", 1, "1-3,5,10", {Records({1, 2, 3, 4, 5}), Records({11, 12})}},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        SetRecords(c.records);
+        QPainter painter(&surface);
+        TPatternCanvas canvas(&painter, pattern.get(), pdScreen);
+        canvas.Rows = 5;
+        canvas.Columns = 2;
+        canvas.DataCopies = c.dataCopies;
+        canvas.SetRecordRange(c.range);
+        canvas.SetPositions(c.positions);
+        EXPECT_EQ(Walk(canvas), c.pages) << c.name;
+        painter.end();
+        TearDown();
+    }
+}
+
+TEST_F(PrintRuns, RangeTexts) {
+    struct Case {
+        const char *text;
+        bool ok;
+        std::vector<std::pair<int, int>> ranges;
+    } cases[] = {
+        {"1 - 3 ; 5", true, {{1, 3}, {5, 5}}}, {"3-5-7", true, {{3, 5}}}, {"1-10,30-40,5,6", true, {{1, 10}, {30, 40}, {5, 5}, {6, 6}}},
+        {"5-3", false, {}},                   {"-3", false, {}},         {"", false, {}},
+        {"2,x,4", false, {{2, 2}}},           {",,;", false, {}},
+    };
+    for (const Case &c : cases) {
+        std::vector<TPrintRange> ranges;
+        if (c.ok) {
+            ParseRangeList(c.text, ranges);
+        } else {
+            try {
+                ParseRangeList(c.text, ranges);
+                ADD_FAILURE() << c.text;
+            } catch (const EError &e) {
+                EXPECT_EQ(e.Message(), LangString("rsWrongPrintRange"));
+            }
+        }
+        std::vector<std::pair<int, int>> got;
+        for (const TPrintRange &r : ranges) got.push_back({r.First, r.Last});
+        EXPECT_EQ(got, c.ranges) << c.text;
+    }
+    QPainter painter(&surface);
+    TPatternCanvas canvas(&painter, pattern.get(), pdScreen);
+    canvas.SetPositions("   ");
+    EXPECT_TRUE(canvas.Positions.empty());
+    EXPECT_TRUE(canvas.IsPositionSelected(7));
+    EXPECT_THROW(canvas.SetRecordRange(" "), EError);
+    canvas.SetRecordRange("Current");
+    EXPECT_THROW(canvas.RangeRecordCount(), EError);
+    EXPECT_THROW(canvas.FirstRecord(), EError);
+    EXPECT_THROW(canvas.CurrentRange(), EError);
+}
+
+TEST_F(PrintRuns, SheetsAreUncollatedAndTheDataPositionComesBack) {
+    SetRecords(12);
+    pattern->GoToRecord(7);
+    TImagePrintJob job;
+    QPainter *none = nullptr;
+    TPatternCanvas canvas(none, pattern.get(), pdScreen);
+    canvas.Rows = 5;
+    canvas.Columns = 2;
+    canvas.SetRecordRange("All");
+    canvas.PageCopies = 3;
+    std::vector<int> busy;
+    TPrintRunHooks hooks{[&] { busy.push_back(1); }, [&] { busy.push_back(0); }};
+    RunPrint(canvas, job, 7, hooks);
+    ASSERT_EQ(job.Pages().size(), 6u);
+    EXPECT_TRUE(job.Ended());
+    EXPECT_EQ(job.Title(), "Paper Tessara - design.tqp");
+    EXPECT_EQ(QStringList(drawn.begin(), drawn.end()),
+              QStringList() + Records({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) + Records({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) +
+                  Records({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) + Records({11, 12}) + Records({11, 12}) + Records({11, 12}));
+    EXPECT_EQ(pattern->Records().RecNo(), 7);
+    EXPECT_EQ(boxes.Texts(), QStringList{LangString("rsPrintingWasFinished")});
+    EXPECT_EQ(busy.front(), 1);
+    EXPECT_EQ(busy.back(), 0);
+}
+
+TEST_F(PrintRuns, AnErrorAbortsTheJobAndSaysSo) {
+    TImagePrintJob job;
+    TPatternCanvas canvas(nullptr, pattern.get(), pdScreen);
+    canvas.Rows = canvas.Columns = 1;
+    canvas.SetRecordRange("All");
+    // A picture that turns out not to decode when it is printed.
+    TestSupport::WriteFile(Path("broken.png"), "not a picture");
+    TGraphElement *g = AddGraph(*pattern);
+    ASSERT_TRUE(g->LoadPicture(Path("broken.png")));  // without an editor only its existence counts
+    EXPECT_THROW(RunPrint(canvas, job, 1), EError);
+    EXPECT_TRUE(job.Aborted());
+    EXPECT_EQ(boxes.Texts().last(), LangString("rsPrintingWasTerminated"));
+}
+
+TEST_F(PrintRuns, AllOverAnEmptyDataSetIsAClearError) {
+    auto empty = NewPattern("empty.tqp");
+    TPatternCanvas canvas(nullptr, empty.get(), pdScreen);
+    canvas.Rows = canvas.Columns = 1;
+    canvas.SetRecordRange("All");
+    EXPECT_EQ(canvas.PageCount(), 1);
+    try {
+        canvas.FirstRecordOfPage(1);
+        FAIL();
+    } catch (const EError &e) {
+        EXPECT_EQ(e.Message(), LangString("rsNoRecordsToPrint"));
+    }
+}
+
+}  // namespace
