@@ -26,14 +26,28 @@ TQtPrinterDevice::TQtPrinterDevice(const QString &printerName) {
     if (!info.isNull()) {
         printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     } else {
-        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer_->setOutputFormat(QPrinter::PdfFormat);
-        printer_->setResolution(600);
-        printer_->setPageSize(QPageSize(QPageSize::A4));
-        printer_->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-        printer_->setFullPage(false);
+        MakePdf();
     }
 }
+
+TQtPrinterDevice::TQtPrinterDevice(PdfTag) { MakePdf(); }
+
+void TQtPrinterDevice::MakePdf() {
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    printer_->setResolution(600);
+    printer_->setPageSize(QPageSize(QPageSize::A4));
+    printer_->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    printer_->setFullPage(false);
+}
+
+std::unique_ptr<TQtPrinterDevice> TQtPrinterDevice::PdfFile(const QString &fileName) {
+    std::unique_ptr<TQtPrinterDevice> device(new TQtPrinterDevice(PdfTag{}));
+    device->printer_->setOutputFileName(fileName);
+    return device;
+}
+
+bool TQtPrinterDevice::QueueExists(const QString &printerName) { return !QPrinterInfo::printerInfo(printerName).isNull(); }
 
 TQtPrinterDevice::~TQtPrinterDevice() = default;
 

@@ -50,6 +50,10 @@ class TQtPrinterDevice : public IPrinterDevice {
 public:
     // The named queue; an empty name takes the default queue, or the PDF printer without one.
     explicit TQtPrinterDevice(const QString &printerName = QString());
+    // A printer that writes a PDF file of A4 sheets at 600 dpi.
+    static std::unique_ptr<TQtPrinterDevice> PdfFile(const QString &fileName);
+    // Whether the machine has a printer queue of this name.
+    static bool QueueExists(const QString &printerName);
     ~TQtPrinterDevice() override;
     QString Name() const override;
     TPrinterMetrics Metrics() const override;
@@ -57,6 +61,9 @@ public:
     bool IsPdf() const;
 
 private:
+    struct PdfTag {};
+    explicit TQtPrinterDevice(PdfTag);
+    void MakePdf();
     std::unique_ptr<QPrinter> printer_;
 };
 
