@@ -24,7 +24,7 @@ file(GLOB TESSARA_RESOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.qrc)
 add_library(tessara_platform STATIC ${TESSARA_PLATFORM_SOURCES})
 target_include_directories(tessara_platform PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(tessara_platform PUBLIC Qt6::Core Qt6::Gui Qt6::Svg Qt6::PrintSupport
-  PRIVATE JPEG::JPEG dep::csv dep::emf2svg dep::wmf dep::xbase64 PkgConfig::MDB)
+  PRIVATE JPEG::JPEG dep::csv dep::emf2svg dep::wmf dep::xbase64 dep::shp PkgConfig::MDB)
 if(TARGET PkgConfig::PX)
   target_link_libraries(tessara_platform PRIVATE PkgConfig::PX)
 endif()

@@ -1,5 +1,12 @@
 #include "platform/DataTable.h"
 
+#include "platform/TextCodec.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <iconv.h>
+
 int TDataTable::FieldIndex(const QString &name) const {
     for (int i = 0; i < FieldCount(); ++i)
         if (FieldName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
@@ -18,10 +25,16 @@ QString TDataTable::Value(const QString &fieldName) const {
 }
 
 void TCursorTable::SetRowCount(int count) {
+    const bool wasEmpty = rowCount_ == 0;
     rowCount_ = count < 0 ? 0 : count;
     if (rowCount_ == 0) {
         cursor_ = 0;
         bof_ = eof_ = true;
+    } else if (wasEmpty) {
+        // A table that gets its first rows stands on the first one, as after First().
+        cursor_ = 0;
+        bof_ = true;
+        eof_ = false;
     } else if (cursor_ >= rowCount_) {
         cursor_ = rowCount_ - 1;
     }
@@ -71,3 +84,85 @@ void TCursorTable::SetRecNo(int recNo) {
     if (row >= rowCount_) row = rowCount_ - 1;
     MoveTo(row, false, false);
 }
+
+namespace DataFiles {
+
+EDataError FileError(const QString &fileName, const QString &what) {
+    return EDataError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(fileName), what));
+}
+
+bool IsKnownCodePage(const QByteArray &codePage) {
+    if (codePage.isEmpty()) return false;
+    iconv_t cd = iconv_open("UTF-8", codePage.constData());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    iconv_close(cd);
+    return true;
+}
+
+QByteArray CodePageName(int number) {
+    QByteArray name;
+    switch (number) {
+    case 10000: name = "MACINTOSH"; break;
+    case 10007: name = "MAC-CYRILLIC"; break;
+    case 10029: name = "MAC-CENTRALEUROPE"; break;
+    default: name = "CP" + QByteArray::number(number); break;
+    }
+    return number > 0 && IsKnownCodePage(name) ? name : QByteArray();
+}
+
+QString CompanionFile(const QString &fileName, const QString &extension) {
+    const QFileInfo info(fileName);
+    const QString wanted = info.completeBaseName() + extension;
+    const QDir dir = info.dir();
+    for (const QString &candidate : {wanted, info.completeBaseName() + extension.toLower(),
+                                     info.completeBaseName() + extension.toUpper()}) {
+        if (QFileInfo(dir.filePath(candidate)).isFile()) return dir.filePath(candidate);
+    }
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &name : names)
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0) return dir.filePath(name);
+    return {};
+}
+
+namespace {
+
+// Code pages where one character may take several bytes, or whose converter keeps state between
+// bytes: these cannot be decoded byte by byte from a table.
+bool IsMultiByte(const QByteArray &codePage) {
+    static const char *const prefixes[] = {"CP932", "CP936", "CP949", "CP950", "CP1255", "CP1258", "GB",
+                                           "BIG5",  "SHIFT", "SJIS",  "EUC",   "UTF",    "UCS",    "ISO-2022"};
+    const QByteArray upper = codePage.toUpper();
+    for (const char *prefix : prefixes)
+        if (upper.startsWith(prefix)) return true;
+    return false;
+}
+
+}  // namespace
+
+TTextDecoder::TTextDecoder(QByteArray codePage) : codePage_(std::move(codePage)) {
+    singleByte_ = !IsMultiByte(codePage_);
+    for (int i = 0; singleByte_ && i < 128; ++i) {
+        const char byte = static_cast<char>(0x80 + i);
+        const QString decoded = TextCodec::Decode(QByteArray(&byte, 1), codePage_.constData());
+        if (decoded.size() == 1)
+            upperHalf_[i] = decoded.at(0).unicode();
+        else
+            singleByte_ = false;
+    }
+}
+
+QString TTextDecoder::Decode(const char *data, qsizetype size) const {
+    if (size <= 0) return {};
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data);
+    qsizetype firstHigh = 0;
+    while (firstHigh < size && bytes[firstHigh] < 0x80) ++firstHigh;
+    if (firstHigh == size) return QString::fromLatin1(data, size);
+    if (!singleByte_) return TextCodec::Decode(QByteArray(data, size), codePage_.constData());
+    QString text(size, Qt::Uninitialized);
+    QChar *out = text.data();
+    for (qsizetype i = 0; i < size; ++i)
+        out[i] = bytes[i] < 0x80 ? QChar(bytes[i]) : QChar(upperHalf_[bytes[i] - 0x80]);
+    return text;
+}
+
+}  // namespace DataFiles

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -71,8 +72,9 @@ private:
     ChangeHandler onRecordChanged_;
 };
 
-// A read-only table served from rows held by a reader: implements the whole cursor once so that the
-// file readers only produce rows. Readers that keep rows on disk derive from TDataTable directly.
+// A read-only table whose reader produces the values of one row at a time: implements the whole cursor
+// once, so that the file readers (whether they hold their rows in memory or read them from the file on
+// demand) only produce the current row's values.
 class TCursorTable : public TDataTable {
 public:
     int RecordCount() const override { return rowCount_; }
@@ -117,11 +119,48 @@ namespace DataFiles {
 enum class Kind { Unknown, DBase, Paradox, Access, Csv };
 Kind KindOf(const QString &fileName);
 
+// How a one-table file is read.
+struct OpenOptions {
+    // The code page of the file's text ("CP866", "CP1251"), for files whose header names none or a
+    // wrong one. Empty: the code page the file names, else the format's default (dBase: CP852;
+    // Paradox: CP437; CSV: UTF-8, or Windows-1250 when the file is not valid UTF-8).
+    QByteArray codePage;
+};
+
 // Opens a one-table file (dBase, Paradox, CSV) read-only. Throws EDataError with a clear message
 // for a missing, damaged or unsupported file.
-std::unique_ptr<TDataTable> OpenTableFile(const QString &fileName);
+std::unique_ptr<TDataTable> OpenTableFile(const QString &fileName, const OpenOptions &options = {});
 
 // Opens a database file (MS Access). Throws EDataError.
 std::unique_ptr<TDataConnection> OpenDatabase(const QString &fileName);
+
+// Helpers shared by the file readers.
+
+// An EDataError whose message names the file.
+EDataError FileError(const QString &fileName, const QString &what);
+
+// The iconv name of a Windows/DOS code page number (852 -> "CP852"), or empty when the system's
+// converter does not know it.
+QByteArray CodePageName(int number);
+bool IsKnownCodePage(const QByteArray &codePage);
+
+// The file beside `fileName` with the same base name and the extension `extension` (".dbt") in any
+// letter case, or empty. Files copied from Windows keep whatever case their writer chose.
+QString CompanionFile(const QString &fileName, const QString &extension);
+
+// Decodes text of one legacy code page. A single-byte code page is turned into a table once, so that
+// decoding a value costs no converter set-up; plain ASCII is taken as it is.
+class TTextDecoder {
+public:
+    explicit TTextDecoder(QByteArray codePage);
+    const QByteArray &CodePage() const { return codePage_; }
+    QString Decode(const char *data, qsizetype size) const;
+    QString Decode(const QByteArray &bytes) const { return Decode(bytes.constData(), bytes.size()); }
+
+private:
+    QByteArray codePage_;
+    bool singleByte_ = false;
+    std::array<char16_t, 128> upperHalf_{};
+};
 
 }  // namespace DataFiles

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/DataTable.h"
+
+namespace DataFiles {
+
+// Opens a text table (.csv, .txt): the first line names the columns; the separator (comma, semicolon
+// or tab) is the one the first line uses most. An empty code page means UTF-8, or Windows-1250 when
+// the file is not valid UTF-8.
+std::unique_ptr<TDataTable> OpenCsvTable(const QString &fileName, const QByteArray &codePage);
+
+}  // namespace DataFiles

@@ -1,0 +1,55 @@
+#include "platform/AccessDatabase.h"
+#include "platform/CsvTable.h"
+#include "platform/DBaseTable.h"
+#include "platform/DataTable.h"
+#include "platform/ParadoxTable.h"
+
+#include <QFileInfo>
+
+namespace DataFiles {
+
+namespace {
+
+void CheckIsFile(const QString &fileName) {
+    const QFileInfo info(fileName);
+    if (!info.exists()) throw FileError(fileName, QStringLiteral("the file does not exist"));
+    if (!info.isFile()) throw FileError(fileName, QStringLiteral("this is not a file"));
+}
+
+}  // namespace
+
+Kind KindOf(const QString &fileName) {
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("dbf")) return Kind::DBase;
+    if (suffix == QLatin1String("db")) return Kind::Paradox;
+    if (suffix == QLatin1String("mdb")) return Kind::Access;
+    if (suffix == QLatin1String("csv") || suffix == QLatin1String("txt")) return Kind::Csv;
+    return Kind::Unknown;
+}
+
+std::unique_ptr<TDataTable> OpenTableFile(const QString &fileName, const OpenOptions &options) {
+    const Kind kind = KindOf(fileName);
+    if (kind == Kind::Unknown)
+        throw FileError(fileName, QStringLiteral("this kind of data file is not supported"));
+    if (kind == Kind::Access)
+        throw FileError(fileName, QStringLiteral("an MS Access database holds several tables; open it as a database"));
+    CheckIsFile(fileName);
+    if (!options.codePage.isEmpty() && !IsKnownCodePage(options.codePage))
+        throw FileError(fileName, QStringLiteral("the code page %1 is not known").arg(QString::fromLatin1(options.codePage)));
+    switch (kind) {
+    case Kind::DBase: return OpenDBaseTable(fileName, options.codePage);
+    case Kind::Paradox: return OpenParadoxTable(fileName, options.codePage);
+    case Kind::Csv: return OpenCsvTable(fileName, options.codePage);
+    default: break;
+    }
+    throw FileError(fileName, QStringLiteral("this kind of data file is not supported"));
+}
+
+std::unique_ptr<TDataConnection> OpenDatabase(const QString &fileName) {
+    if (KindOf(fileName) != Kind::Access)
+        throw FileError(fileName, QStringLiteral("this is not a database file (only MS Access .mdb files are)"));
+    CheckIsFile(fileName);
+    return OpenAccessDatabase(fileName);
+}
+
+}  // namespace DataFiles

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/DataTable.h"
+
+namespace DataFiles {
+
+// Opens a Paradox table (.db, versions 3 to 7) with its memo file (.mb). An empty code page means the
+// one the header names (from version 4 on), or CP437.
+std::unique_ptr<TDataTable> OpenParadoxTable(const QString &fileName, const QByteArray &codePage);
+
+}  // namespace DataFiles
