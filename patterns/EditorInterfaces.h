@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -10,6 +12,8 @@ class TElement;
 class TPattern;
 class TPicture;
 class TDataTable;
+struct TRulerPlacement;
+struct TRulerScale;
 
 // What an element needs of its on-screen control. The control reads the element's current
 // properties when told to refresh; the document never touches a widget.
@@ -43,6 +47,26 @@ public:
     // Shows or removes the selection frame of an element, and moves it (panel pixels).
     virtual void ShowSelectionFrame(TElement *element, bool visible) = 0;
     virtual void MoveSelectionFrame(TElement *element, const QRect &rect) = 0;
+
+    // The view the pattern lays out (TPattern::LayoutView, DrawRulers). An editor without a view
+    // keeps the defaults, which show nothing.
+    // The scroll box's outer size (the fitting zoom is worked out from it) and its client area.
+    virtual QSize ScrollBoxSize() const { return {}; }
+    virtual QSize ScrollClientSize() const { return ScrollBoxSize(); }
+    virtual QPoint ScrollPositions() const { return {}; }
+    virtual void SetScrollPositions(QPoint) {}
+    // Sizes the pattern panel (the scroll ranges follow), and places it in the client area when the
+    // box is not scrolled.
+    virtual void SetPanelSize(QSize) {}
+    virtual void SetPanelOffset(QPoint) {}
+    // The panel in the client area: left and top are negative when the view is scrolled.
+    virtual QRect PanelGeometry() const { return {}; }
+    // The width of the bar that holds the vertical ruler.
+    virtual int VerBarWidth() const { return 0; }
+    virtual void ShowHorRuler(const TRulerPlacement &, const TRulerScale &) {}
+    virtual void ShowVerRuler(const TRulerPlacement &, const TRulerScale &) {}
+    // Ruler marker positions, in ruler pixels.
+    virtual void MoveRulerMarkers(int, int) {}
 };
 
 // What the document asks of the main window: to bring its commands, element list and value box in

@@ -4,6 +4,7 @@
 #include "patterns/MemoryTable.h"
 #include "platform/DataTable.h"
 
+#include <QPoint>
 #include <QPointF>
 #include <QString>
 
@@ -142,6 +143,40 @@ public:
     bool FitToWindow = true;
     void Relayout();
     void RefreshStacking();
+
+    // The view operations of the editor window (PatternView.cpp). Lengths are millimetres; panel
+    // positions are pixels at Zoom.
+    QPointF MouseDownPoint;      // where the mouse last went down on the background
+    QPointF ViewCentre;          // the point a zoom or resize keeps in the middle
+    bool KeepCentre = false;     // set only during a re-layout that keeps ViewCentre in the middle
+    QPoint LastScrollPositions;  // scroll positions at the last ruler drawing
+    // Binds an editor window: product, caption, element controls, data mode, layout.
+    void AttachEditor(IPatternEditor *editor);
+    // The re-layout itself (zoom, panel, scroll positions, controls, stacking, rulers, record
+    // indicator); the editor runs it when Relayout asks it to.
+    void LayoutView();
+    // Clears FitToWindow and zooms about the middle of the view.
+    void SetZoom(int zoom);
+    void SetFitToWindow(bool fit);
+    // The pattern point under the middle of the scroll box.
+    QPointF GetViewCentre() const;
+    void OnEditorResize();
+    void DrawRulers();
+    // Redraws the rulers when the view was scrolled since they were drawn.
+    void OnViewScrolled();
+    // The mouse moved over the panel (a position in panel pixels): the ruler markers follow.
+    void MoveRulerMarkers(QPoint panelPos);
+    TElement *SelectedElement() const;
+    void SelectElement(TElement *element);
+    void DeselectAll();
+    // The element after (before) the selected one, wrapping round; the first (last) with none.
+    void SelectNext();
+    void SelectPrior();
+    // Where a new element goes: centred on MouseDownPoint, never left of or above the pattern.
+    QPointF InsertionPoint(ElementKind kind) const;
+    // The background's mouse: a press (panel pixels) sets MouseDownPoint, a click deselects.
+    void BackgroundMouseDown(QPoint panelPos);
+    void BackgroundClick();
 
 private:
     friend class TElement;

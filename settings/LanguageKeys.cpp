@@ -75,6 +75,9 @@ const QStringList &SystemLanguageKeys() {
         // Error messages.
         QStringLiteral("esCanNotFindOldVer"), QStringLiteral("esPatternName"),
         QStringLiteral("esProgramError"),
+        // The zoom box: a typed zoom that is not a whole percent in range (%1 the text, %2 and %3
+        // the smallest and largest zoom).
+        QStringLiteral("esWrongZoom"),
         // Format strings: fsPageOfPages takes the page number and the page count as %1 and %2.
         QStringLiteral("fsPageOfPages"),
         // Messages of the print runs beyond the original set.

@@ -1,0 +1,419 @@
+// The pattern's view in its editor window: the view arithmetic, and the view operations of
+// TPattern (re-layout, zoom, rulers, selection, insertion point and the background's mouse).
+
+#include "patterns/PatternView.h"
+
+#include "patterns/Pattern.h"
+#include "platform/Errors.h"
+#include "printing/Units.h"
+#include "settings/LanguageStrings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double MmToPx(TAxis axis, int zoom, double mm) { return UnitToDevice(pdScreen, axis, zoom, mm, muMillimetre); }
+double PxToMm(TAxis axis, int zoom, double px) { return DeviceToUnit(pdScreen, axis, zoom, px, muMillimetre); }
+
+int ClampZoom(int zoom) { return std::clamp(zoom, kMinZoom, kMaxZoom); }
+
+// The percent of a list entry ("75%" gives 75).
+int EntryPercent(int index) {
+    const QString &text = ZoomEntries().at(index);
+    return text.left(text.size() - 1).toInt();
+}
+
+int AutoIndex() { return static_cast<int>(ZoomEntries().size()) - 1; }
+
+bool StrictlyBetween(int v, int p, int q) { return (p < v && v < q) || (q < v && v < p); }
+
+}  // namespace
+
+// --- zoom and panel ---------------------------------------------------------------------------
+
+int FitZoom(double widthMm, double heightMm, QSize box) {
+    if (widthMm <= 0 || heightMm <= 0) return 100;
+    const int w = std::max(1, box.width() - 20);
+    const int h = std::max(1, box.height() - 20);
+    double zoom;
+    if (widthMm / w > heightMm / h)
+        zoom = PxToMm(axHorizontal, 100, w) * 100.0 / widthMm;
+    else
+        zoom = PxToMm(axVertical, 100, h) * 100.0 / heightMm;
+    return ClampZoom(RoundHalfEven(zoom));
+}
+
+QSize PanelSize(double widthMm, double heightMm, int zoom) {
+    return QSize(RoundHalfEven(MmToPx(axHorizontal, zoom, widthMm)), RoundHalfEven(MmToPx(axVertical, zoom, heightMm)));
+}
+
+TAxisLayout LayoutAxis(int clientLength, int panelLength, int oldScroll, bool keepCentre, double centrePx) {
+    const int range = ScrollRange(clientLength, panelLength);
+    TAxisLayout layout;
+    if (panelLength < clientLength) {
+        // Nothing to scroll: the panel sits in the middle.
+        layout.offset = (clientLength - panelLength) / 2;
+        layout.scroll = 0;
+    } else if (oldScroll != 0) {
+        layout.scroll = std::clamp(oldScroll, 0, range);
+    } else if (keepCentre) {
+        layout.scroll = std::clamp(RoundHalfEven(centrePx) - clientLength / 2, 0, range);
+    }
+    return layout;
+}
+
+// --- rulers -----------------------------------------------------------------------------------
+
+TRulerPlacement HorRulerPlacement(int panelLeft, int panelWidth, int verBarWidth, int clientWidth) {
+    return {std::max(panelLeft + verBarWidth + 1, verBarWidth), panelWidth > clientWidth ? clientWidth - 2 : panelWidth};
+}
+
+TRulerPlacement VerRulerPlacement(int panelTop, int panelHeight, int clientHeight) {
+    return {std::max(panelTop + 1, 0), panelHeight > clientHeight ? clientHeight - 2 : panelHeight};
+}
+
+const std::vector<int> &RulerSteps() {
+    static const std::vector<int> steps = {5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000};
+    return steps;
+}
+
+TRulerScale RulerScale(double lengthMm, int surfaceLength, int zoom, int panelPos) {
+    zoom = ClampZoom(zoom);
+    TRulerScale scale;
+    const int labelCount = std::max(1, surfaceLength / 30);
+    scale.stepMm = RulerSteps().back();
+    for (int step : RulerSteps()) {
+        if (step > lengthMm / labelCount) {
+            scale.stepMm = step;
+            break;
+        }
+    }
+    // A step is never below one pixel, so the ticks always advance.
+    scale.stepPx = std::max(1, RoundHalfEven(MmToPx(axHorizontal, zoom, scale.stepMm)));
+    if (panelPos < 0) {
+        const int hidden = -panelPos;
+        const int hiddenMm = RoundHalfEven(PxToMm(axHorizontal, zoom, hidden));
+        scale.firstLabel = (hiddenMm + scale.stepMm - 1) / scale.stepMm * scale.stepMm;
+        scale.firstTick = RoundHalfEven(MmToPx(axHorizontal, zoom, scale.firstLabel) - hidden);
+    }
+    for (int q = 0;; ++q) {
+        const int x = scale.firstTick + q * scale.stepPx;
+        if (x >= surfaceLength) break;
+        TRulerTick tick;
+        tick.pos = x;
+        tick.label = scale.firstLabel + q * scale.stepMm;
+        const int half = x + scale.stepPx / 2;
+        tick.halfPos = half < surfaceLength ? half : -1;
+        scale.ticks.push_back(tick);
+    }
+    return scale;
+}
+
+int RulerMarkerPos(int panelCoordinate, int panelPos) { return panelPos < 0 ? panelCoordinate + panelPos : panelCoordinate; }
+
+// --- zoom box -----------------------------------------------------------------------------------
+
+const QStringList &ZoomEntries() {
+    static const QStringList entries = {QStringLiteral("400%"), QStringLiteral("200%"), QStringLiteral("150%"),
+                                        QStringLiteral("100%"), QStringLiteral("75%"),  QStringLiteral("50%"),
+                                        QStringLiteral("25%"),  QStringLiteral("10%"),  QStringLiteral("Auto")};
+    return entries;
+}
+
+const QString &AutoZoomEntry() { return ZoomEntries().back(); }
+
+int ZoomEntryIndex(int zoom) { return static_cast<int>(ZoomEntries().indexOf(QString::number(zoom) + QLatin1Char('%'))); }
+
+int ParseZoomText(const QString &text) {
+    bool ok = false;
+    const int zoom = text.left(text.size() - 1).trimmed().toInt(&ok);
+    if (!ok || zoom < kMinZoom || zoom > kMaxZoom)
+        throw EError(LangString(QStringLiteral("esWrongZoom")).arg(text, QString::number(kMinZoom), QString::number(kMaxZoom)));
+    return zoom;
+}
+
+int ZoomInEntry(int selected, bool fit, int zoom, double widthMm, int panelWidth) {
+    if (fit) {
+        int index = AutoIndex();
+        while (index != 0) {
+            --index;
+            if (MmToPx(axHorizontal, EntryPercent(index), widthMm) > panelWidth) break;
+        }
+        return index;
+    }
+    if (selected > 0) return selected - 1;
+    if (selected < 0) {
+        for (int i = AutoIndex() - 1; i >= 0; --i)
+            if (EntryPercent(i) > zoom) return i;
+    }
+    return -1;
+}
+
+int ZoomOutEntry(int selected, bool fit, int zoom, double widthMm, int panelWidth) {
+    const int lastNumeric = AutoIndex() - 1;
+    if (fit) {
+        int index = 0;
+        while (index != lastNumeric) {
+            ++index;
+            if (panelWidth > MmToPx(axHorizontal, EntryPercent(index), widthMm)) break;
+        }
+        return index;
+    }
+    if (selected >= 0 && selected < lastNumeric) return selected + 1;
+    if (selected < 0) {
+        for (int i = 0; i <= lastNumeric; ++i)
+            if (EntryPercent(i) < zoom) return i;
+    }
+    return -1;
+}
+
+bool CanZoomIn(int selected, int zoom) { return selected > 0 || (selected < 0 && zoom < EntryPercent(0)); }
+
+bool CanZoomOut(int selected, int zoom) {
+    const int lastNumeric = AutoIndex() - 1;
+    return selected >= 0 ? selected != lastNumeric : zoom > EntryPercent(lastNumeric);
+}
+
+// --- selection frame ----------------------------------------------------------------------------
+
+TFrameHit FrameHitTest(QPoint mouse, QSize size, int boxSize) {
+    const int x = mouse.x(), y = mouse.y(), w = size.width(), h = size.height(), b = boxSize;
+    const int hm = (h - b) / 2, wm = (w - b) / 2;
+    const bool top = StrictlyBetween(y, 0, b), middle = StrictlyBetween(y, hm, hm + b), bottom = StrictlyBetween(y, h - b, h);
+    if (StrictlyBetween(x, 0, b)) {
+        if (top) return {2, TFrameCursor::SizeNWSE};
+        if (middle) return {5, TFrameCursor::SizeWE};
+        if (bottom) return {7, TFrameCursor::SizeNESW};
+        return {0, TFrameCursor::Arrow};
+    }
+    if (StrictlyBetween(x, w - b, w)) {
+        if (top) return {4, TFrameCursor::SizeNESW};
+        if (middle) return {6, TFrameCursor::SizeWE};
+        if (bottom) return {9, TFrameCursor::SizeNWSE};
+        return {0, TFrameCursor::Arrow};
+    }
+    if (StrictlyBetween(x, wm, wm + b) && (top || bottom)) return {top ? 3 : 8, TFrameCursor::SizeNS};
+    if (StrictlyBetween(x, 0, w) && StrictlyBetween(y, 0, h)) return {1, TFrameCursor::Arrow};
+    return {0, TFrameCursor::Unchanged};
+}
+
+std::optional<QRect> FrameDragBounds(int zone, const QRect &bounds, QPoint mouse, QPoint down, int boxSize) {
+    const int l = bounds.x(), t = bounds.y(), w = bounds.width(), h = bounds.height();
+    const int x = mouse.x(), y = mouse.y();
+    QRect r;
+    switch (zone) {
+    case 1: r = QRect(l + x - down.x(), t + y - down.y(), w, h); break;
+    case 2: r = QRect(l + x, t + y, w - x, h - y); break;
+    case 3: r = QRect(l, t + y, w, h - y); break;
+    case 4: r = QRect(l, t + y, x, h - y); break;
+    case 5: r = QRect(l + x, t, w - x, h); break;
+    case 6: r = QRect(l, t, x, h); break;
+    case 7: r = QRect(l + x, t, w - x, y); break;
+    case 8: r = QRect(l, t, w, y); break;
+    case 9: r = QRect(l, t, x, y); break;
+    default: return std::nullopt;
+    }
+    if (r.width() < 3 * boxSize || r.height() < 3 * boxSize) return std::nullopt;
+    return r;
+}
+
+int NormalizeBoxSize(int current, int requested) {
+    if (requested == current || requested < 2 || requested > 50) return current;
+    return requested / 2 * 2 + 1;
+}
+
+QRect ClampFrameToPattern(QRect frame, const TFrameStart &start, double patternHeight, int patternWidth) {
+    int left = frame.x(), top = frame.y(), width = frame.width(), height = frame.height();
+    const int roundedHeight = RoundHalfEven(patternHeight);
+    if ((top != start.Top || height != start.Height) && top + height > patternHeight) {
+        if (height == start.Height) {
+            // Moved past the bottom.
+            if (height > patternHeight) {
+                top = 0;
+                height = roundedHeight;
+            } else {
+                top = roundedHeight - height;
+            }
+        } else if (top == start.Top) {
+            // The lower edge was dragged past the bottom.
+            height = roundedHeight - top;
+        }
+    }
+    if ((left != start.Left || width != start.Width) && left + width > patternWidth) {
+        if (width == start.Width) left = std::max(0, patternWidth - width);
+        if (left == start.Left) {
+            if (patternWidth - left < 0)
+                left = 0;
+            else
+                width = patternWidth - left;
+        }
+    }
+    return QRect(std::max(0, left), std::max(0, top), width, height);
+}
+
+QPoint AutoScrollPosition(const QRect &frame, const TFrameStart &start, QPoint scroll, QSize client) {
+    QPoint s = scroll;
+    if (frame.x() < start.Left && frame.x() < scroll.x())
+        s.rx() -= 20;
+    else if (frame.x() > start.Left && frame.x() > scroll.x() + client.width() - frame.width())
+        s.rx() += 20;
+    if (frame.y() < start.Top && frame.y() < scroll.y())
+        s.ry() -= 20;
+    else if (frame.y() > start.Top && frame.y() > scroll.y() + client.height() - frame.height())
+        s.ry() += 20;
+    return s;
+}
+
+// --- the pattern's view operations --------------------------------------------------------------
+
+namespace {
+
+// Switches the view updates off for a bulk change and on again on every exit.
+class ViewUpdatesOff {
+public:
+    explicit ViewUpdatesOff(bool &flag) : flag_(flag) { flag_ = false; }
+    ~ViewUpdatesOff() { flag_ = true; }
+    ViewUpdatesOff(const ViewUpdatesOff &) = delete;
+    ViewUpdatesOff &operator=(const ViewUpdatesOff &) = delete;
+
+private:
+    bool &flag_;
+};
+
+}  // namespace
+
+void TPattern::AttachEditor(IPatternEditor *editor) {
+    // The window binds its own close and resize events to the list and to OnEditorResize; the
+    // pattern shows its product, caption, controls and data in it.
+    SetEditor(editor);
+    if (editor_) editor_->ShowDataMode(DataModeText());
+}
+
+void TPattern::LayoutView() {
+    if (!editor_ || !ViewUpdatesEnabled) return;
+    const QPoint oldScroll = editor_->ScrollPositions();
+    if (FitToWindow) Zoom = FitZoom(GetWidth(), GetHeight(), editor_->ScrollBoxSize());
+    Zoom = ClampZoom(Zoom);
+    const QSize panel = PanelSize(GetWidth(), GetHeight(), Zoom);
+    editor_->SetPanelSize(panel);
+    const QSize client = editor_->ScrollClientSize();
+    const TAxisLayout h = LayoutAxis(client.width(), panel.width(), oldScroll.x(), KeepCentre,
+                                     UnitToDevice(pdScreen, axHorizontal, Zoom, ViewCentre.x(), muMillimetre));
+    const TAxisLayout v = LayoutAxis(client.height(), panel.height(), oldScroll.y(), KeepCentre,
+                                     UnitToDevice(pdScreen, axVertical, Zoom, ViewCentre.y(), muMillimetre));
+    editor_->SetPanelOffset(QPoint(h.offset, v.offset));
+    editor_->SetScrollPositions(QPoint(h.scroll, v.scroll));
+    for (TElement *e : elements_) {
+        e->SetBounds(e->Left(), e->Top(), e->Width(), e->Height(), true);
+        // The control's font follows the zoom.
+        if (auto *text = dynamic_cast<TTextElement *>(e)) text->SetFontSize(text->FontSize());
+    }
+    RefreshStacking();
+    DrawRulers();
+    RefreshElementTexts();
+    UpdateRecordIndicator();
+}
+
+void TPattern::SetZoom(int zoom) {
+    FitToWindow = false;
+    ViewCentre = GetViewCentre();
+    KeepCentre = true;
+    Zoom = ClampZoom(zoom);
+    Relayout();
+    KeepCentre = false;
+    RequestMainWindowRefresh(true);
+}
+
+void TPattern::SetFitToWindow(bool fit) {
+    FitToWindow = fit;
+    if (fit) Relayout();
+}
+
+QPointF TPattern::GetViewCentre() const {
+    if (!editor_) return {};
+    const QSize client = editor_->ScrollClientSize();
+    const QRect panel = editor_->PanelGeometry();
+    return QPointF(DeviceToUnit(pdScreen, axHorizontal, Zoom, client.width() / 2 - panel.x(), muMillimetre),
+                   DeviceToUnit(pdScreen, axVertical, Zoom, client.height() / 2 - panel.y(), muMillimetre));
+}
+
+void TPattern::OnEditorResize() {
+    ViewCentre = GetViewCentre();
+    KeepCentre = true;
+    Relayout();
+    KeepCentre = false;
+}
+
+void TPattern::DrawRulers() {
+    if (!editor_) return;
+    const QRect panel = editor_->PanelGeometry();
+    const QSize client = editor_->ScrollClientSize();
+    const TRulerPlacement hor = HorRulerPlacement(panel.x(), panel.width(), editor_->VerBarWidth(), client.width());
+    editor_->ShowHorRuler(hor, RulerScale(GetWidth(), hor.length, Zoom, panel.x()));
+    const TRulerPlacement ver = VerRulerPlacement(panel.y(), panel.height(), client.height());
+    editor_->ShowVerRuler(ver, RulerScale(GetHeight(), ver.length, Zoom, panel.y()));
+    LastScrollPositions = editor_->ScrollPositions();
+}
+
+void TPattern::OnViewScrolled() {
+    if (editor_ && editor_->ScrollPositions() != LastScrollPositions) DrawRulers();
+}
+
+void TPattern::MoveRulerMarkers(QPoint panelPos) {
+    if (!editor_) return;
+    const QRect panel = editor_->PanelGeometry();
+    editor_->MoveRulerMarkers(RulerMarkerPos(panelPos.x(), panel.x()), RulerMarkerPos(panelPos.y(), panel.y()));
+}
+
+TElement *TPattern::SelectedElement() const {
+    for (TElement *e : elements_)
+        if (e->Selected()) return e;
+    return nullptr;
+}
+
+void TPattern::SelectElement(TElement *element) {
+    {
+        ViewUpdatesOff off(ViewUpdatesEnabled);
+        DeselectAll();
+        if (element) element->Select(true);
+    }
+    RequestMainWindowRefresh(true);
+}
+
+void TPattern::DeselectAll() {
+    for (TElement *e : elements_)
+        if (e->Selected()) e->Select(false);
+    RequestMainWindowRefresh(true);
+}
+
+void TPattern::SelectNext() {
+    if (elements_.empty()) return;
+    const auto it = std::find(elements_.begin(), elements_.end(), SelectedElement());
+    if (it == elements_.end() || it + 1 == elements_.end())
+        SelectElement(elements_.front());
+    else
+        SelectElement(*(it + 1));
+}
+
+void TPattern::SelectPrior() {
+    if (elements_.empty()) return;
+    const auto it = std::find(elements_.begin(), elements_.end(), SelectedElement());
+    if (it == elements_.end() || it == elements_.begin())
+        SelectElement(elements_.back());
+    else
+        SelectElement(*(it - 1));
+}
+
+QPointF TPattern::InsertionPoint(ElementKind kind) const {
+    const QPointF offset = kind == ElementKind::Text ? QPointF(20, 4) : QPointF(25, 25);
+    const QPointF p = MouseDownPoint - offset;
+    return QPointF(std::max(0.0, p.x()), std::max(0.0, p.y()));
+}
+
+void TPattern::BackgroundMouseDown(QPoint panelPos) {
+    MouseDownPoint = QPointF(DeviceToUnit(pdScreen, axHorizontal, Zoom, panelPos.x(), muMillimetre),
+                             DeviceToUnit(pdScreen, axVertical, Zoom, panelPos.y(), muMillimetre));
+}
+
+void TPattern::BackgroundClick() { DeselectAll(); }
