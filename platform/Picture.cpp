@@ -1,7 +1,10 @@
 #include "platform/Picture.h"
 
+#include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
+
+#include <cmath>
 
 std::shared_ptr<const TPicture> TPicture::FromImage(const QImage &image, TPictureFormat format) {
     if (image.isNull()) return nullptr;
@@ -50,7 +53,16 @@ void TPicture::Draw(QPainter &painter, const QRectF &target) const {
 }
 
 QImage TPicture::ToImage(QSize size) const {
-    if (size.isEmpty()) size = size_.toSize().expandedTo(QSize(1, 1));
+    if (size.isEmpty()) {
+        size = size_.toSize().expandedTo(QSize(1, 1));
+        // A metafile may claim a frame of metres; its natural size is then shrunk, keeping the
+        // proportions, to the largest raster the image readers would allocate.
+        const double limit = double(QImageReader::allocationLimit()) * 1024 * 1024;
+        const double bytes = double(size.width()) * size.height() * 4;
+        if (renderer_ && limit > 0 && bytes > limit) {
+            size = (QSizeF(size) * std::sqrt(limit / bytes)).toSize().expandedTo(QSize(1, 1));
+        }
+    }
     if (!renderer_) {
         if (size == image_.size()) return image_;
         return image_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

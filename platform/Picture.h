@@ -56,9 +56,9 @@ public:
     // picture printed in a hundred copies is stored in the document once.
     void Draw(QPainter &painter, const QRectF &target) const;
 
-    // The picture as pixels of the given size (the natural size, rounded, when `size` is empty).
-    // A raster of its own size is returned as it is; a vector picture is drawn onto transparent
-    // pixels.
+    // The picture as pixels of the given size (the natural size, rounded, when `size` is empty;
+    // for a vector picture no larger than the image readers' allocation limit). A raster of its
+    // own size is returned as it is; a vector picture is drawn onto transparent pixels.
     QImage ToImage(QSize size = QSize()) const;
 
     // The raster with every pure white pixel made fully transparent, worked out on first use and
@@ -88,4 +88,3 @@ using TPictureRef = std::shared_ptr<const TPicture>;
 // A copy of `image` in premultiplied ARGB32 in which every opaque pure white pixel is fully
 // transparent; every other pixel keeps its colour and opacity.
 QImage WhiteAsTransparent(const QImage &image);
-

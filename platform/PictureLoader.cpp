@@ -139,8 +139,8 @@ QImage DrawNoFile() {
     painter.drawRect(85, 95, 6, 110);
     painter.drawRect(209, 95, 6, 110);
     painter.drawEllipse(QPoint(175, 128), 13, 13);
-    painter.drawPolygon(QPolygon({QPoint(91, 199), QPoint(130, 140), QPoint(160, 185),
-                                  QPoint(178, 160), QPoint(209, 199)}));
+    painter.drawPolygon(QPolygon(
+        {QPoint(91, 199), QPoint(130, 140), QPoint(160, 185), QPoint(178, 160), QPoint(209, 199)}));
 
     // Crossed out from corner to corner.
     painter.setPen(QPen(ink, 9, Qt::SolidLine, Qt::FlatCap));
@@ -161,13 +161,27 @@ TLoadResult Decode(const QByteArray &content, const QString &fileName) {
     case TKind::None:
         return Failure(TLoadResult::WrongFormat,
                        QStringLiteral("no decoder for the extension of %1").arg(fileName));
-    case TKind::Bmp: decoded = DecodeWithQt(content, "bmp", TPictureFormat::Bitmap); break;
-    case TKind::Ico: decoded = DecodeIcon(content); break;
-    case TKind::Jpeg: decoded = DecodeJpeg(content); break;
-    case TKind::Png: decoded = DecodeWithQt(content, "png", TPictureFormat::Png); break;
-    case TKind::Svg: decoded = DecodeSvg(content); break;
-    case TKind::Wmf: decoded = DecodeWmf(content); break;
-    case TKind::Emf: decoded = DecodeEmf(content); break;
+    case TKind::Bmp:
+        decoded = DecodeWithQt(content, "bmp", TPictureFormat::Bitmap);
+        break;
+    case TKind::Ico:
+        decoded = DecodeIcon(content);
+        break;
+    case TKind::Jpeg:
+        decoded = DecodeJpeg(content);
+        break;
+    case TKind::Png:
+        decoded = DecodeWithQt(content, "png", TPictureFormat::Png);
+        break;
+    case TKind::Svg:
+        decoded = DecodeSvg(content);
+        break;
+    case TKind::Wmf:
+        decoded = DecodeWmf(content);
+        break;
+    case TKind::Emf:
+        decoded = DecodeEmf(content);
+        break;
     }
     if (!decoded.picture) return Failure(TLoadResult::WrongFormat, decoded.error);
     TLoadResult result;
@@ -177,7 +191,9 @@ TLoadResult Decode(const QByteArray &content, const QString &fileName) {
 }
 
 TLoadResult Load(const QString &fileName) {
-    if (fileName.isEmpty()) return Failure(TLoadResult::FileMissing, QStringLiteral("no file name"));
+    if (fileName.isEmpty()) {
+        return Failure(TLoadResult::FileMissing, QStringLiteral("no file name"));
+    }
     const QFileInfo info(fileName);
     if (!info.exists() || info.isDir()) {
         return Failure(TLoadResult::FileMissing, QStringLiteral("no such file: %1").arg(fileName));
@@ -212,7 +228,8 @@ TLoadResult Load(const QString &fileName) {
 }
 
 TPictureRef NoFilePicture() {
-    static const TPictureRef picture = TPicture::FromImage(DrawNoFile(), TPictureFormat::Placeholder);
+    static const TPictureRef picture =
+        TPicture::FromImage(DrawNoFile(), TPictureFormat::Placeholder);
     return picture;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 
 #include <emf2svg.h>
@@ -23,6 +24,13 @@ namespace {
 
 // Natural sizes are in pixels of a 96 dpi screen, as the rasters' sizes are.
 constexpr double kScreenDpi = 96.0;
+
+// Neither converter promises to be safe in two threads at once (libwmf shares its font handling),
+// so conversions take turns.
+std::mutex &ConverterMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
 
 quint16 LeU16(const QByteArray &data, qsizetype at) {
     return qFromLittleEndian<quint16>(data.constData() + at);
@@ -48,6 +56,132 @@ constexpr qsizetype kMetaHeaderSize = 18;
 constexpr quint16 kMetaEof = 0x0000;
 constexpr quint16 kMetaSetWindowOrg = 0x020B;
 constexpr quint16 kMetaSetWindowExt = 0x020C;
+
+// Records whose parameters hold arrays, texts or pictures of a size they state themselves. The
+// player reads as much as they state, so what they state must lie inside the record.
+constexpr quint16 kMetaPolygon = 0x0324;
+constexpr quint16 kMetaPolyline = 0x0325;
+constexpr quint16 kMetaPolyPolygon = 0x0538;
+constexpr quint16 kMetaTextOut = 0x0521;
+constexpr quint16 kMetaExtTextOut = 0x0A32;
+constexpr quint16 kMetaBitBlt = 0x0922;
+constexpr quint16 kMetaStretchBlt = 0x0B23;
+constexpr quint16 kMetaCreatePatternBrush = 0x01F9;
+constexpr quint16 kMetaDibBitBlt = 0x0940;
+constexpr quint16 kMetaDibStretchBlt = 0x0B41;
+constexpr quint16 kMetaStretchDib = 0x0F43;
+constexpr quint16 kMetaSetDibToDev = 0x0D33;
+constexpr quint16 kMetaDibCreatePatternBrush = 0x0142;
+
+// Compressed pictures do not bound their size by their bytes; a forged one could ask the player
+// to fill billions of pixels.
+constexpr qint64 kMaxCompressedDibPixels = qint64(8192) * 8192;
+
+// A device-independent bitmap (header, colour table, pixels) in the `n` bytes at `at`.
+// `paletteEntryBytes` is 2 when the colour table holds palette indices, else 4.
+bool DibFits(const QByteArray &data, qsizetype at, qsizetype n, int paletteEntryBytes) {
+    if (n < 12) return false;
+    const quint32 headerSize = LeU32(data, at);
+    qint64 width = 0, height = 0;
+    quint16 bitCount = 0;
+    quint32 compression = 0, coloursUsed = 0;
+    if (headerSize == 12) {
+        width = LeU16(data, at + 4);
+        height = LeU16(data, at + 6);
+        bitCount = LeU16(data, at + 10);
+    } else if (headerSize >= 40 && headerSize <= 124 && n >= 40) {
+        width = LeS32(data, at + 4);
+        height = std::abs(qint64(LeS32(data, at + 8)));
+        bitCount = LeU16(data, at + 14);
+        compression = LeU32(data, at + 16);
+        coloursUsed = LeU32(data, at + 32);
+    } else {
+        return false;
+    }
+    if (width <= 0 || height <= 0 || width > 65535 || height > 65535) return false;
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
+        bitCount != 32) {
+        return false;
+    }
+    if (coloursUsed > 256 && bitCount <= 8) return false;
+    const qint64 colours = coloursUsed ? coloursUsed : (bitCount <= 8 ? (1 << bitCount) : 0);
+    qint64 need = qint64(headerSize) + colours * paletteEntryBytes;
+    if (compression == 0 || compression == 3) {  // plain pixels, or pixels with bit masks
+        if (compression == 3 && headerSize == 40) need += 12;
+        need += (width * bitCount + 31) / 32 * 4 * height;
+    } else if (compression == 1 || compression == 2) {  // run-length encoded
+        if (width * height > kMaxCompressedDibPixels) return false;
+    } else {
+        return false;
+    }
+    return need <= n;
+}
+
+// An old device-dependent bitmap: type, width, height, bytes per row, planes, bits per pixel.
+bool Bitmap16Fits(const QByteArray &data, qsizetype at, qsizetype n) {
+    if (n < 10) return false;
+    const qint64 width = LeS16(data, at + 2), height = LeS16(data, at + 4);
+    const qint64 rowBytes = LeS16(data, at + 6);
+    return width > 0 && height > 0 && rowBytes > 0 && 10 + rowBytes * height <= n;
+}
+
+// Whether the sizes a record states lie inside it. `at` is where its parameters start and `n`
+// their length in bytes; `words` is the record's length in 16-bit words.
+bool WmfRecordFits(const QByteArray &data, quint16 function, quint32 words, qsizetype at,
+                   qsizetype n) {
+    // The bit-block records come in two forms, with and without a picture; without one they are
+    // exactly as long as the high byte of their function number says, plus the record header.
+    const bool withPicture = words > quint32(function >> 8) + 3;
+    switch (function) {
+    case kMetaPolygon:
+    case kMetaPolyline: {
+        if (n < 2) return false;
+        const qint64 points = LeS16(data, at);
+        return points >= 0 && 2 + points * 4 <= n;
+    }
+    case kMetaPolyPolygon: {
+        if (n < 2) return false;
+        const qint64 polygons = LeU16(data, at);
+        if (2 + polygons * 2 > n) return false;
+        qint64 points = 0;
+        for (qint64 i = 0; i < polygons; ++i) points += LeU16(data, at + 2 + i * 2);
+        return 2 + polygons * 2 + points * 4 <= n;
+    }
+    case kMetaTextOut: {
+        if (n < 2) return false;
+        const qint64 length = LeS16(data, at);
+        return length >= 0 && 2 + (length + 1) / 2 * 2 + 4 <= n;
+    }
+    case kMetaExtTextOut: {
+        if (n < 8) return false;
+        const qint64 length = LeS16(data, at + 4);
+        const quint16 options = LeU16(data, at + 6);
+        const qint64 rect = (options & 0x0006) ? 8 : 0;  // opaque or clipped: a rectangle follows
+        return length >= 0 && 8 + rect + length <= n;
+    }
+    case kMetaBitBlt:
+        return !withPicture || (n >= 14 && Bitmap16Fits(data, at + 14, n - 14));
+    case kMetaStretchBlt:
+        return !withPicture || (n >= 18 && Bitmap16Fits(data, at + 18, n - 18));
+    case kMetaCreatePatternBrush:
+        return Bitmap16Fits(data, at, n);
+    case kMetaDibBitBlt:
+        return !withPicture || (n >= 16 && DibFits(data, at + 16, n - 16, 4));
+    case kMetaDibStretchBlt:
+        return !withPicture || (n >= 20 && DibFits(data, at + 20, n - 20, 4));
+    case kMetaStretchDib:
+        return n >= 22 && DibFits(data, at + 22, n - 22, LeU16(data, at + 4) == 1 ? 2 : 4);
+    case kMetaSetDibToDev:
+        return n >= 18 && DibFits(data, at + 18, n - 18, LeU16(data, at) == 1 ? 2 : 4);
+    case kMetaDibCreatePatternBrush: {
+        if (n < 4) return false;
+        if (LeU16(data, at) == 3) return Bitmap16Fits(data, at + 4, n - 4);  // BS_PATTERN
+        return DibFits(data, at + 4, n - 4, LeU16(data, at + 2) == 1 ? 2 : 4);
+    }
+    default:
+        return true;
+    }
+}
 
 struct TWmfLayout {
     QByteArray bytes;  // the checked file, cut after its end record, header counts corrected
@@ -99,6 +233,10 @@ std::optional<TWmfLayout> CheckWmf(const QByteArray &data, QString *error) {
             return std::nullopt;
         }
         maxRecordWords = qMax(maxRecordWords, words);
+        if (!WmfRecordFits(data, function, words, at + 6, qsizetype(words) * 2 - 6)) {
+            *error = QStringLiteral("record at %1 is damaged").arg(at);
+            return std::nullopt;
+        }
         if (function == kMetaEof) {
             end = at + qsizetype(words) * 2;
             break;
@@ -157,8 +295,9 @@ QByteArray RepairWmfSvg(const QByteArray &svg) {
         QStringLiteral(R"re((<image [^>]*?)\s*transform="matrix\([^"]*\)")re"));
     text.replace(doubledTransform, QStringLiteral("\\1"));
 
-    static const QRegularExpression box(QStringLiteral(
-        R"re(<(rect|image) x="([-+0-9.eE]+)" y="([-+0-9.eE]+)" width="([-+0-9.eE]+)" height="([-+0-9.eE]+)")re"));
+    static const QRegularExpression box(
+        QStringLiteral(R"re(<(rect|image) x="([-+0-9.eE]+)" y="([-+0-9.eE]+)")re"
+                       R"re( width="([-+0-9.eE]+)" height="([-+0-9.eE]+)")re"));
     QString out;
     out.reserve(text.size());
     qsizetype last = 0;
@@ -197,8 +336,8 @@ public:
         wmfAPI_Options options{};
         options.function = wmf_svg_function;
         // Damaged records are skipped where the player can; it never reports on the terminal.
-        const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR |
-                                    WMF_OPT_NO_DEBUG;
+        const unsigned long flags =
+            WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
         if (wmf_api_create(&api_, flags, &options) != wmf_E_None) {
             if (api_) wmf_api_destroy(api_);
             api_ = nullptr;
@@ -225,7 +364,9 @@ private:
 };
 
 QString WmfError(const char *step, wmf_error_t code) {
-    return QStringLiteral("wmf: %1 failed (libwmf error %2)").arg(QLatin1String(step)).arg(int(code));
+    return QStringLiteral("wmf: %1 failed (libwmf error %2)")
+        .arg(QLatin1String(step))
+        .arg(int(code));
 }
 
 // ---- EMF ----------------------------------------------------------------------------------
@@ -239,7 +380,7 @@ struct TEmfLayout {
     QByteArray bytes;
     // Wide enough that no corner a file claims can overflow the differences taken below.
     qint64 boundsLeft = 0, boundsTop = 0, boundsRight = 0, boundsBottom = 0;  // pixels, inclusive
-    qint64 frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0;  // 0.01 mm, inclusive
+    qint64 frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0;      // 0.01 mm, inclusive
 };
 
 std::optional<TEmfLayout> CheckEmf(const QByteArray &data, QString *error) {
@@ -308,14 +449,18 @@ TDecoded DecodeWmf(const QByteArray &data) {
     std::optional<TWmfLayout> layout = CheckWmf(data, &error);
     if (!layout) return {nullptr, QStringLiteral("wmf: ") + error};
 
+    std::lock_guard<std::mutex> lock(ConverterMutex());
     TWmfPlayer player;
     if (!player.Api()) return {nullptr, QStringLiteral("wmf: the metafile player did not start")};
     if (!player.Open(layout->bytes)) return {nullptr, QStringLiteral("wmf: cannot read the file")};
     wmfAPI *api = player.Api();
     wmfD_Rect content{};
-    if (wmf_error_t e = wmf_scan(api, 0, &content); e != wmf_E_None) return {nullptr, WmfError("scan", e)};
+    if (wmf_error_t e = wmf_scan(api, 0, &content); e != wmf_E_None) {
+        return {nullptr, WmfError("scan", e)};
+    }
 
-    const QRectF contentRect(QPointF(content.TL.x, content.TL.y), QPointF(content.BR.x, content.BR.y));
+    const QRectF contentRect(QPointF(content.TL.x, content.TL.y),
+                             QPointF(content.BR.x, content.BR.y));
     QRectF frame = WmfDeviceFrame(*layout);
     if (frame.isEmpty() || (!contentRect.isEmpty() && !frame.intersects(contentRect))) {
         // No frame, or one that misses the drawing altogether: show what is drawn.
@@ -334,7 +479,9 @@ TDecoded DecodeWmf(const QByteArray &data) {
         }
         natural = QSizeF(width, height);
     }
-    if (frame.isEmpty() || natural.isEmpty()) return {nullptr, QStringLiteral("wmf: empty picture")};
+    if (frame.isEmpty() || natural.isEmpty()) {
+        return {nullptr, QStringLiteral("wmf: empty picture")};
+    }
 
     wmf_svg_t *device = WMF_SVG_GetData(api);
     device->out = wmf_stream_create(api, nullptr);  // into memory
@@ -380,9 +527,12 @@ TDecoded DecodeEmf(const QByteArray &data) {
     options.svgDelimiter = true;
     char *text = nullptr;
     size_t length = 0;
-    const int ok = emf2svg(layout->bytes.data(), size_t(layout->bytes.size()), &text, &length, &options);
+    std::unique_lock<std::mutex> lock(ConverterMutex());
+    const int ok =
+        emf2svg(layout->bytes.data(), size_t(layout->bytes.size()), &text, &length, &options);
     const QByteArray svg = text ? QByteArray(text, qsizetype(length)) : QByteArray();
     std::free(text);
+    lock.unlock();
     if (!ok || svg.isEmpty()) return {nullptr, QStringLiteral("emf: conversion failed")};
 
     TPictureRef picture = TPicture::FromSvg(svg, natural, TPictureFormat::Emf);

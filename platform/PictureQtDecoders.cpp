@@ -39,7 +39,9 @@ TDecoded DecodeWithQt(const QByteArray &data, const char *qtFormat, TPictureForm
     const QImage image = bound.reader.read();
     if (image.isNull()) return {nullptr, ReaderError(bound.reader, qtFormat)};
     TPictureRef picture = TPicture::FromImage(image, format);
-    if (!picture) return {nullptr, QStringLiteral("%1: out of memory").arg(QLatin1String(qtFormat))};
+    if (!picture) {
+        return {nullptr, QStringLiteral("%1: out of memory").arg(QLatin1String(qtFormat))};
+    }
     return {picture, QString()};
 }
 
@@ -49,7 +51,10 @@ TDecoded DecodeIcon(const QByteArray &data) {
     // An icon file holds the same picture in several sizes; the largest looks best when the
     // element stretches it.
     QImage best;
-    const int count = qMax(1, bound.reader.imageCount());
+    // The count comes from the file; real icons hold a handful of sizes, a damaged one may
+    // claim thousands.
+    constexpr int kMaxIconImages = 64;
+    const int count = qBound(1, bound.reader.imageCount(), kMaxIconImages);
     for (int i = 0; i < count; ++i) {
         if (i > 0 && !bound.reader.jumpToImage(i)) break;
         const QImage image = bound.reader.read();

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
@@ -12,8 +13,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include <cstdio>
-#include <functional>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -58,7 +58,9 @@ private:
     QByteArray data_;
 };
 
-quint32 ColorRef(const QColor &c) { return quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16; }
+quint32 ColorRef(const QColor &c) {
+    return quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16;
+}
 
 struct TShape {
     int left, top, right, bottom;
@@ -89,10 +91,10 @@ QByteArray MakeWmf(const TWmfSpec &spec) {
     records.Append(WmfRecord(0x020B, {qint16(spec.orgY), qint16(spec.orgX)}));  // SETWINDOWORG
     records.Append(WmfRecord(0x020C, {qint16(spec.extY), qint16(spec.extX)}));  // SETWINDOWEXT
     records.U32(8).U16(0x02FA).U16(5).S16(0).S16(0).U32(0);  // CREATEPENINDIRECT, PS_NULL
-    records.Append(WmfRecord(0x012D, {0}));                    // SELECTOBJECT pen
+    records.Append(WmfRecord(0x012D, {0}));                  // SELECTOBJECT pen
     for (const TShape &s : spec.shapes) {
         records.U32(7).U16(0x02FC).U16(0).U32(ColorRef(s.color)).U16(0);  // CREATEBRUSHINDIRECT
-        records.Append(WmfRecord(0x012D, {1}));                            // SELECTOBJECT brush
+        records.Append(WmfRecord(0x012D, {1}));                           // SELECTOBJECT brush
         records.Append(WmfRecord(0x041B, {qint16(s.bottom), qint16(s.right), qint16(s.top),
                                           qint16(s.left)}));  // RECTANGLE
         records.Append(WmfRecord(0x01F0, {1}));               // DELETEOBJECT brush
@@ -106,7 +108,9 @@ QByteArray MakeWmf(const TWmfSpec &spec) {
         header.U32(0x9AC6CDD7).U16(0).S16(qint16(spec.left)).S16(qint16(spec.top));
         header.S16(qint16(spec.right)).S16(qint16(spec.bottom)).U16(quint16(spec.inch)).U32(0);
         quint16 checksum = 0;
-        for (int i = 0; i < 10; ++i) checksum ^= qFromLittleEndian<quint16>(header.Data().constData() + 2 * i);
+        for (int i = 0; i < 10; ++i) {
+            checksum ^= qFromLittleEndian<quint16>(header.Data().constData() + 2 * i);
+        }
         header.U16(checksum);
         file.Append(header.Data());
     }
@@ -122,17 +126,18 @@ QByteArray TwoHalvesWmf() {
     return MakeWmf(spec);
 }
 
-// A bottom-up DIB of 2 x 1 pixels, red and blue.
-QByteArray HalvesDib() {
+// A bottom-up DIB of 2 x 1 pixels, red and blue. A damaged one claims another size in its
+// header while holding the same 8 bytes of pixels.
+QByteArray HalvesDib(qint32 claimedWidth = 2, qint32 claimedHeight = 1) {
     TBytes dib;
-    dib.U32(40).S32(2).S32(1).U16(1).U16(24).U32(0).U32(8).S32(0).S32(0).U32(0).U32(0);
+    dib.U32(40).S32(claimedWidth).S32(claimedHeight).U16(1).U16(24).U32(0).U32(8);
+    dib.S32(0).S32(0).U32(0).U32(0);
     dib.Append(QByteArray::fromHex("0000ffff00000000"));  // B G R, B G R, padding
     return dib.Data();
 }
 
 // The halves as a picture stretched over the whole window (STRETCHDIB).
-QByteArray WmfStretchedDib() {
-    const QByteArray dib = HalvesDib();
+QByteArray WmfStretchedDib(const QByteArray &dib = HalvesDib()) {
     TBytes r;
     r.U32(quint32(3 + 11 + dib.size() / 2)).U16(0x0F43).U32(0x00CC0020).U16(0);
     r.S16(1).S16(2).S16(0).S16(0);       // source height, width, y, x
@@ -147,15 +152,16 @@ QByteArray RichWmf() {
     TWmfSpec spec;
     spec.shapes = {{0, 0, 720, 720, kRed}, {720, 0, 1440, 720, kBlue}};
     TBytes more;
-    more.U32(10).U16(0x0324).S16(3).S16(100).S16(100).S16(600).S16(100).S16(300).S16(600);  // POLYGON
-    more.Append(WmfRecord(0x0418, {500, 1300, 100, 900}));                                // ELLIPSE
+    more.U32(10).U16(0x0324).S16(3).S16(100).S16(100).S16(600).S16(100).S16(300).S16(
+        600);                                               // POLYGON
+    more.Append(WmfRecord(0x0418, {500, 1300, 100, 900}));  // ELLIPSE
     more.Append(WmfStretchedDib());
     TBytes font;  // CREATEFONTINDIRECT "Arial", 200 units high
     font.U32(28).U16(0x02FB).S16(200).S16(0).S16(0).S16(0).S16(400).U16(0).U16(0).U16(0).U16(0);
     font.Append(QByteArray("Arial").leftJustified(32, '\0'));
     more.Append(font.Data());
-    more.Append(WmfRecord(0x012D, {1}));                                                  // SELECTOBJECT font
-    more.U32(7).U16(0x0521).U16(2).Append("Hi").S16(300).S16(300);                       // TEXTOUT
+    more.Append(WmfRecord(0x012D, {1}));                            // SELECTOBJECT font
+    more.U32(7).U16(0x0521).U16(2).Append("Hi").S16(300).S16(300);  // TEXTOUT
     more.Append(WmfRecord(0x01F0, {1}));
     spec.more = more.Data();
     return MakeWmf(spec);
@@ -178,20 +184,20 @@ QByteArray MakeEmf(const std::vector<TShape> &shapes, const QByteArray &more = {
     records.U32(37).U32(12).U32(0x80000008);  // SELECTOBJECT stock NULL_PEN
     for (const TShape &s : shapes) {
         records.U32(39).U32(24).U32(1).U32(0).U32(ColorRef(s.color)).U32(0);  // CREATEBRUSHINDIRECT
-        records.U32(37).U32(12).U32(1);                                        // SELECTOBJECT
+        records.U32(37).U32(12).U32(1);                                       // SELECTOBJECT
         records.U32(43).U32(24).S32(s.left).S32(s.top).S32(s.right).S32(s.bottom);  // RECTANGLE
-        records.U32(40).U32(12).U32(1);                                        // DELETEOBJECT
+        records.U32(40).U32(12).U32(1);                                             // DELETEOBJECT
     }
     records.Append(more);
     records.U32(14).U32(20).U32(0).U32(16).U32(20);  // EOF
     const quint32 total = quint32(88 + records.Size());
     const quint32 count = quint32(1 + EmfRecordCount(records.Data()));
     TBytes file;
-    file.U32(1).U32(88);                        // EMR_HEADER
-    file.S32(0).S32(0).S32(95).S32(47);         // bounds, pixels
-    file.S32(0).S32(0).S32(2540).S32(1270);     // frame, 0.01 mm
+    file.U32(1).U32(88);                     // EMR_HEADER
+    file.S32(0).S32(0).S32(95).S32(47);      // bounds, pixels
+    file.S32(0).S32(0).S32(2540).S32(1270);  // frame, 0.01 mm
     file.U32(0x464D4520).U32(0x10000).U32(total).U32(count);
-    file.U16(3).U16(0).U32(0).U32(0).U32(0);    // handles, reserved, description, palette
+    file.U16(3).U16(0).U32(0).U32(0).U32(0);     // handles, reserved, description, palette
     file.S32(1000).S32(1000).S32(264).S32(264);  // reference device: pixels and millimetres
     file.Append(records.Data());
     return file.Data();
@@ -204,9 +210,10 @@ QByteArray EmfStretchedDib() {
     const QByteArray dib = HalvesDib();  // 40 bytes of header, 8 of pixels
     TBytes r;
     r.U32(81).U32(quint32(80 + dib.size())).S32(0).S32(0).S32(95).S32(47);
-    r.S32(0).S32(0).S32(0).S32(0).S32(2).S32(1);           // destination x, y; source x, y, width, height
-    r.U32(80).U32(40).U32(120).U32(8).U32(0).U32(0x00CC0020);  // header and pixel offsets, usage, copy
-    r.S32(96).S32(48);                                    // destination width, height
+    r.S32(0).S32(0).S32(0).S32(0).S32(2).S32(1);  // destination x, y; source x, y, width, height
+    r.U32(80).U32(40).U32(120).U32(8);            // offsets and sizes of the header and the pixels
+    r.U32(0).U32(0x00CC0020);                     // RGB colours, plain copy
+    r.S32(96).S32(48);                            // destination width, height
     r.Append(dib);
     return r.Data();
 }
@@ -371,7 +378,7 @@ struct TProbe {
 
 struct TOkCase {
     const char *name;  // the extension picks the decoder; letter case varies on purpose
-    std::function<QByteArray()> bytes;
+    QByteArray bytes;
     TPictureFormat format;
     bool vector;
     QSizeF size;  // empty: only checked to be non-empty
@@ -380,84 +387,92 @@ struct TOkCase {
 
 const std::vector<TProbe> kHalves = {{0.25, 0.5, kRed}, {0.75, 0.5, kBlue}};
 
+// Drawn with the y axis pointing up: the same halves must come out upright.
+QByteArray UpwardWmf() {
+    TWmfSpec spec;
+    spec.orgY = 720;
+    spec.extY = -720;
+    spec.shapes = {{0, 0, 720, 720, kRed}, {720, 0, 1440, 720, kBlue}};
+    return MakeWmf(spec);
+}
+
+// Only the top left quarter is drawn: the rest of the frame stays empty, the picture does not
+// shrink to what is drawn.
+QByteArray CornerWmf() {
+    TWmfSpec spec;
+    spec.shapes = {{0, 0, 720, 360, kRed}};
+    return MakeWmf(spec);
+}
+
+// 720 units per inch: the same drawing is twice as large on paper.
+QByteArray HalfInchWmf() {
+    TWmfSpec spec;
+    spec.inch = 720;
+    spec.shapes = {{0, 0, 720, 720, kRed}, {720, 0, 1440, 720, kBlue}};
+    return MakeWmf(spec);
+}
+
+// Without the placeable header there is no frame: the picture is what is drawn.
+QByteArray BareWmf() {
+    TWmfSpec spec;
+    spec.placeable = false;
+    spec.shapes = {{0, 0, 720, 720, kRed}, {720, 0, 1440, 720, kBlue}};
+    return MakeWmf(spec);
+}
+
+QByteArray PictureInsideWmf() {
+    TWmfSpec spec;
+    spec.more = WmfStretchedDib();
+    return MakeWmf(spec);
+}
+
+// A small blue picture first and a large one with the halves second: the large one is taken.
+QByteArray IconOfTwoSizes() {
+    return JoinIcons({Encode(Halves({16, 16}, kBlue, kBlue), "ico"),
+                      Encode(Halves({48, 48}, kRed, kBlue), "ico")});
+}
+
 TEST_F(PictureLoaderTest, DecodesEachKindAndDrawsItStretchedIntoTheTarget) {
+    using F = TPictureFormat;
+    const QImage opaque = Halves({64, 32}, kRed, kBlue, QImage::Format_RGB32);
+    const QImage indexed = opaque.convertToFormat(QImage::Format_Indexed8);
+    const QImage halfClear = Halves({64, 32}, kRed, Qt::transparent);
+    const QImage square = Halves({32, 32}, kRed, kBlue);
+    const QImage grey =
+        Halves({64, 32}, Qt::black, QColor(200, 200, 200), QImage::Format_Grayscale8);
+    const std::vector<TProbe> clearProbes = {{0.25, 0.5, kRed}, {0.75, 0.5, kWhite}};
+    const std::vector<TProbe> greyProbes = {{0.25, 0.5, Qt::black},
+                                            {0.75, 0.5, QColor(200, 200, 200)}};
+    const std::vector<TProbe> cornerProbes = {
+        {0.2, 0.2, kRed}, {0.75, 0.25, kWhite}, {0.25, 0.75, kWhite}, {0.75, 0.75, kWhite}};
     const std::vector<TOkCase> cases = {
-        {"halves.bmp", [] { return Encode(Halves({60, 30}, kRed, kBlue, QImage::Format_RGB32), "bmp"); },
-         TPictureFormat::Bitmap, false, {60, 30}, kHalves},
-        {"indexed.BMP", [] { return Encode(Halves({60, 30}, kRed, kBlue).convertToFormat(QImage::Format_Indexed8), "bmp"); },
-         TPictureFormat::Bitmap, false, {60, 30}, kHalves},
-        {"halves.png", [] { return Encode(Halves({60, 30}, kRed, kBlue), "png"); },
-         TPictureFormat::Png, false, {60, 30}, kHalves},
-        {"half-transparent.Png", [] { return Encode(Halves({60, 30}, kRed, Qt::transparent), "png"); },
-         TPictureFormat::Png, false, {60, 30}, {{0.25, 0.5, kRed}, {0.75, 0.5, kWhite}}},
-        {"halves.jpg", [] { return Encode(Halves({64, 32}, kRed, kBlue, QImage::Format_RGB32), "jpg", 100); },
-         TPictureFormat::Jpeg, false, {64, 32}, kHalves},
-        {"UPPER.JPEG", [] { return Encode(Halves({64, 32}, kRed, kBlue, QImage::Format_RGB32), "jpg", 90); },
-         TPictureFormat::Jpeg, false, {64, 32}, kHalves},
-        {"grey.jpe", [] {
-             return Encode(Halves({64, 32}, QColor(0, 0, 0), QColor(200, 200, 200), QImage::Format_Grayscale8), "jpg", 95);
-         },
-         TPictureFormat::Jpeg, false, {64, 32}, {{0.25, 0.5, QColor(0, 0, 0)}, {0.75, 0.5, QColor(200, 200, 200)}}},
-        {"cmyk.jpg", [] { return CmykJpeg(64, 32); }, TPictureFormat::Jpeg, false, {64, 32}, kHalves},
-        {"halves.ico", [] { return Encode(Halves({32, 32}, kRed, kBlue), "ico"); },
-         TPictureFormat::Icon, false, {32, 32}, kHalves},
-        {"sizes.Ico", [] {
-             // A small blue picture first and a large one with the halves second: the large one wins.
-             return JoinIcons({Encode(Halves({16, 16}, kBlue, kBlue), "ico"), Encode(Halves({48, 48}, kRed, kBlue), "ico")});
-         },
-         TPictureFormat::Icon, false, {48, 48}, kHalves},
-        {"halves.svg", [] { return kSvgHalves; }, TPictureFormat::Svg, true, {40, 20}, kHalves},
-        {"halves.wmf", [] { return TwoHalvesWmf(); }, TPictureFormat::Wmf, true, {96, 48}, kHalves},
-        {"y-up.WMF", [] {
-             // Drawn with the y axis pointing up: the same halves must come out upright.
-             TWmfSpec spec;
-             spec.orgY = 720;
-             spec.extY = -720;
-             spec.shapes = {{0, 0, 720, 720, kRed}, {720, 0, 1440, 720, kBlue}};
-             return MakeWmf(spec);
-         },
-         TPictureFormat::Wmf, true, {96, 48}, kHalves},
-        {"corner.wmf", [] {
-             // Only the top left quarter is drawn: the rest of the frame stays empty rather than the
-             // picture shrinking to what is drawn.
-             TWmfSpec spec;
-             spec.shapes = {{0, 0, 720, 360, kRed}};
-             return MakeWmf(spec);
-         },
-         TPictureFormat::Wmf, true, {96, 48},
-         {{0.25, 0.25, kRed}, {0.75, 0.25, kWhite}, {0.25, 0.75, kWhite}, {0.75, 0.75, kWhite}}},
-        {"half-inch.wmf", [] {
-             // 720 units per inch: the same drawing is twice as large on paper.
-             TWmfSpec spec;
-             spec.inch = 720;
-             spec.shapes = {{0, 0, 720, 720, kRed}, {720, 0, 1440, 720, kBlue}};
-             return MakeWmf(spec);
-         },
-         TPictureFormat::Wmf, true, {192, 96}, kHalves},
-        {"bare.wmf", [] {
-             TWmfSpec spec;
-             spec.placeable = false;
-             spec.shapes = {{0, 0, 720, 720, kRed}, {720, 0, 1440, 720, kBlue}};
-             return MakeWmf(spec);
-         },
-         TPictureFormat::Wmf, true, {}, kHalves},
-        {"picture-inside.wmf", [] {
-             TWmfSpec spec;
-             spec.more = WmfStretchedDib();
-             return MakeWmf(spec);
-         },
-         TPictureFormat::Wmf, true, {96, 48}, kHalves},
-        {"halves.emf", [] { return TwoHalvesEmf(); }, TPictureFormat::Emf, true, {96, 48}, kHalves},
-        {"picture-inside.emf", [] { return MakeEmf({}, EmfStretchedDib()); }, TPictureFormat::Emf, true, {96, 48}, kHalves},
-        {"rich.wmf", [] { return RichWmf(); }, TPictureFormat::Wmf, true, {96, 48}, {}},
-        {"rich.emf", [] { return RichEmf(); }, TPictureFormat::Emf, true, {96, 48}, {}},
-        {"corner.Emf", [] { return MakeEmf({{0, 0, 48, 24, kRed}}); }, TPictureFormat::Emf, true, {96, 48},
-         {{0.2, 0.2, kRed}, {0.75, 0.25, kWhite}, {0.25, 0.75, kWhite}}},
+        {"halves.bmp", Encode(opaque, "bmp"), F::Bitmap, false, {64, 32}, kHalves},
+        {"indexed.BMP", Encode(indexed, "bmp"), F::Bitmap, false, {64, 32}, kHalves},
+        {"halves.png", Encode(opaque, "png"), F::Png, false, {64, 32}, kHalves},
+        {"half-transparent.Png", Encode(halfClear, "png"), F::Png, false, {64, 32}, clearProbes},
+        {"halves.jpg", Encode(opaque, "jpg", 100), F::Jpeg, false, {64, 32}, kHalves},
+        {"UPPER.JPEG", Encode(opaque, "jpg", 90), F::Jpeg, false, {64, 32}, kHalves},
+        {"grey.jpe", Encode(grey, "jpg", 95), F::Jpeg, false, {64, 32}, greyProbes},
+        {"cmyk.jpg", CmykJpeg(64, 32), F::Jpeg, false, {64, 32}, kHalves},
+        {"halves.ico", Encode(square, "ico"), F::Icon, false, {32, 32}, kHalves},
+        {"sizes.Ico", IconOfTwoSizes(), F::Icon, false, {48, 48}, kHalves},
+        {"halves.svg", kSvgHalves, F::Svg, true, {40, 20}, kHalves},
+        {"halves.wmf", TwoHalvesWmf(), F::Wmf, true, {96, 48}, kHalves},
+        {"y-up.WMF", UpwardWmf(), F::Wmf, true, {96, 48}, kHalves},
+        {"corner.wmf", CornerWmf(), F::Wmf, true, {96, 48}, cornerProbes},
+        {"half-inch.wmf", HalfInchWmf(), F::Wmf, true, {192, 96}, kHalves},
+        {"bare.wmf", BareWmf(), F::Wmf, true, {}, kHalves},
+        {"picture-inside.wmf", PictureInsideWmf(), F::Wmf, true, {96, 48}, kHalves},
+        {"halves.emf", TwoHalvesEmf(), F::Emf, true, {96, 48}, kHalves},
+        {"corner.Emf", MakeEmf({{0, 0, 48, 24, kRed}}), F::Emf, true, {96, 48}, cornerProbes},
+        {"picture-inside.emf", MakeEmf({}, EmfStretchedDib()), F::Emf, true, {96, 48}, kHalves},
+        {"rich.wmf", RichWmf(), F::Wmf, true, {96, 48}, {}},
+        {"rich.emf", RichEmf(), F::Emf, true, {96, 48}, {}},
     };
     const QRect target(50, 30, 200, 100);
     for (const TOkCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const TLoadResult result = PictureLoader::Load(Write(QString::fromLatin1(c.name), c.bytes()));
+        const TLoadResult result = PictureLoader::Load(Write(QString::fromLatin1(c.name), c.bytes));
         ASSERT_EQ(result.status, TLoadResult::Ok) << result.error.toStdString();
         ASSERT_TRUE(result.picture);
         const TPicture &picture = *result.picture;
@@ -480,9 +495,12 @@ TEST_F(PictureLoaderTest, DecodesEachKindAndDrawsItStretchedIntoTheTarget) {
                 << "at " << probe.x << "," << probe.y << ": " << Describe(pixel).toStdString();
         }
         // Nothing spills out of the target.
-        for (const QPoint outside : {QPoint(target.left() - 3, target.center().y()), QPoint(target.right() + 3, target.center().y()),
-                                     QPoint(target.center().x(), target.top() - 3), QPoint(target.center().x(), target.bottom() + 3)}) {
-            EXPECT_TRUE(Near(canvas.pixel(outside), kWhite, 0)) << Describe(canvas.pixel(outside)).toStdString();
+        for (const QPoint outside : {QPoint(target.left() - 3, target.center().y()),
+                                     QPoint(target.right() + 3, target.center().y()),
+                                     QPoint(target.center().x(), target.top() - 3),
+                                     QPoint(target.center().x(), target.bottom() + 3)}) {
+            EXPECT_TRUE(Near(canvas.pixel(outside), kWhite, 0))
+                << Describe(canvas.pixel(outside)).toStdString();
         }
     }
 }
@@ -492,6 +510,9 @@ TEST_F(PictureLoaderTest, DamagedOrForeignFilesAreAWrongFormat) {
     const QByteArray png = Encode(Halves({20, 10}, kRed, kBlue), "png");
     const QByteArray wmf = TwoHalvesWmf();
     const QByteArray emf = TwoHalvesEmf();
+    TWmfSpec giant;
+    giant.more = WmfStretchedDib(HalvesDib(60000, 60000));
+    const QByteArray giantPicture = MakeWmf(giant);
     std::mt19937 random(7);
     QByteArray noise(2048, '\0');
     for (char &b : noise) b = char(random() & 0xFF);
@@ -519,6 +540,7 @@ TEST_F(PictureLoaderTest, DamagedOrForeignFilesAreAWrongFormat) {
         {"noise.wmf", noise},
         {"zeros.wmf", zeros},
         {"empty.wmf", {}},
+        {"giant-picture.wmf", giantPicture},  // a picture inside claims 60000 x 60000 pixels
         {"cut.emf", emf.left(emf.size() - 20)},
         {"noise.emf", noise},
         {"zeros.emf", zeros},
@@ -538,8 +560,9 @@ TEST_F(PictureLoaderTest, DamagedOrForeignFilesAreAWrongFormat) {
 
 TEST_F(PictureLoaderTest, AbsentFilesAreMissingNotWrong) {
     QDir(dir_.path()).mkdir(QStringLiteral("folder.png"));
-    for (const QString &name : {Path(QStringLiteral("nothing.png")), Path(QStringLiteral("nothing.gif")),
-                                Path(QStringLiteral("folder.png")), QString()}) {
+    for (const QString &name :
+         {Path(QStringLiteral("nothing.png")), Path(QStringLiteral("nothing.gif")),
+          Path(QStringLiteral("folder.png")), QString()}) {
         SCOPED_TRACE(name.toStdString());
         const TLoadResult result = PictureLoader::Load(name);
         EXPECT_EQ(result.status, TLoadResult::FileMissing);
@@ -548,11 +571,12 @@ TEST_F(PictureLoaderTest, AbsentFilesAreMissingNotWrong) {
 }
 
 TEST_F(PictureLoaderTest, ExtensionsAreRecognisedInAnyLetterCase) {
-    for (const char *name : {"a.bmp", "a.BMP", "a.ico", "a.jpg", "a.JPEG", "a.jpe", "a.png", "a.svg",
-                             "a.wmf", "a.Emf", "/some/folder.gif/a.jpg"}) {
+    for (const char *name : {"a.bmp", "a.BMP", "a.ico", "a.jpg", "a.JPEG", "a.jpe", "a.png",
+                             "a.svg", "a.wmf", "a.Emf", "/some/folder.gif/a.jpg"}) {
         EXPECT_TRUE(PictureLoader::IsSupportedExtension(QString::fromLatin1(name))) << name;
     }
-    for (const char *name : {"a.gif", "a.tif", "a.webp", "a.bmp.txt", "jpg", "a.", "", "/folder.jpg/a"}) {
+    for (const char *name :
+         {"a.gif", "a.tif", "a.webp", "a.bmp.txt", "jpg", "a.", "", "/folder.jpg/a"}) {
         EXPECT_FALSE(PictureLoader::IsSupportedExtension(QString::fromLatin1(name))) << name;
     }
 }
@@ -560,25 +584,31 @@ TEST_F(PictureLoaderTest, ExtensionsAreRecognisedInAnyLetterCase) {
 // ---- the cache ----
 
 TEST_F(PictureLoaderTest, AnUnchangedFileIsDecodedOnce) {
-    for (const char *name : {"once.png", "once.jpg", "once.svg", "once.wmf", "once.emf"}) {
-        SCOPED_TRACE(name);
-        const QByteArray bytes = QString::fromLatin1(name).endsWith(u".png")   ? Encode(Halves({20, 10}, kRed, kBlue), "png")
-                                 : QString::fromLatin1(name).endsWith(u".jpg") ? Encode(Halves({20, 10}, kRed, kBlue), "jpg")
-                                 : QString::fromLatin1(name).endsWith(u".svg") ? kSvgHalves
-                                 : QString::fromLatin1(name).endsWith(u".wmf") ? TwoHalvesWmf()
-                                                                               : TwoHalvesEmf();
-        const QString path = Write(QString::fromLatin1(name), bytes);
-        const TLoadResult first = PictureLoader::Load(path);
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"once.png", Encode(Halves({20, 10}, kRed, kBlue), "png")},
+        {"once.jpg", Encode(Halves({20, 10}, kRed, kBlue), "jpg")},
+        {"once.svg", kSvgHalves},
+        {"once.wmf", TwoHalvesWmf()},
+        {"once.emf", TwoHalvesEmf()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        const TLoadResult first = PictureLoader::Load(Write(name, c.bytes));
         ASSERT_EQ(first.status, TLoadResult::Ok);
         // Another spelling of the same file finds the same picture.
-        const TLoadResult second = PictureLoader::Load(dir_.path() + QStringLiteral("/./") + QString::fromLatin1(name));
+        const TLoadResult second = PictureLoader::Load(dir_.path() + QStringLiteral("/./") + name);
         ASSERT_EQ(second.status, TLoadResult::Ok);
         EXPECT_EQ(first.picture.get(), second.picture.get());
     }
 }
 
 TEST_F(PictureLoaderTest, ASavedOverFileIsDecodedAgain) {
-    const QString path = Write(QStringLiteral("changing.png"), Encode(Halves({20, 10}, kRed, kRed), "png"));
+    const QString path =
+        Write(QStringLiteral("changing.png"), Encode(Halves({20, 10}, kRed, kRed), "png"));
     const TLoadResult before = PictureLoader::Load(path);
     ASSERT_EQ(before.status, TLoadResult::Ok);
     // Same dimensions and, for PNGs of one colour, very nearly the same size: only the time tells.
@@ -598,8 +628,10 @@ TEST_F(PictureLoaderTest, ASavedOverFileIsDecodedAgain) {
 TEST_F(PictureLoaderTest, TheCacheStaysWithinItsBoundDroppingTheLeastRecentlyUsed) {
     // Each 100 x 100 PNG takes 40000 bytes decoded; room for two.
     PictureLoader::SetCacheLimit(90000);
-    const QString a = Write(QStringLiteral("a.png"), Encode(Halves({100, 100}, kRed, kBlue), "png"));
-    const QString b = Write(QStringLiteral("b.png"), Encode(Halves({100, 100}, kBlue, kRed), "png"));
+    const QString a =
+        Write(QStringLiteral("a.png"), Encode(Halves({100, 100}, kRed, kBlue), "png"));
+    const QString b =
+        Write(QStringLiteral("b.png"), Encode(Halves({100, 100}, kBlue, kRed), "png"));
     const QString c = Write(QStringLiteral("c.png"), Encode(Halves({100, 100}, kRed, kRed), "png"));
     const TPictureRef pa = PictureLoader::Load(a).picture;
     const TPictureRef pb = PictureLoader::Load(b).picture;
@@ -650,8 +682,10 @@ TEST_F(PictureLoaderTest, RastersReachThePainterAsTheSameImageEveryTime) {
     // Qt's PDF writer stores an image once per cacheKey(); a copy per drawing would store the
     // picture once per printed copy.
     const TLoadResult raster = PictureLoader::Load(
-        Write(QStringLiteral("copies.jpg"), Encode(Halves({64, 32}, kRed, kBlue, QImage::Format_RGB32), "jpg")));
-    const TLoadResult vector = PictureLoader::Load(Write(QStringLiteral("copies.emf"), TwoHalvesEmf()));
+        Write(QStringLiteral("copies.jpg"),
+              Encode(Halves({64, 32}, kRed, kBlue, QImage::Format_RGB32), "jpg")));
+    const TLoadResult vector =
+        PictureLoader::Load(Write(QStringLiteral("copies.emf"), TwoHalvesEmf()));
     ASSERT_EQ(raster.status, TLoadResult::Ok);
     ASSERT_EQ(vector.status, TLoadResult::Ok);
     const qint64 key = raster.picture->Image().cacheKey();
@@ -663,8 +697,10 @@ TEST_F(PictureLoaderTest, RastersReachThePainterAsTheSameImageEveryTime) {
         QPdfWriter writer(&buffer);
         QPainter painter(&writer);
         for (int i = 0; i < 12; ++i) {
-            raster.picture->Draw(painter, QRectF(100 + 300 * (i % 4), 100 + 300 * (i / 4), 250 + i, 120));
-            vector.picture->Draw(painter, QRectF(100 + 300 * (i % 4), 1200 + 300 * (i / 4), 250, 120 + i));
+            raster.picture->Draw(painter,
+                                 QRectF(100 + 300 * (i % 4), 100 + 300 * (i / 4), 250 + i, 120));
+            vector.picture->Draw(painter,
+                                 QRectF(100 + 300 * (i % 4), 1200 + 300 * (i / 4), 250, 120 + i));
         }
         writer.newPage();
         raster.picture->Draw(painter, QRectF(0, 0, 500, 500));
@@ -680,7 +716,8 @@ TEST_F(PictureLoaderTest, BitmapsGetTheirWhiteMadeTransparentOnce) {
     painter.fillRect(QRect(10, 0, 10, 10), QColor(254, 255, 255));  // nearly white stays
     painter.fillRect(QRect(20, 0, 10, 10), kRed);
     painter.end();
-    const TLoadResult result = PictureLoader::Load(Write(QStringLiteral("white.bmp"), Encode(image, "bmp")));
+    const TLoadResult result =
+        PictureLoader::Load(Write(QStringLiteral("white.bmp"), Encode(image, "bmp")));
     ASSERT_EQ(result.status, TLoadResult::Ok);
     ASSERT_TRUE(result.picture->IsBitmap());
     const QImage &transparent = result.picture->WhiteAsTransparentImage();
@@ -702,11 +739,17 @@ TEST_F(PictureLoaderTest, BitmapsGetTheirWhiteMadeTransparentOnce) {
 }
 
 TEST_F(PictureLoaderTest, VectorPicturesTurnIntoPixelsOfAnySize) {
-    for (const char *name : {"pixels.svg", "pixels.wmf", "pixels.emf"}) {
-        SCOPED_TRACE(name);
-        const QString file = QString::fromLatin1(name);
-        const QByteArray bytes = file.endsWith(u".svg") ? kSvgHalves : file.endsWith(u".wmf") ? TwoHalvesWmf() : TwoHalvesEmf();
-        const TLoadResult result = PictureLoader::Load(Write(file, bytes));
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"pixels.svg", kSvgHalves},
+        {"pixels.wmf", TwoHalvesWmf()},
+        {"pixels.emf", TwoHalvesEmf()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TLoadResult result = PictureLoader::Load(Write(QString::fromLatin1(c.name), c.bytes));
         ASSERT_EQ(result.status, TLoadResult::Ok);
         const QImage natural = result.picture->ToImage();
         EXPECT_EQ(natural.size(), result.picture->Size().toSize());
@@ -716,7 +759,8 @@ TEST_F(PictureLoaderTest, VectorPicturesTurnIntoPixelsOfAnySize) {
         EXPECT_TRUE(Near(large.pixel(300, 50), kBlue));
     }
     // A raster asked for its own size is itself.
-    const TLoadResult raster = PictureLoader::Load(Write(QStringLiteral("own.png"), Encode(Halves({20, 10}, kRed, kBlue), "png")));
+    const TLoadResult raster = PictureLoader::Load(
+        Write(QStringLiteral("own.png"), Encode(Halves({20, 10}, kRed, kBlue), "png")));
     ASSERT_EQ(raster.status, TLoadResult::Ok);
     EXPECT_EQ(raster.picture->ToImage().cacheKey(), raster.picture->Image().cacheKey());
     EXPECT_EQ(raster.picture->ToImage(QSize(40, 20)).size(), QSize(40, 20));
@@ -769,7 +813,8 @@ TEST_F(PictureLoaderTest, RandomlyDamagedFilesNeverCrash) {
                 break;
             }
             const TLoadResult result = PictureLoader::Decode(bytes, name);
-            ASSERT_TRUE(result.status == TLoadResult::Ok || result.status == TLoadResult::WrongFormat);
+            ASSERT_TRUE(result.status == TLoadResult::Ok ||
+                        result.status == TLoadResult::WrongFormat);
             ASSERT_EQ(result.status == TLoadResult::Ok, result.picture != nullptr);
             if (!result.picture) continue;
             canvas.fill(kWhite);
