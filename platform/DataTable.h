@@ -23,7 +23,8 @@ private:
 // A table of records with a current record: the one interface behind a pattern's own records, the
 // external dBase, Paradox, Access and CSV tables, the data source dialog and the import.
 //
-// Record numbers count from 1; with no records RecNo() is 0 and both Bof() and Eof() are true.
+// Record numbers count from 1; with no records RecNo() is 0 and both Bof() and Eof() are true. A table
+// opened with records stands on the first one, with Bof() true.
 // Moving past the last record leaves the last one current and sets Eof(); moving before the
 // first leaves the first one current and sets Bof(). Every move that changes the current record
 // calls the change notification afterwards.
@@ -153,7 +154,6 @@ QString CompanionFile(const QString &fileName, const QString &extension);
 class TTextDecoder {
 public:
     explicit TTextDecoder(QByteArray codePage);
-    const QByteArray &CodePage() const { return codePage_; }
     QString Decode(const char *data, qsizetype size) const;
     QString Decode(const QByteArray &bytes) const { return Decode(bytes.constData(), bytes.size()); }
 

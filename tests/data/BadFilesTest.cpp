@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <utility>
 
 using namespace DataTest;
 
@@ -210,17 +212,31 @@ INSTANTIATE_TEST_SUITE_P(Data, MutatedFiles,
                                            Mutated{"Jet4", "access/test2V2000.mdb", ""}),
                          [](const ::testing::TestParamInfo<Mutated> &info) { return std::string(info.param.name); });
 
-TEST(DataFiles, RefuseFilesOfTheWrongKind) {
+TEST(DataFiles, TellTheKindFromTheExtensionInAnyCase) {
+    using DataFiles::Kind;
+    const std::pair<const char *, Kind> cases[] = {
+        {"a.dbf", Kind::DBase},   {"A.DBF", Kind::DBase},   {"x/y.z.Dbf", Kind::DBase}, {"a.db", Kind::Paradox},
+        {"A.DB", Kind::Paradox},  {"a.mdb", Kind::Access},  {"A.MDB", Kind::Access},    {"a.csv", Kind::Csv},
+        {"a.TXT", Kind::Csv},     {"a.dbt", Kind::Unknown}, {"a.mb", Kind::Unknown},    {"dbf", Kind::Unknown},
+        {"a.accdb", Kind::Unknown},
+    };
+    for (const auto &[name, kind] : cases) EXPECT_EQ(DataFiles::KindOf(name), kind) << name;
+}
+
+TEST(DataFiles, RefuseWhatTheyCannotOpen) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.dbf"));
     const QString dbf = TestFile("dbase/dbase_03.dbf");
     const QString mdb = TestFile("access/testV1997.mdb");
-    for (const auto &open : std::vector<std::function<void()>>{
-             [&] { DataFiles::OpenDatabase(dbf); },
-             [&] { DataFiles::OpenTableFile(mdb); },
-             [&] { DataFiles::OpenTableFile(TestFile("dbase/SOURCES.md")); },
-             [&] { DataFiles::OpenTableFile(TestFile("dbase")); },
-             [&] { DataFiles::OpenTableFile(dbf, {"NO-SUCH-CODE-PAGE"}); },
-         })
-        EXPECT_THROW(open(), EDataError);
+    const std::pair<const char *, std::function<void()>> cases[] = {
+        {"a table file as a database", [&] { DataFiles::OpenDatabase(dbf); }},
+        {"a database as a table file", [&] { DataFiles::OpenTableFile(mdb); }},
+        {"an unknown extension", [&] { DataFiles::OpenTableFile(TestFile("dbase/SOURCES.md")); }},
+        {"a folder", [&] { DataFiles::OpenTableFile(dir.filePath("folder.dbf")); }},
+        {"an unknown code page", [&] { DataFiles::OpenTableFile(dbf, {"NO-SUCH-CODE-PAGE"}); }},
+    };
+    for (const auto &[what, open] : cases) EXPECT_THROW(open(), EDataError) << what;
 }
 
 }  // namespace

@@ -77,9 +77,9 @@ TEST(DBase, DuplicateColumnNamesAreToldApartByPosition) {
 
 // The memo lengths of dBase IV count the block header; dBase III memos run to the end mark.
 TEST(DBase, ReadsWholeMemos) {
-    const auto bde = DataFiles::OpenTableFile(TestFile("dbase/BDE_TEST_4_512.dbf"));
-    bde->SetRecNo(2);
-    const QString second = bde->Value("B");
+    const auto dBase4 = DataFiles::OpenTableFile(TestFile("dbase/BDE_TEST_4_512.dbf"));
+    dBase4->SetRecNo(2);
+    const QString second = dBase4->Value("B");
     EXPECT_EQ(second.size(), 1180);
     EXPECT_TRUE(second.startsWith(">\r\nbBbBbBbbbbBB")) << second.left(20).toStdString();
     EXPECT_TRUE(second.endsWith("bbBBBbbBBBBbbBBBBBB>"));
