@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 #include <memory>
 #include <vector>
@@ -212,11 +213,18 @@ QByteArray TAccessTable::Bytes(int field) const {
         if (start < 0 || start + length > mdb_->fmt->pg_size) throw Damaged(QStringLiteral("a binary value is damaged"));
         return QByteArray(reinterpret_cast<const char *>(mdb_->pg_buf) + start, length);
     }
-    size_t size = 0;
-    void *data = mdb_ole_read_full(mdb_.get(), column, &size);
+    // As mdb_ole_read_full(), but stopping at the length the value declares: the pages of a long value
+    // are chained, and a damaged chain may run in a circle.
     loadedRow_ = -1;
-    QByteArray bytes(static_cast<const char *>(data), static_cast<qsizetype>(data ? size : 0));
-    free(data);
+    char *buffer = Buffer(field);
+    char header[MDB_MEMO_OVERHEAD];
+    std::memcpy(header, buffer, sizeof header);
+    const qsizetype declared = static_cast<qsizetype>(mdb_get_int32(header, 0) & 0x3FFFFFFF);
+    QByteArray bytes;
+    for (size_t chunk = mdb_ole_read(mdb_.get(), column, header, bindSize_); chunk > 0 && bytes.size() < declared;
+         chunk = mdb_ole_read_next(mdb_.get(), column, header))
+        bytes.append(buffer, static_cast<qsizetype>(std::min(chunk, bindSize_)));
+    if (bytes.size() != declared) throw Damaged(QStringLiteral("a binary value in row %1 is damaged").arg(CurrentRow() + 1));
     return bytes;
 }
 

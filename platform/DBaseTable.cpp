@@ -320,7 +320,9 @@ void TDBaseTable::ReadFields(const char *descriptors, Variant variant) {
             throw Damaged(QStringLiteral("the description of column %1 is damaged or of an unsupported type").arg(i + 1));
         // FoxPro keeps system columns (the null flags) among the fields, marked hidden.
         if (variant == Variant::FoxPro && (descriptor[18] & 0x01)) continue;
-        if (variant == Variant::FoxPro && type == 'B' && width != 8)
+        // Binary numbers have one width only.
+        const int binaryWidth = type == 'I' ? 4 : type == 'Y' || type == 'T' || (type == 'B' && variant == Variant::FoxPro) ? 8 : 0;
+        if (binaryWidth != 0 && width != binaryWidth)
             throw Damaged(QStringLiteral("the description of column %1 is damaged").arg(i + 1));
         fields_.push_back({decoder_.Decode(descriptor, nameLength), type, offset, width});
     }
