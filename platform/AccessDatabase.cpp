@@ -48,10 +48,14 @@ struct TTableDefFree {
 };
 using TMdbTable = std::unique_ptr<MdbTableDef, TTableDefFree>;
 
-// Switches this thread to the "C" locale for number formatting while it lives.
+// Switches this thread to the "C" number formatting, keeping the process's other locale settings,
+// while it lives.
 class TCNumericLocale {
 public:
-    TCNumericLocale() : c_(newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr))) {
+    TCNumericLocale() {
+        locale_t base = duplocale(LC_GLOBAL_LOCALE);
+        c_ = base ? newlocale(LC_NUMERIC_MASK, "C", base) : nullptr;
+        if (!c_ && base) freelocale(base);
         if (c_) previous_ = uselocale(c_);
     }
     ~TCNumericLocale() {
@@ -64,7 +68,7 @@ public:
     TCNumericLocale &operator=(const TCNumericLocale &) = delete;
 
 private:
-    locale_t c_;
+    locale_t c_ = nullptr;
     locale_t previous_ = nullptr;
 };
 

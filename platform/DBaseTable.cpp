@@ -12,8 +12,10 @@
 #include <memory>
 #include <vector>
 
-// The records are read by shapelib's DBF reader (header, field descriptors, one record at a time);
-// the memo files are read here, because no library at hand reads dBase IV memos right.
+// The records are read by shapelib's DBF reader (header, field descriptors, one record at a time,
+// through the file hooks below). The memo files are read here: shapelib has none, and the xBase
+// library, which has, crashes on a table whose memo file's extension differs in case and cannot be
+// trusted with damaged files.
 
 namespace DataFiles {
 
