@@ -1,0 +1,104 @@
+#pragma once
+
+#include "patterns/EditorInterfaces.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class TElement;
+class TGraphElement;
+class TPicture;
+class TTextElement;
+
+// The mouse of a control on the pattern panel, as the editor handles it: where a button went down,
+// a left click, and moves (all in panel pixels).
+struct TPanelMouse {
+    std::function<void(QPoint)> down;
+    std::function<void()> click;
+    std::function<void(QPoint)> move;
+};
+
+// Tracks a left click: a press and a release of the left button on the same control.
+class TClickTracker {
+public:
+    void Press(const QMouseEvent &event);
+    // True when the release completes a click.
+    bool Release(const QMouseEvent &event, const QRect &rect);
+
+private:
+    bool pressed_ = false;
+};
+
+// The on-screen control of a text element: the element's text drawn with the same drawing as a
+// printed copy, at the pattern's zoom. A click selects the element.
+class TVisibleTextElement : public QWidget, public IElementControl {
+    Q_OBJECT
+public:
+    TVisibleTextElement(TTextElement *element, QWidget *panel, TPanelMouse mouse);
+    TTextElement *Element() const { return element_; }
+    // The rotation, kept within 0 to 360.
+    int Angle() const { return angle_; }
+    void SetAngle(int angle);
+
+    void Refresh() override;
+    void SetGeometry(const QRect &rect) override { setGeometry(rect); }
+    void SetHint(const QString &hint) override { setToolTip(hint); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    TTextElement *element_;
+    TPanelMouse mouse_;
+    TClickTracker click_;
+    int angle_ = 0;
+};
+
+// The on-screen control of a graphic element: its picture, stretched over the control or at its own
+// size (centred or at the top-left corner). White is transparent in bitmap pictures.
+class TVisibleGraphElement : public QWidget, public IElementControl {
+    Q_OBJECT
+public:
+    TVisibleGraphElement(TGraphElement *element, QWidget *panel, TPanelMouse mouse);
+    TGraphElement *Element() const { return element_; }
+
+    void Refresh() override { update(); }
+    void SetGeometry(const QRect &rect) override { setGeometry(rect); }
+    void SetHint(const QString &hint) override { setToolTip(hint); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    TGraphElement *element_;
+    TPanelMouse mouse_;
+    TClickTracker click_;
+};
+
+// The product's pre-printed face under the elements: a picture stretched over the whole panel.
+class TBackgroundImage : public QWidget {
+    Q_OBJECT
+public:
+    TBackgroundImage(QWidget *panel, TPanelMouse mouse);
+    void SetPicture(std::shared_ptr<const TPicture> picture);
+    const std::shared_ptr<const TPicture> &Picture() const { return picture_; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    std::shared_ptr<const TPicture> picture_;
+    TPanelMouse mouse_;
+    TClickTracker click_;
+};

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "patterns/EditorInterfaces.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class TEditorForm;
+class TElement;
+class TPattern;
+
+// The main window: a frame of document windows, one editor window per open pattern, with the menu
+// bar, the toolbars, the status bar and the program's commands. Every command that works on a
+// pattern works on the pattern of the active editor window (ActivePattern) and its selected element
+// (ActiveElement). The commands' enabled states are worked out whenever the program is idle.
+class TMainForm : public QMainWindow, public IMainWindowHooks {
+    Q_OBJECT
+public:
+    // Loads the start-up settings (language, catalogue) and makes the commands; nothing is shown yet.
+    explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // False until the window was shown once; until then RefreshMainWindow does nothing.
+    bool Shown() const { return shown_; }
+    // Set by an editor window's close when it really closed.
+    bool ChildClosed = false;
+    // The colours last painted into the two colour pictures of the format toolbar.
+    uint32_t PaintedTextColor = 65535;
+    uint32_t PaintedBackColor = 65535;
+    // Kept from one opening of the pack-print dialog to the next; the main window only hands it on.
+    QStringList PackPrintList;
+
+    // The files the show step opens (the program's arguments).
+    void SetStartupFiles(const QStringList &files) { startupFiles_ = files; }
+
+    TPattern *ActivePattern() const;
+    TElement *ActiveElement() const;
+    TEditorForm *ActiveEditor() const;
+    QList<TEditorForm *> EditorWindows() const;
+    QMdiArea *MdiArea() const { return mdiArea_; }
+
+    // Brings the toolbars, the element list, the value box and the status bar in line with the active
+    // pattern; a light refresh only updates the selected element's position.
+    void RefreshMainWindow(bool full) override;
+    void ShowElementValue(const QString &value, bool editable) override;
+
+    // Opens each file in a new editor window, in order. A file that cannot be read is reported and
+    // the others are still opened.
+    void OpenPatternFiles(const QStringList &paths);
+    // A new editor window for a pattern of the open-pattern list; it becomes the active one.
+    TEditorForm *CreateEditor(TPattern *pattern);
+
+    // The commands by name ("actSaveFile"); null for an unknown name.
+    QAction *Action(const QString &name) const;
+    // Works out every command's enabled and checked state and the "M" indicator.
+    void UpdateActions();
+    // Connects a command to the window it opens, once that window exists in the program; a command
+    // without one stays disabled.
+    void SetCommand(const QString &name, std::function<void()> run);
+    // The new-pattern commands and the product key each offers ("" for the whole catalogue).
+    static const std::vector<std::pair<QString, QString>> &NewPatternCommands();
+
+    // A status bar panel's text: 0 hints, 1 the selected element's position, 2 the "M" indicator.
+    QString StatusText(int panel) const;
+    QComboBox *ZoomBox() const { return cbScale_; }
+    // The zoom box's text applied to the active pattern ("Auto", or a percent).
+    void ApplyZoomBox();
+    void ZoomIn();
+    void ZoomOut();
+    // The close rules: all document windows, the last first, each asked once; a refusal leaves it
+    // open and goes on.
+    void CloseAllFiles();
+    // Asks the document windows one at a time, the last first; true when all closed.
+    bool CloseDocumentWindows();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBars();
+    void CreateStatusBar();
+    void SetCaptions();
+    void FormShow();
+    // Runs a command: an error ends it, is shown in a box, and the program goes on.
+    void Run(const std::function<void()> &command);
+    void Connect(const char *name, std::function<void()> command);
+    void MergeMenus();
+    void FillWindowMenu();
+    void TileWindows(Qt::Orientation orientation);
+    void OpenFile();
+    void ElementListChosen(const QString &name);
+    bool CommandAvailable(const QString &name) const;
+    int ZoomEntrySelected() const;
+
+    bool shown_ = false;
+    QStringList startupFiles_;
+    QMdiArea *mdiArea_ = nullptr;
+    std::map<QString, QAction *> actions_;
+    std::map<QString, std::function<void()>> commands_;
+    QMenu *mFile_ = nullptr, *mView_ = nullptr, *mTools_ = nullptr, *mWindow_ = nullptr, *mHelp_ = nullptr;
+    QAction *mImport_ = nullptr;
+    std::vector<QAction *> windowListActions_;
+    QPointer<TEditorForm> mergedEditor_;
+    QLabel *statusPanels_[3] = {};
+    QComboBox *cbScale_ = nullptr;
+    QComboBox *elementList_ = nullptr;
+    QLineEdit *elementValue_ = nullptr;
+    QToolButton *elementValueButton_ = nullptr;
+    QComboBox *fontList_ = nullptr;
+    QComboBox *fontSizeList_ = nullptr;
+    QComboBox *patternTypeList_ = nullptr;
+    QComboBox *patternList_ = nullptr;
+    QFileDialog *openDialog_ = nullptr;
+    QString pictureFolder_;
+};
+
+// The program's main window, or null when there is none.
+TMainForm *MainForm();

@@ -1,0 +1,63 @@
+#include "ui/Startup.h"
+
+#include "patterns/Patterns.h"
+#include "settings/AppPaths.h"
+#include "settings/LanguageStrings.h"
+#include "ui/MainForm.h"
+#include "ui/QtMessageBoxes.h"
+#include "ui/SplashForm.h"
+#include "ui/ToolForms.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QScreen>
+#include <QTimer>
+
+int SplashMillisecondsFromEnvironment() {
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("TESSARA_SPLASH_MS", &ok);
+    return ok && ms >= 0 ? ms : 4000;
+}
+
+int RunDesigner(const TStartupOptions &options) {
+    QApplication::setApplicationName(ApplicationTitle());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tessara.svg")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tessara"));
+
+    TQtMessageBoxes boxes;
+    TQtFileDialogs dialogs;
+    SetMessageBoxes(&boxes);
+    SetFileDialogs(&dialogs);
+
+    int result = 0;
+    {
+        TMainForm form;
+        form.SetStartupFiles(options.files);
+        if (options.splashMilliseconds > 0) {
+            TSplashForm splash;
+            splash.ShowAndWait(options.splashMilliseconds);
+        }
+        if (!options.screenshotFile.isEmpty()) {
+            // A fixed size, whatever a window manager would make of a maximised window.
+            if (QScreen *screen = QGuiApplication::primaryScreen()) form.setGeometry(screen->availableGeometry());
+            form.show();
+            QTimer::singleShot(1500, &form, [&form, file = options.screenshotFile] {
+                form.grab().save(file);
+                QApplication::exit(0);
+            });
+        } else if (FormPlacement::Restore(form, QStringLiteral("TMainForm"))) {
+            form.show();
+        } else {
+            form.showMaximized();
+        }
+        // A language file that could not be loaded ends the program as soon as the loop runs.
+        if (LanguageQuitRequested()) QTimer::singleShot(0, qApp, [] { QApplication::exit(1); });
+        result = QApplication::exec();
+    }
+    // The patterns still open (the loop ended without closing them) go before the application.
+    TPatterns &list = OpenPatterns();
+    while (list.Count() > 0) list.ClosePattern(list.Items().back());
+    SetFileDialogs(nullptr);
+    SetMessageBoxes(nullptr);
+    return result;
+}

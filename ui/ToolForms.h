@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QWidget;
+
+// Window placements kept between runs, per user: one section of the settings branch per window
+// class, holding the toolkit's own description of the window's geometry.
+namespace FormPlacement {
+void Save(const QWidget &window, const QString &section);
+// False when nothing was stored (the window keeps the placement it has).
+bool Restore(QWidget &window, const QString &section);
+}  // namespace FormPlacement
+
+// Base of the tool windows (the new-pattern, print, preview and element dialogs): a window that stays
+// on top of the main window, with a small title bar and a sizing border, whose placement is kept per
+// user and which keeps its size. A derived window may switch either off.
+class TToolForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TToolForm(QWidget *parent = nullptr);
+    void SetPlacementRemembered(bool remembered) { placementRemembered_ = remembered; }
+    bool PlacementRemembered() const { return placementRemembered_; }
+    // Keeps the window at the size it has when first shown.
+    void SetSizeKept(bool kept) { sizeKept_ = kept; }
+    bool SizeKept() const { return sizeKept_; }
+    // The settings section of the placement: the class name.
+    QString PlacementSection() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    bool placementRemembered_ = true;
+    bool sizeKept_ = true;
+    bool placed_ = false;
+};
+
+// Base of the modal dialogs: centred on the main window at first, then where the user left them.
+class TModalForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TModalForm(QWidget *parent = nullptr);
+    void SetPlacementRemembered(bool remembered) { placementRemembered_ = remembered; }
+    bool PlacementRemembered() const { return placementRemembered_; }
+    QString PlacementSection() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    bool placementRemembered_ = true;
+    bool placed_ = false;
+};
