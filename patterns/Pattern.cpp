@@ -17,6 +17,9 @@ TPattern::TPattern(const QString &fileName, TPatterns *owner) : owner_(owner), r
 }
 
 TPattern::~TPattern() {
+    // The records go with the pattern: emptied first, the elements' fields leave them cheaply.
+    records_->SetOnRecordChanged(nullptr);
+    records_->EmptyTable();
     FreeElements();
     CloseExternalData();
 }
@@ -193,8 +196,9 @@ void TPattern::SendToBack(TElement *element) {
 QString TPattern::EscapeNewLines(const QString &text) {
     // CR LF is the line break of the files; a lone CR or LF (typed on this system) is escaped too,
     // since written raw it would end the line of the file and lose the rest of the text.
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) return text;
     QString out;
-    out.reserve(text.size());
+    out.reserve(text.size() + 16);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c == QLatin1Char('\r')) {
@@ -210,6 +214,7 @@ QString TPattern::EscapeNewLines(const QString &text) {
 }
 
 QString TPattern::UnescapeNewLines(const QString &text) {
+    if (!text.contains(QLatin1Char('#'))) return text;
     QString out = text;
     out.replace(QStringLiteral("#NEWLINE#"), QStringLiteral("\r\n"));
     return out;

@@ -252,13 +252,20 @@ void TPattern::ReadDataSection(const TIniFile &file) {
     rows.reserve(static_cast<size_t>(recordCount));
     for (int k = 1; k <= recordCount; ++k) {
         const QString key = QStringLiteral("Record") + QString::number(k);
-        QString raw = file.ReadString(kData, key, QString());
-        const QStringList lines = SplitLines(raw.replace(kNewRecord, QStringLiteral("\r\n")));
-        if (lines.size() < fields.size())
-            throw EError(QStringLiteral("Data: %1 holds %2 of %3 values").arg(key).arg(lines.size()).arg(fields.size()));
+        const QString raw = file.ReadString(kData, key, QString());
+        // Values end in "#NEWREC#" (a file line holds no line break, so this is the same as
+        // splitting the text with "#NEWREC#" turned into line breaks).
         std::vector<QString> row(static_cast<size_t>(records_->FieldCount()));
-        for (qsizetype j = 0; j < fields.size(); ++j)
-            row[static_cast<size_t>(columns[static_cast<size_t>(j)])] = UnescapeNewLines(lines.at(j));
+        qsizetype start = 0;
+        qsizetype j = 0;
+        for (; j < fields.size() && start < raw.size(); ++j) {
+            qsizetype end = raw.indexOf(kNewRecord, start);
+            if (end < 0) end = raw.size();
+            row[static_cast<size_t>(columns[static_cast<size_t>(j)])] = UnescapeNewLines(raw.mid(start, end - start));
+            start = end + kNewRecord.size();
+        }
+        if (j < fields.size())
+            throw EError(QStringLiteral("Data: %1 holds %2 of %3 values").arg(key).arg(j).arg(fields.size()));
         rows.push_back(std::move(row));
     }
     records_->EmptyTable();
@@ -285,7 +292,11 @@ void TPattern::WriteDataSection(TIniFile &file) {
     for (int k = 1; k <= records_->RecordCount(); ++k) {
         records_->SetRecNo(k);
         QString value;
-        for (int i = 0; i < records_->FieldCount(); ++i) value += EscapeNewLines(records_->Value(i)) + kNewRecord;
+        value.reserve(records_->FieldCount() * 24);
+        for (int i = 0; i < records_->FieldCount(); ++i) {
+            value += EscapeNewLines(records_->Value(i));
+            value += kNewRecord;
+        }
         file.WriteString(kData, QStringLiteral("Record") + QString::number(k), value);
     }
 }

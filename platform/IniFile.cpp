@@ -13,67 +13,110 @@ TIniFile::TIniFile(const QString &fileName) : fileName_(fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) return;
     loaded_ = true;
-    ParseText(TextCodec::DecodeUtf8OrWindows1250(file.readAll()));
+    ParseBytes(file.readAll());
 }
 
-void TIniFile::ParseText(const QString &text) {
-    sections_.clear();
+template <typename View, typename Char, typename MakeString>
+void TIniFile::Parse(View all, MakeString makeString) {
+    Clear();
     Section *current = nullptr;
     qsizetype pos = 0;
-    const qsizetype n = text.size();
+    const qsizetype n = all.size();
+    const Char lf('\n'), cr('\r');
     while (pos < n) {
         qsizetype end = pos;
-        while (end < n && text.at(end) != QLatin1Char('\n') && text.at(end) != QLatin1Char('\r')) ++end;
-        const QString line = text.mid(pos, end - pos).trimmed();
+        while (end < n && all[end] != lf && all[end] != cr) ++end;
+        const View line = all.sliced(pos, end - pos).trimmed();
         // One line break: CR LF, LF or a lone CR.
         pos = end;
-        if (pos < n && text.at(pos) == QLatin1Char('\r')) ++pos;
-        if (pos < n && text.at(pos) == QLatin1Char('\n')) ++pos;
+        if (pos < n && all[pos] == cr) ++pos;
+        if (pos < n && all[pos] == lf) ++pos;
 
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';'))) continue;
-        if (line.startsWith(QLatin1Char('['))) {
-            const qsizetype close = line.indexOf(QLatin1Char(']'));
+        if (line.isEmpty() || line.startsWith(Char(';'))) continue;
+        if (line.startsWith(Char('['))) {
+            const qsizetype close = line.indexOf(Char(']'));
             // A header without its "]" still names a section, as the Windows reader takes it.
-            const QString name = (close < 0 ? line.mid(1) : line.mid(1, close - 1)).trimmed();
+            const QString name = makeString((close < 0 ? line.sliced(1) : line.sliced(1, close - 1)).trimmed());
             current = FindSection(name);
-            if (!current) {
-                sections_.push_back(Section{name, {}});
-                current = &sections_.back();
-            }
+            if (!current) current = &AddSection(name);
             continue;
         }
         if (!current) continue;
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const qsizetype eq = line.indexOf(Char('='));
         if (eq <= 0) continue;
-        const QString key = line.left(eq).trimmed();
+        const QString key = makeString(line.first(eq).trimmed());
         if (key.isEmpty()) continue;
-        bool exists = false;
-        for (const Entry &e : current->entries) {
-            if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
-                exists = true;
-                break;
-            }
-        }
-        if (!exists) current->entries.push_back(Entry{key, line.mid(eq + 1)});
+        bool added = false;
+        Entry &entry = AddEntry(*current, key, &added);
+        // Stored without the blanks around it, so that reading it again copies nothing.
+        if (added) entry.value = makeString(line.sliced(eq + 1).trimmed());
     }
 }
 
-QString TIniFile::ToText() const {
-    QString out;
+void TIniFile::ParseText(const QString &text) {
+    Parse<QStringView, QChar>(QStringView(text), [](QStringView v) { return v.toString(); });
+}
+
+void TIniFile::ParseBytes(const QByteArray &bytes) {
+    QByteArrayView data(bytes);
+    if (data.startsWith("\xEF\xBB\xBF")) data = data.sliced(3);
+    if (!TextCodec::IsValidUtf8(data)) {
+        ParseText(TextCodec::DecodeUtf8OrWindows1250(bytes));
+        return;
+    }
+    // UTF-8 is parsed as it is and only keys and values become text: no copy of the whole file.
+    Parse<QByteArrayView, char>(data, [](QByteArrayView v) { return QString::fromUtf8(v); });
+}
+
+QString TIniFile::ToText() const { return QString::fromUtf8(ToUtf8()); }
+
+QByteArray TIniFile::ToUtf8() const {
+    qsizetype size = 0;
+    for (const Section &s : sections_) {
+        size += s.name.size() + 6;
+        for (const Entry &e : s.entries) size += e.key.size() + e.value.size() + 3;
+    }
+    QByteArray out;
+    out.reserve(size + size / 8);  // room for characters that take more than one byte
     bool first = true;
     for (const Section &s : sections_) {
-        if (!first) out += QStringLiteral("\r\n");
+        if (!first) out += "\r\n";
         first = false;
-        out += QLatin1Char('[') + s.name + QStringLiteral("]\r\n");
-        for (const Entry &e : s.entries) out += e.key + QLatin1Char('=') + e.value + QStringLiteral("\r\n");
+        out += '[';
+        out += s.name.toUtf8();
+        out += "]\r\n";
+        for (const Entry &e : s.entries) {
+            out += e.key.toUtf8();
+            out += '=';
+            out += e.value.toUtf8();
+            out += "\r\n";
+        }
     }
     return out;
 }
 
 const TIniFile::Section *TIniFile::FindSection(const QString &name) const {
-    for (const Section &s : sections_)
-        if (s.name.compare(name, Qt::CaseInsensitive) == 0) return &s;
-    return nullptr;
+    const auto it = sectionIndex_.constFind(Fold(name));
+    return it == sectionIndex_.constEnd() ? nullptr : &sections_[static_cast<size_t>(*it)];
+}
+
+TIniFile::Section &TIniFile::AddSection(const QString &name) {
+    sectionIndex_.insert(Fold(name), static_cast<int>(sections_.size()));
+    sections_.push_back(Section{name, {}, {}});
+    return sections_.back();
+}
+
+TIniFile::Entry &TIniFile::AddEntry(Section &section, const QString &key, bool *added) {
+    const QString folded = Fold(key);
+    const auto it = section.index.constFind(folded);
+    if (it != section.index.constEnd()) {
+        *added = false;
+        return section.entries[static_cast<size_t>(*it)];
+    }
+    *added = true;
+    section.index.insert(folded, static_cast<int>(section.entries.size()));
+    section.entries.push_back(Entry{key, QString()});
+    return section.entries.back();
 }
 
 TIniFile::Section *TIniFile::FindSection(const QString &name) {
@@ -83,9 +126,8 @@ TIniFile::Section *TIniFile::FindSection(const QString &name) {
 const TIniFile::Entry *TIniFile::FindEntry(const QString &section, const QString &key) const {
     const Section *s = FindSection(section);
     if (!s) return nullptr;
-    for (const Entry &e : s->entries)
-        if (e.key.compare(key, Qt::CaseInsensitive) == 0) return &e;
-    return nullptr;
+    const auto it = s->index.constFind(Fold(key));
+    return it == s->index.constEnd() ? nullptr : &s->entries[static_cast<size_t>(*it)];
 }
 
 QStringList TIniFile::SectionNames() const {
@@ -200,20 +242,13 @@ bool TIniFile::ReadBool(const QString &section, const QString &key, bool def) co
 
 void TIniFile::WriteString(const QString &section, const QString &key, const QString &value) {
     Section *s = FindSection(section);
-    if (!s) {
-        sections_.push_back(Section{section, {}});
-        s = &sections_.back();
-    }
+    if (!s) s = &AddSection(section);
     // A value cannot hold a line break: it would end the line. Callers escape multi-line texts.
     QString clean = value;
-    clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    for (Entry &e : s->entries) {
-        if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
-            e.value = clean;
-            return;
-        }
-    }
-    s->entries.push_back(Entry{key, clean});
+    if (clean.contains(QLatin1Char('\r')) || clean.contains(QLatin1Char('\n')))
+        clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    bool added = false;
+    AddEntry(*s, key, &added).value = std::move(clean);
 }
 
 void TIniFile::WriteInteger(const QString &section, const QString &key, int32_t value) {
@@ -229,19 +264,21 @@ void TIniFile::WriteBool(const QString &section, const QString &key, bool value)
 }
 
 void TIniFile::EraseSection(const QString &section) {
-    for (auto it = sections_.begin(); it != sections_.end(); ++it) {
-        if (it->name.compare(section, Qt::CaseInsensitive) == 0) {
-            sections_.erase(it);
-            return;
-        }
-    }
+    const auto it = sectionIndex_.constFind(Fold(section));
+    if (it == sectionIndex_.constEnd()) return;
+    sections_.erase(sections_.begin() + *it);
+    sectionIndex_.clear();
+    for (size_t i = 0; i < sections_.size(); ++i) sectionIndex_.insert(Fold(sections_[i].name), static_cast<int>(i));
 }
 
-void TIniFile::Clear() { sections_.clear(); }
+void TIniFile::Clear() {
+    sections_.clear();
+    sectionIndex_.clear();
+}
 
 bool TIniFile::Save() {
     error_.clear();
-    if (!WriteFileAtomically(fileName_, ToText().toUtf8(), &error_)) return false;
+    if (!WriteFileAtomically(fileName_, ToUtf8(), &error_)) return false;
     loaded_ = true;
     return true;
 }

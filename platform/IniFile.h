@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -28,7 +29,10 @@ public:
     bool Loaded() const { return loaded_; }
 
     void ParseText(const QString &text);
+    // The bytes of a file: UTF-8, or Windows-1250 when they are not valid UTF-8.
+    void ParseBytes(const QByteArray &bytes);
     QString ToText() const;
+    QByteArray ToUtf8() const;
 
     QStringList SectionNames() const;
     QStringList KeyNames(const QString &section) const;
@@ -68,14 +72,21 @@ private:
     struct Section {
         QString name;
         std::vector<Entry> entries;
+        QHash<QString, int> index;  // lower-case key -> entry
     };
+    static QString Fold(const QString &name) { return name.toCaseFolded(); }
 
+    template <typename View, typename Char, typename MakeString> void Parse(View all, MakeString makeString);
     const Section *FindSection(const QString &name) const;
     Section *FindSection(const QString &name);
     const Entry *FindEntry(const QString &section, const QString &key) const;
+    Section &AddSection(const QString &name);
+    // Adds the key unless the section has it; returns its entry.
+    Entry &AddEntry(Section &section, const QString &key, bool *added);
 
     QString fileName_;
     bool loaded_ = false;
     std::vector<Section> sections_;
+    QHash<QString, int> sectionIndex_;  // folded name -> section
     QString error_;
 };

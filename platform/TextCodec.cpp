@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -60,11 +62,20 @@ QByteArray Convert(const QByteArray &input, const char *to, const char *from, co
 
 namespace TextCodec {
 
-bool IsValidUtf8(const QByteArray &bytes) {
+bool IsValidUtf8(QByteArrayView bytes) {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
     const qsizetype n = bytes.size();
     qsizetype i = 0;
     while (i < n) {
+        // Most text is ASCII: skip it eight bytes at a time.
+        if (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         unsigned char c = p[i];
         int extra;
         unsigned int cp;

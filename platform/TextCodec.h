@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // Conversions between Unicode and the legacy code pages that files written on Windows use.
 namespace TextCodec {
 
 // True when the bytes are well-formed UTF-8 (a byte-order mark is allowed).
-bool IsValidUtf8(const QByteArray &bytes);
+bool IsValidUtf8(QByteArrayView bytes);
 
 // Decodes bytes written in the named code page ("CP1250", "CP852", "CP1251", ...). Bytes that the
 // code page does not map become U+FFFD; an unknown code page decodes as Latin-1.
