@@ -1,0 +1,97 @@
+// A mail merge into one PDF: a 21-up label sheet (63.5 x 38.1 mm) with three merged texts, one
+// fixed text and one JPEG picture per label, 21,000 records from a CSV table: 1,000 pages.
+
+#include "catalogue/SizeTypeCatalogue.h"
+#include "patterns/Pattern.h"
+#include "platform/FileDialogs.h"
+#include "platform/MessageBoxes.h"
+#include "platform/PrinterDevice.h"
+#include "printing/BatchPrint.h"
+#include "printing/PatternCanvas.h"
+#include "printing/PrintJob.h"
+#include "printing/PrintRun.h"
+#include "settings/AppPaths.h"
+#include "settings/UserSettings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+namespace {
+
+struct MergeDesign {
+    QTemporaryDir dir;
+    QString design;
+    QString pdf;
+};
+
+MergeDesign &Design(int records) {
+    static std::map<int, std::unique_ptr<MergeDesign>> made;
+    auto &slot = made[records];
+    if (slot) return *slot;
+    slot = std::make_unique<MergeDesign>();
+    MergeDesign &d = *slot;
+    LoadStartupSettings();
+    const QString csv = d.dir.path() + "/addresses.csv";
+    QByteArray rows = "Name;Street;City\r\n";
+    for (int i = 1; i <= records; ++i)
+        rows += "Person " + QByteArray::number(i) + ";Street " + QByteArray::number(i % 500) + ";" +
+                QByteArray::number(10000 + i % 9000) + " City\r\n";
+    QFile f(csv);
+    f.open(QIODevice::WriteOnly);
+    f.write(rows);
+    f.close();
+
+    TPattern p(d.dir.path() + "/labels.tqp");
+    p.SetSizeType(SizeTypeCatalogue()->FindSizeType("ptLabel63x38"));
+    p.SetPatternType(p.SizeType()->FindPatternType("ptLabelPlain"));
+    p.SetOrientation(orLandscape);
+    const char *columns[] = {"Name", "Street", "City"};
+    for (int i = 0; i < 3; ++i) {
+        auto *t = static_cast<TTextElement *>(p.AddElement(TPattern::ElementKind::Text, {22, 4.0 + 8 * i}, {40, 7}));
+        t->SetDataColumn(columns[i]);
+        t->SetFontSize(10);
+    }
+    auto *fixed = static_cast<TTextElement *>(p.AddElement(TPattern::ElementKind::Text, {22, 29}, {40, 6}));
+    fixed->SetText("Fixed sender line");
+    fixed->SetFontSize(7);
+    auto *logo = static_cast<TGraphElement *>(p.AddElement(TPattern::ElementKind::Graph, {2, 4}, {18, 18}));
+    logo->LoadPicture(ApplicationFolder() + "System/Graph/Card_GoldCorner.jpg");
+    p.SetExtDataFile(csv);
+    struct Answer : IFileDialogs {
+        QString name;
+        QString AskSaveFileName(const TSaveFileRequest &) override { return name; }
+    } answer;
+    answer.name = p.FileName();
+    SetFileDialogs(&answer);
+    p.Save();
+    SetFileDialogs(nullptr);
+    d.design = p.FileName();
+    d.pdf = d.dir.path() + "/labels.pdf";
+    return d;
+}
+
+void BM_MailMergeToPdf(benchmark::State &state) {
+    const int records = static_cast<int>(state.range(0));
+    MergeDesign &d = Design(records);
+    int pages = 0;
+    for (auto _ : state) {
+        const int code = RunBatchPrint({"--print", d.design, "--output", d.pdf, "--records", "All", "--data-copies", "1"});
+        if (code != 0) state.SkipWithError("batch print failed");
+        pages = (records + 20) / 21;
+    }
+    state.counters["pages_per_s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pdf_MB"] = QFileInfo(d.pdf).size() / 1e6;
+    // Keep the PDF for a look (pdfinfo, pdfimages -list) when asked.
+    const QString keep = qEnvironmentVariable("TESSARA_BENCH_KEEP_PDF");
+    if (!keep.isEmpty()) {
+        QFile::remove(keep);
+        QFile::copy(d.pdf, keep);
+    }
+}
+BENCHMARK(BM_MailMergeToPdf)->Arg(2100)->Arg(21000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
