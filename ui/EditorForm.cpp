@@ -234,7 +234,10 @@ void TEditorForm::closeEvent(QCloseEvent *event) {
     }
     ClearFrames();
     TMDIChild::closeEvent(event);
-    if (event->isAccepted() && mainForm_) mainForm_->ChildClosed = true;
+    if (event->isAccepted() && mainForm_) {
+        mainForm_->ChildClosed = true;
+        mainForm_->DocumentWindowClosed();
+    }
 }
 
 // --- IPatternEditor -------------------------------------------------------------------------------

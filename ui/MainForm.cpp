@@ -476,15 +476,15 @@ void TMainForm::SetCaptions() {
 
 void TMainForm::MergeMenus() {
     TEditorForm *editor = ActiveEditor();
-    if (editor == mergedEditor_) return;
-    if (mergedEditor_) {
-        if (mergedEditor_->mEdit) menuBar()->removeAction(mergedEditor_->mEdit->menuAction());
-        if (mergedEditor_->mData) menuBar()->removeAction(mergedEditor_->mData->menuAction());
-    }
-    mergedEditor_ = editor;
+    if (editor == mergedWindow_.data() && editor) return;
+    if (mergedEdit_) menuBar()->removeAction(mergedEdit_->menuAction());
+    if (mergedData_) menuBar()->removeAction(mergedData_->menuAction());
+    mergedWindow_ = editor;
+    mergedEdit_ = editor ? editor->mEdit : nullptr;
+    mergedData_ = editor ? editor->mData : nullptr;
     // The editor's Edit and Data menus go between File and the rest.
-    if (editor && editor->mEdit) menuBar()->insertMenu(mView_->menuAction(), editor->mEdit);
-    if (editor && editor->mData) menuBar()->insertMenu(mView_->menuAction(), editor->mData);
+    if (mergedEdit_) menuBar()->insertMenu(mView_->menuAction(), mergedEdit_);
+    if (mergedData_) menuBar()->insertMenu(mView_->menuAction(), mergedData_);
 }
 
 void TMainForm::FillWindowMenu() {
@@ -662,6 +662,7 @@ void TMainForm::UpdateActions() {
     for (const char *name : {"actTextFrmLeft", "actTextFrmHorCenter", "actTextFrmRight", "actTextFrmTop", "actTextFrmVertCenter", "actTextFrmBottom"})
         set(name, text && text->Angle() == 0 && opens(name));
 
+    if (ActiveEditor() != mergedWindow_.data()) MergeMenus();
     const QString changed = p && p->Changed() ? QStringLiteral("M") : QString();
     if (statusPanels_[2]->text() != changed) statusPanels_[2]->setText(changed);
 }
@@ -738,6 +739,11 @@ TEditorForm *TMainForm::CreateEditor(TPattern *pattern) {
     MergeMenus();
     RefreshMainWindow(true);
     return editor;
+}
+
+void TMainForm::DocumentWindowClosed() {
+    MergeMenus();
+    RefreshMainWindow(true);
 }
 
 bool TMainForm::CloseDocumentWindows() {

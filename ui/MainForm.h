@@ -87,6 +87,8 @@ public:
     void CloseAllFiles();
     // Asks the document windows one at a time, the last first; true when all closed.
     bool CloseDocumentWindows();
+    // A document window closed: the menus and controls follow the window now in front, if any.
+    void DocumentWindowClosed();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -121,7 +123,9 @@ private:
     QMenu *mFile_ = nullptr, *mView_ = nullptr, *mTools_ = nullptr, *mWindow_ = nullptr, *mHelp_ = nullptr;
     QAction *mImport_ = nullptr;
     std::vector<QAction *> windowListActions_;
-    QPointer<TEditorForm> mergedEditor_;
+    // The window whose menus are in the menu bar, and those menus.
+    QPointer<QMdiSubWindow> mergedWindow_;
+    QPointer<QMenu> mergedEdit_, mergedData_;
     QLabel *statusPanels_[3] = {};
     QComboBox *cbScale_ = nullptr;
     QComboBox *elementList_ = nullptr;

@@ -1,0 +1,286 @@
+// The editor window with real widgets: element controls, selection by click, the selection frame's
+// dragging and its release in millimetres, stacking order, rulers and markers, the popup menu.
+
+#include "UiFixture.h"
+#include "patterns/PatternView.h"
+#include "ui/ElementControls.h"
+#include "ui/RectBox.h"
+#include "ui/ScrollBox.h"
+
+#include <QImage>
+#include <QMenu>
+#include <QToolBar>
+
+namespace {
+
+QImage Painted(QWidget *w) {
+    QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    // Only what the control paints itself, not its background.
+    w->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+}
+
+int OpaquePixels(const QImage &image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0) ++n;
+    return n;
+}
+
+}  // namespace
+
+class EditorWindow : public UiFixture {
+protected:
+    // A 60 by 80 mm design with two texts at 100 % (5 pixels per millimetre).
+    void Open() {
+        form->show();
+        form->OpenPatternFiles({WriteDesign("design.tqp", 60, 80, 2)});
+        editor = Editor(0);
+        pattern = form->ActivePattern();
+        ASSERT_TRUE(pattern);
+        pattern->SetZoom(100);
+        front = pattern->Elements().at(0);
+        back = pattern->Elements().at(1);
+    }
+    QWidget *ControlOf(TElement *e) const { return dynamic_cast<QWidget *>(e->Control()); }
+    // Drags from `from` to `to`, both in the frame's coordinates at the time of the press.
+    void Drag(TRectBox *frame, QPoint from, QPoint to) {
+        Mouse(frame, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+        Mouse(frame, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        const QPoint origin = frame->pos();
+        // Positions stay where the mouse is on the panel, whatever the frame did meanwhile.
+        Mouse(frame, QEvent::MouseMove, to + origin - frame->pos(), Qt::NoButton, Qt::LeftButton);
+        Mouse(frame, QEvent::MouseButtonRelease, to + origin - frame->pos(), Qt::LeftButton, Qt::NoButton);
+    }
+
+    TEditorForm *editor = nullptr;
+    TPattern *pattern = nullptr;
+    TElement *front = nullptr, *back = nullptr;
+};
+
+TEST_F(EditorWindow, ComponentsAndCaption) {
+    TEditorForm bare;
+    EXPECT_EQ(bare.windowTitle(), "EditorForm");
+    EXPECT_EQ(bare.size(), QSize(542, 498));
+    EXPECT_EQ(bare.HorBar->height(), 20);
+    EXPECT_EQ(bare.VerBar->width(), 20);
+    EXPECT_EQ(bare.Panel2->height(), 22);
+    EXPECT_EQ(bare.tbxNavigateTools->width(), 145);
+    EXPECT_EQ(bare.HorRuler->Marker()->size(), QSize(2, 18));
+    EXPECT_EQ(bare.VerRuler->Marker()->size(), QSize(19, 2));
+    EXPECT_FALSE(bare.mEdit);  // menus come from a main window
+    Open();
+    EXPECT_EQ(editor->mEdit->actions().size(), 12);
+    EXPECT_EQ(editor->PattPopupMenu->defaultAction(), form->Action("actElementProperties"));
+    EXPECT_TRUE(editor->mEdit->actions().contains(form->Action("actPatternOptions")));
+}
+
+TEST_F(EditorWindow, ControlsSitWhereTheirElementsAre) {
+    Open();
+    for (TElement *e : pattern->Elements()) {
+        ASSERT_TRUE(ControlOf(e));
+        EXPECT_EQ(ControlOf(e)->geometry(), e->ScreenRect());
+        EXPECT_EQ(ControlOf(e)->toolTip(), e->Name());
+    }
+    EXPECT_EQ(ControlOf(front)->geometry(), QRect(25, 85, 150, 50));
+    pattern->SetZoom(200);
+    EXPECT_EQ(ControlOf(front)->geometry(), QRect(50, 170, 300, 100));
+    EXPECT_EQ(editor->BackgroundImage->size(), editor->PatternPanel->size());
+}
+
+TEST_F(EditorWindow, ClickSelectsAndTheFrameStacksOnTop) {
+    Open();
+    Click(ControlOf(back), QPoint(5, 5));
+    ASSERT_EQ(pattern->SelectedElement(), back);
+    TRectBox *frame = editor->Frame(back);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->geometry(), back->ScreenRect());
+    EXPECT_EQ(frame->BoxSize(), 7);
+    EXPECT_FALSE(frame->AutoForeGround());
+    EXPECT_TRUE(frame->Focus());
+    EXPECT_EQ(frame->toolTip(), back->Name());
+    // Top to bottom: the frame, element 0, element 1, the background.
+    std::vector<QWidget *> stack;
+    for (QObject *child : editor->PatternPanel->children())
+        if (auto *w = qobject_cast<QWidget *>(child); w && w->isVisible()) stack.insert(stack.begin(), w);
+    ASSERT_EQ(stack.size(), 4u);
+    EXPECT_EQ(stack[0], frame);
+    EXPECT_EQ(stack[1], ControlOf(front));
+    EXPECT_EQ(stack[2], ControlOf(back));
+    EXPECT_EQ(stack[3], editor->BackgroundImage);
+    form->RefreshMainWindow(true);
+    EXPECT_EQ(form->StatusText(1), QString("X=%1 Y=%2").arg(RoundHalfEven(back->Left())).arg(RoundHalfEven(back->Top())));
+
+    // A click on the background deselects; the frame goes.
+    Click(editor->BackgroundImage, QPoint(280, 390));
+    EXPECT_EQ(pattern->SelectedElement(), nullptr);
+    EXPECT_EQ(editor->Frame(back), nullptr);
+    EXPECT_EQ(form->StatusText(1), "");
+}
+
+TEST_F(EditorWindow, BackgroundPressSetsTheInsertionPoint) {
+    Open();
+    Mouse(editor->BackgroundImage, QEvent::MouseButtonPress, QPoint(150, 150), Qt::RightButton, Qt::RightButton);
+    EXPECT_EQ(pattern->MouseDownPoint, QPointF(30, 30));
+    EXPECT_EQ(pattern->InsertionPoint(TPattern::ElementKind::Text), QPointF(10, 26));
+    Mouse(editor->BackgroundImage, QEvent::MouseButtonPress, QPoint(50, 15), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(pattern->InsertionPoint(TPattern::ElementKind::Text), QPointF(0, 0));
+}
+
+TEST_F(EditorWindow, MouseMovesTheRulerMarkers) {
+    Open();
+    Mouse(editor->BackgroundImage, QEvent::MouseMove, QPoint(120, 77), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(editor->HorRuler->Marker()->x(), 120);
+    EXPECT_EQ(editor->VerRuler->Marker()->y(), 77);
+    // Over an element the markers follow too, in panel pixels.
+    Mouse(ControlOf(front), QEvent::MouseMove, QPoint(10, 10), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(editor->HorRuler->Marker()->x(), ControlOf(front)->x() + 10);
+    EXPECT_EQ(editor->VerRuler->Marker()->y(), ControlOf(front)->y() + 10);
+}
+
+TEST_F(EditorWindow, RulersShowTheirScale) {
+    Open();
+    // 60 mm at 100 % over 300 pixels: labels every 10 mm, 50 pixels apart; the last one that fits.
+    EXPECT_EQ(editor->HorRuler->width(), 300);
+    EXPECT_EQ(editor->HorRuler->Scale().stepMm, 10);
+    EXPECT_EQ(editor->HorRuler->Scale().stepPx, 50);
+    EXPECT_EQ(editor->HorRuler->ShownLabels(), QList<int>({0, 10, 20, 30, 40, 50}));
+    EXPECT_EQ(editor->HorRuler->x(), editor->PatternPanel->x() + editor->VerBar->width() + 1);
+    EXPECT_EQ(editor->VerRuler->y(), editor->PatternPanel->y() + 1);
+}
+
+TEST_F(EditorWindow, DraggingTheFrameMovesAndResizesTheElementInMillimetres) {
+    Open();
+    pattern->SelectElement(front);  // at (5, 17) mm, 30 by 10: (25, 85) 150 by 50 pixels
+    TRectBox *frame = editor->Frame(front);
+    ASSERT_TRUE(frame);
+    pattern->SetChanged(false);
+
+    Drag(frame, QPoint(75, 25), QPoint(125, 35));  // inside: moved by (50, 10)
+    EXPECT_EQ(frame->geometry(), QRect(75, 95, 150, 50));
+    EXPECT_FLOAT_EQ(front->Left(), 15);
+    EXPECT_FLOAT_EQ(front->Top(), 19);
+    EXPECT_EQ(ControlOf(front)->geometry(), QRect(75, 95, 150, 50));
+    EXPECT_TRUE(pattern->Changed());
+    EXPECT_EQ(frame->DownPoint(), QPoint(-1, -1));
+
+    Drag(frame, QPoint(147, 47), QPoint(170, 60));  // the bottom-right handle
+    EXPECT_EQ(frame->geometry(), QRect(75, 95, 170, 60));
+    EXPECT_FLOAT_EQ(front->Width(), 34);
+    EXPECT_FLOAT_EQ(front->Height(), 12);
+
+    Drag(frame, QPoint(166, 56), QPoint(15, 15));  // smaller than three handles: nothing
+    EXPECT_EQ(frame->geometry(), QRect(75, 95, 170, 60));
+}
+
+TEST_F(EditorWindow, AFrameDraggedPastTheEdgesIsPutBackBeforeTheReleaseStoresIt) {
+    Open();
+    pattern->SelectElement(front);
+    TRectBox *frame = editor->Frame(front);
+    struct Case {
+        QPoint to;  // where the mouse goes from (75, 25) of the frame
+        float left, top;
+    } cases[] = {
+        {{-200, -300}, 0, 0},       // up and left out of the pattern: 0, 0
+        {{1000, 25}, 30, 0},        // past the right edge: stops at it (60 - 30 mm)
+        {{75, 2000}, 30, 70},       // past the bottom: stops at it (80 - 10 mm)
+    };
+    for (const Case &c : cases) {
+        Drag(frame, QPoint(75, 25), c.to);
+        EXPECT_GE(frame->x(), 0);
+        EXPECT_GE(frame->y(), 0);
+        EXPECT_FLOAT_EQ(front->Left(), c.left) << c.to.x() << "," << c.to.y();
+        EXPECT_FLOAT_EQ(front->Top(), c.top) << c.to.x() << "," << c.to.y();
+        EXPECT_EQ(frame->geometry(), front->ScreenRect());
+    }
+}
+
+TEST_F(EditorWindow, DoubleClickOnTheFrameRunsElementProperties) {
+    Open();
+    int runs = 0;
+    form->SetCommand("actElementProperties", [&runs] { ++runs; });
+    pattern->SelectElement(front);
+    form->UpdateActions();
+    Mouse(editor->Frame(front), QEvent::MouseButtonDblClick, QPoint(75, 25), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(EditorWindow, ClosingTheWindowFreesThePattern) {
+    Open();
+    pattern->SelectElement(front);
+    const int before = OpenPatterns().Count();
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(OpenPatterns().Count(), before - 1);
+    EXPECT_TRUE(form->EditorWindows().isEmpty());
+    EXPECT_EQ(form->ActivePattern(), nullptr);
+}
+
+TEST(RectBox, PropertiesAndPainting) {
+    QWidget owner;
+    owner.resize(300, 200);
+    TRectBox frame(&owner);
+    EXPECT_EQ(frame.BoxSize(), 5);
+    EXPECT_TRUE(frame.AutoForeGround());
+    EXPECT_EQ(frame.FrameType(), TRectBox::ftOuter);
+    EXPECT_EQ(frame.PassiveFrameColor(), QColor(128, 128, 128));
+    EXPECT_EQ(frame.DownPoint(), QPoint(0, 0));
+    for (int bad : {1, 51}) {
+        frame.SetBoxSize(bad);
+        EXPECT_EQ(frame.BoxSize(), 5) << bad;
+    }
+    frame.SetBoxSize(8);
+    EXPECT_EQ(frame.BoxSize(), 9);
+    frame.setGeometry(10, 10, 100, 50);
+    frame.SetFrameType(TRectBox::ftMiddle);
+    EXPECT_EQ(frame.FrameRect(), QRect(QPoint(4, 4), QPoint(95, 45)));
+    frame.SetFrameType(TRectBox::ftInner);
+    EXPECT_EQ(frame.FrameRect(), QRect(QPoint(9, 9), QPoint(90, 40)));
+    frame.SetFrameType(TRectBox::ftOuter);
+
+    // Without focus: the frame line only; with HidePassiveFrame nothing at all.
+    QImage passive = Painted(&frame);
+    EXPECT_EQ(qAlpha(passive.pixel(0, 0)), 255);
+    EXPECT_EQ(qAlpha(passive.pixel(50, 25)), 0);
+    EXPECT_EQ(qAlpha(passive.pixel(2, 2)), 0);  // no handle
+    frame.SetHidePassiveFrame(true);
+    EXPECT_EQ(OpaquePixels(Painted(&frame)), 0);
+    // With focus: handles of BoxSize in the corners and the middles.
+    frame.SetFocus(true);
+    const QImage focused = Painted(&frame);
+    EXPECT_EQ(qAlpha(focused.pixel(4, 4)), 255);
+    EXPECT_EQ(qAlpha(focused.pixel(95, 45)), 255);
+    EXPECT_EQ(qAlpha(focused.pixel(50, 2)), 255);
+    EXPECT_EQ(qAlpha(focused.pixel(50, 25)), 0);
+}
+
+TEST(RectBox, PressTakesTheFocusFromTheOtherFramesOfItsOwner) {
+    QWidget owner;
+    TRectBox a(&owner), b(&owner);
+    a.setGeometry(0, 0, 60, 60);
+    b.setGeometry(100, 0, 60, 60);
+    a.SetFocus(true);
+    b.SetActiveFrameColor(Qt::red);
+    UiFixture::Mouse(&b, QEvent::MouseButtonPress, QPoint(30, 30), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_FALSE(a.Focus());
+    EXPECT_TRUE(b.Focus());
+    EXPECT_TRUE(b.MouseHeld());
+    EXPECT_EQ(b.DownPoint(), QPoint(30, 30));
+    EXPECT_EQ(b.HitZone(), 1);
+    EXPECT_EQ(b.CurrentFrameColor(), QColor(Qt::red));
+    int moves = 0;
+    QObject::connect(&b, &TRectBox::RectMove, [&moves] { ++moves; });
+    UiFixture::Mouse(&b, QEvent::MouseMove, QPoint(40, 35), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(b.geometry(), QRect(110, 5, 60, 60));
+    UiFixture::Mouse(&b, QEvent::MouseButtonRelease, QPoint(30, 30), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(b.DownPoint(), QPoint(-1, -1));
+    EXPECT_EQ(b.HitZone(), 0);
+    // After the release a move with the button up only tests the zones again.
+    UiFixture::Mouse(&b, QEvent::MouseMove, QPoint(3, 3), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(b.HitZone(), 2);
+    EXPECT_EQ(b.cursor().shape(), Qt::SizeFDiagCursor);
+    EXPECT_EQ(b.geometry(), QRect(110, 5, 60, 60));
+    EXPECT_EQ(moves, 1);
+}

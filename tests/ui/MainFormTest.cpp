@@ -1,0 +1,429 @@
+// The main window with real widgets: start-up files, drops, closing one, all and the program with
+// its questions, the commands' states, menus, the status bar and the zoom box.
+
+#include "UiFixture.h"
+#include "patterns/PatternView.h"
+#include "ui/AboutForm.h"
+#include "ui/ScrollBox.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QToolBar>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+QStringList VisibleMenus(QMenuBar *bar) {
+    QStringList titles;
+    for (QAction *a : bar->actions())
+        if (a->isVisible() && a->menu()) titles << a->menu()->objectName();
+    return titles;
+}
+
+void Drop(QWidget *target, const QStringList &files) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &f : files) urls << QUrl::fromLocalFile(f);
+    data.setUrls(urls);
+    // As from the shell: the drag enters the window, then drops.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+}  // namespace
+
+class MainForm : public UiFixture {};
+
+TEST_F(MainForm, StartedWithTwoFilesShowsTwoEditorsTheSecondActive) {
+    const QString a = WriteDesign("first.tqp"), b = WriteDesign("second.tqp", 50, 90, 2);
+    form->SetStartupFiles({a, b});
+    form->show();
+    ASSERT_TRUE(form->Shown());
+    ASSERT_EQ(form->EditorWindows().size(), 2);
+    EXPECT_EQ(PatternOf(Editor(0))->FileName(), a);
+    EXPECT_EQ(PatternOf(Editor(1))->FileName(), b);
+    EXPECT_EQ(form->ActiveEditor(), Editor(1));
+    EXPECT_EQ(form->ActivePattern(), PatternOf(Editor(1)));
+    EXPECT_EQ(form->ActivePattern()->Elements().size(), 2u);
+    EXPECT_EQ(form->windowTitle(), "Paper Tessara");
+    EXPECT_TRUE(Editor(1)->windowTitle().startsWith(LangString("rsPattern") + " [ "));
+    EXPECT_TRUE(Editor(1)->windowTitle().contains("second.tqp"));
+    EXPECT_TRUE(form->acceptDrops());
+    // Each editor lays its pattern out to fit its own window.
+    for (TEditorForm *editor : form->EditorWindows()) {
+        TPattern *p = PatternOf(editor);
+        EXPECT_TRUE(p->FitToWindow);
+        EXPECT_EQ(p->Zoom, FitZoom(p->GetWidth(), p->GetHeight(), editor->sbEditor->size()));
+        EXPECT_EQ(editor->PatternPanel->size(), PanelSize(p->GetWidth(), p->GetHeight(), p->Zoom));
+    }
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join("\n").toStdString();
+}
+
+TEST_F(MainForm, ArgumentsOfAnyExtensionAndRepeatsAreOpened) {
+    const QString a = WriteDesign("design.tqp");
+    QFile::copy(a, Path("design.txt"));
+    form->SetStartupFiles({a, Path("design.txt"), a});
+    form->show();
+    ASSERT_EQ(form->EditorWindows().size(), 3);
+    EXPECT_EQ(PatternOf(Editor(1))->FileName(), Path("design.txt"));
+    EXPECT_EQ(PatternOf(Editor(1))->Elements().size(), 1u);
+    EXPECT_EQ(PatternOf(Editor(2))->FileName(), a);
+}
+
+TEST_F(MainForm, AnUnreadableFileIsReportedAndTheNextOneStillOpens) {
+    TestSupport::WriteFile(Path("broken.tqp"), "[PatternElement_X]\r\nClassType=TSomethingElse\r\n");
+    const QString good = WriteDesign("good.tqp");
+    const int before = OpenPatterns().Count();
+    form->SetStartupFiles({Path("broken.tqp"), good});
+    form->show();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].type, TMsgDlgType::mtError);
+    ASSERT_EQ(form->EditorWindows().size(), 1);
+    EXPECT_EQ(PatternOf(Editor(0))->FileName(), good);
+    // No pattern is left open without a window.
+    EXPECT_EQ(OpenPatterns().Count(), before + 1);
+}
+
+TEST_F(MainForm, DroppedPatternFileOfAnyCaseOpensAPictureDoesNothing) {
+    const QString design = WriteDesign("x.tqp");
+    QFile::rename(design, Path("x.TqP"));
+    form->show();
+    Drop(form.get(), {Path("x.TqP")});
+    ASSERT_EQ(form->EditorWindows().size(), 1);
+    EXPECT_EQ(PatternOf(Editor(0))->FileName(), Path("x.TqP"));
+    TestSupport::WriteFile(Path("photo.png"), "not looked at");
+    Drop(form.get(), {Path("photo.png")});
+    EXPECT_EQ(form->EditorWindows().size(), 1);
+    // Several files in one drop: each pattern file alone, the others passed over.
+    const QString b = WriteDesign("b.tqp"), c = WriteDesign("c.tqp");
+    Drop(form.get(), {b, Path("photo.png"), c});
+    ASSERT_EQ(form->EditorWindows().size(), 3);
+    EXPECT_EQ(form->ActivePattern()->FileName(), c);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(MainForm, ExitWithTwoChangedPatternsAsksTheLastFirst) {
+    struct Case {
+        std::vector<TModalResult> answers;
+        int asked;
+        int left;
+        bool closes;
+    } cases[] = {
+        {{TModalResult::mrCancel}, 1, 2, false},                     // stops at once, both stay
+        {{TModalResult::mrNo, TModalResult::mrCancel}, 2, 1, false}, // the first closes, the second stays
+        {{TModalResult::mrYes, TModalResult::mrNo}, 2, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.asked * 10 + c.left);
+        const QString a = WriteDesign("a.tqp"), b = WriteDesign("b.tqp");
+        auto window = std::make_unique<TMainForm>();
+        window->SetStartupFiles({a, b});
+        window->show();
+        ASSERT_EQ(window->EditorWindows().size(), 2);
+        for (TEditorForm *editor : window->EditorWindows()) PatternOf(editor)->SetChanged(true);
+        QMdiArea *area = window->MdiArea();
+        area->setActiveSubWindow(window->EditorWindows().first());  // the first is in front now
+        boxes.shown.clear();
+        boxes.answers.assign(c.answers.begin(), c.answers.end());
+        // Whichever window is asked is in front when its question shows.
+        std::vector<QString> frontWhenAsked;
+        struct Watch : IMessageBoxes {
+            TestSupport::RecordingMessageBoxes *inner;
+            TMainForm *window;
+            std::vector<QString> *front;
+            TModalResult Show(TMsgDlgType t, const QString &text, TMsgDlgButtons b) override {
+                front->push_back(window->ActivePattern() ? QFileInfo(window->ActivePattern()->FileName()).fileName() : QString());
+                return inner->Show(t, text, b);
+            }
+        } watch;
+        watch.inner = &boxes;
+        watch.window = window.get();
+        watch.front = &frontWhenAsked;
+        SetMessageBoxes(&watch);
+        const bool closed = window->close();
+        SetMessageBoxes(&boxes);
+        EXPECT_EQ(closed, c.closes);
+        ASSERT_EQ(static_cast<int>(boxes.shown.size()), c.asked);
+        // The last window made is asked first, brought to the front before its question.
+        EXPECT_TRUE(boxes.shown[0].text.contains("b.tqp"));
+        EXPECT_EQ(frontWhenAsked[0], "b.tqp");
+        if (c.asked > 1) {
+            EXPECT_TRUE(boxes.shown[1].text.contains("a.tqp"));
+            EXPECT_EQ(frontWhenAsked[1], "a.tqp");
+        }
+        EXPECT_EQ(boxes.shown[0].buttons, mbYes | mbNo | mbCancel);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(window->EditorWindows().size(), c.left);
+        EXPECT_EQ(OpenPatterns().Count(), c.left);
+        window.reset();
+        while (OpenPatterns().Count() > 0) OpenPatterns().ClosePattern(OpenPatterns().Items().back());
+    }
+}
+
+TEST_F(MainForm, CloseAllWithOneRefusalClosesTheOthers) {
+    form->SetStartupFiles({WriteDesign("a.tqp"), WriteDesign("b.tqp"), WriteDesign("c.tqp")});
+    form->show();
+    for (TEditorForm *editor : form->EditorWindows()) PatternOf(editor)->SetChanged(true);
+    boxes.answers = {TModalResult::mrNo, TModalResult::mrCancel, TModalResult::mrNo};
+    form->Action("actCloseAllFiles")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    EXPECT_TRUE(boxes.shown[0].text.contains("c.tqp"));
+    EXPECT_TRUE(boxes.shown[1].text.contains("b.tqp"));
+    EXPECT_TRUE(boxes.shown[2].text.contains("a.tqp"));
+    ASSERT_EQ(form->EditorWindows().size(), 1);
+    EXPECT_EQ(QFileInfo(PatternOf(Editor(0))->FileName()).fileName(), "b.tqp");
+}
+
+TEST_F(MainForm, CloseFileClosesTheActiveWindowAndAYesSaves) {
+    const QString a = WriteDesign("a.tqp");
+    form->SetStartupFiles({a});
+    form->show();
+    TPattern *p = form->ActivePattern();
+    p->SetWidth(45);
+    form->UpdateActions();
+    EXPECT_EQ(form->StatusText(2), "M");
+    boxes.answers = {TModalResult::mrYes};
+    form->Action("actCloseFile")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form->EditorWindows().isEmpty());
+    form->UpdateActions();
+    EXPECT_EQ(form->StatusText(2), "");
+    EXPECT_TRUE(TestSupport::ReadFile(a).contains("Width=45"));
+}
+
+TEST_F(MainForm, WithoutWindowsThePatternCommandsAreDisabled) {
+    form->show();
+    form->UpdateActions();
+    for (const char *name : {"actSaveFile", "actSaveFileAs", "actPrint", "actPagePreview", "actCloseFile", "actCloseAllFiles",
+                             "actWindowCascade", "actWindowTileHorizontal", "actWindowTileVertical", "actZoomIn", "actZoomOut",
+                             "actFirstData", "actInsertData", "actPatternOptions"})
+        EXPECT_FALSE(form->Action(name)->isEnabled()) << name;
+    for (const char *name : {"actOpenFile", "actCloseApp", "actAbout", "actDataModeSingle", "actDataModeMultiple"})
+        EXPECT_TRUE(form->Action(name)->isEnabled()) << name;
+    EXPECT_EQ(form->StatusText(2), "");
+    EXPECT_FALSE(form->ZoomBox()->isEnabled());
+
+    form->OpenPatternFiles({WriteDesign("a.tqp")});
+    form->UpdateActions();
+    for (const char *name : {"actSaveFile", "actSaveFileAs", "actCloseFile", "actCloseAllFiles", "actWindowCascade"})
+        EXPECT_TRUE(form->Action(name)->isEnabled()) << name;
+    // Printing waits for its dialog.
+    EXPECT_FALSE(form->Action("actPrint")->isEnabled());
+    EXPECT_TRUE(form->ZoomBox()->isEnabled());
+}
+
+TEST_F(MainForm, CommandsOfLaterWindowsAreEnabledOnceConnected) {
+    form->show();
+    form->OpenPatternFiles({WriteDesign("a.tqp")});
+    form->UpdateActions();
+    EXPECT_FALSE(form->Action("actNewBusinessCard")->isEnabled());
+    EXPECT_FALSE(form->Action("actMultiPrint")->isEnabled());
+    EXPECT_TRUE(form->Action("actMultiPrint")->isVisible());
+    EXPECT_FALSE(form->Action("mImport")->isEnabled());
+    EXPECT_TRUE(form->Action("mImport")->isVisible());
+    int runs = 0;
+    form->SetCommand("actNewBusinessCard", [&runs] { ++runs; });
+    form->SetCommand("actPrint", [&runs] { runs += 10; });
+    form->SetCommand("actPatternOptions", [&runs] { runs += 100; });
+    form->UpdateActions();
+    EXPECT_TRUE(form->Action("actNewBusinessCard")->isEnabled());
+    EXPECT_TRUE(form->Action("actPrint")->isEnabled());
+    // Pattern options stay for the user-defined size only.
+    EXPECT_FALSE(form->Action("actPatternOptions")->isEnabled());
+    form->Action("actNewBusinessCard")->trigger();
+    form->Action("actPrint")->trigger();
+    EXPECT_EQ(runs, 11);
+    // A failing command shows its error and the program goes on.
+    form->SetCommand("actOptions", [] { throw EError("no options today"); });
+    form->UpdateActions();
+    form->Action("actOptions")->trigger();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "no options today");
+}
+
+TEST_F(MainForm, RefreshBeforeTheShowChangesNothing) {
+    const QString a = WriteDesign("a.tqp");
+    TPattern *p = OpenPatterns().NewPattern(TPatternRecord{a});
+    TEditorForm *editor = form->CreateEditor(p);
+    p->SelectElement(p->Elements().front());
+    form->RefreshMainWindow(true);
+    form->RefreshMainWindow(false);
+    EXPECT_FALSE(form->Shown());
+    EXPECT_EQ(form->StatusText(1), "");
+    EXPECT_EQ(form->ZoomBox()->count(), 0);
+    EXPECT_FALSE(form->ZoomBox()->isEnabled());
+    EXPECT_EQ(form->Action("actSaveFile")->text(), "actSaveFile");  // captions come with the show
+    form->show();
+    EXPECT_EQ(form->ZoomBox()->count(), ZoomEntries().size());
+    EXPECT_EQ(form->ZoomBox()->currentText(), "Auto");
+    EXPECT_EQ(form->StatusText(1), QString("X=%1 Y=%2").arg(RoundHalfEven(p->Elements().front()->Left())).arg(RoundHalfEven(p->Elements().front()->Top())));
+    EXPECT_EQ(form->Action("actSaveFile")->text(), LangString("rsSaveFile"));
+    EXPECT_EQ(form->Action("actNewFile")->text(), LangString("rsNewFile") + " ...");
+    EXPECT_EQ(form->Action("actPrint")->text(), LangString("rsPrint") + "...");
+    EXPECT_EQ(form->Action("actPrint")->statusTip(), LangString("rsPatternPrint"));
+    EXPECT_EQ(editor->mEdit->title(), LangString("rsEdit"));
+}
+
+TEST_F(MainForm, EditorMenusJoinTheMenuBarWhileAnEditorIsActive) {
+    form->show();
+    EXPECT_EQ(VisibleMenus(form->menuBar()), QStringList({"mFile", "mTools", "mWindow", "mHelp"}));
+    form->OpenPatternFiles({WriteDesign("a.tqp")});
+    EXPECT_EQ(VisibleMenus(form->menuBar()), QStringList({"mFile", "mEdit", "mData", "mTools", "mWindow", "mHelp"}));
+    EXPECT_EQ(form->menuBar()->actions()[1]->text(), LangString("rsEdit"));
+    form->OpenPatternFiles({WriteDesign("b.tqp")});
+    // One editor's menus at a time.
+    EXPECT_EQ(VisibleMenus(form->menuBar()).count("mEdit"), 1);
+    form->UpdateActions();
+    form->Action("actCloseAllFiles")->trigger();
+    EXPECT_TRUE(form->EditorWindows().isEmpty());
+    EXPECT_EQ(VisibleMenus(form->menuBar()), QStringList({"mFile", "mTools", "mWindow", "mHelp"}));
+}
+
+TEST_F(MainForm, ShortcutsOfTheCommandTable) {
+    struct Case {
+        const char *action, *keys;
+    } cases[] = {{"actNewFile", "Ctrl+N"},          {"actOpenFile", "Ctrl+O"},         {"actSaveFile", "Ctrl+S"},
+                 {"actSaveFileAs", "Ctrl+Shift+S"}, {"actPrint", "Ctrl+P"},            {"actPagePreview", "Ctrl+Shift+P"},
+                 {"actCenterInsertText", "Ctrl+T"}, {"actCenterInsertGraph", "Ctrl+G"}, {"actEditDelete", "Ctrl+Del"},
+                 {"actNextElement", "Ctrl+Down"},   {"actPriorElement", "Ctrl+Up"},    {"actElementProperties", "Ctrl+Return"},
+                 {"actCloseFile", ""},              {"actMultiPrint", ""}};
+    for (const Case &c : cases) EXPECT_EQ(form->Action(c.action)->shortcut(), QKeySequence(c.keys)) << c.action;
+}
+
+TEST_F(MainForm, DataModesInTheEditorAndTheCommands) {
+    form->show();
+    form->OpenPatternFiles({WriteDesign("a.tqp")});
+    TEditorForm *editor = Editor(0);
+    TPattern *p = form->ActivePattern();
+    EXPECT_EQ(editor->StatusText(1), LangString("rsDataModeSingle"));
+    EXPECT_EQ(editor->StatusText(0), "1/1");
+    form->UpdateActions();
+    for (const char *name : {"actFirstData", "actPriorData", "actNextData", "actLastData", "actInsertData", "actDeleteData"})
+        EXPECT_FALSE(form->Action(name)->isEnabled()) << name;
+    EXPECT_TRUE(form->Action("actDataModeSingle")->isChecked());
+
+    form->Action("actDataModeMultiple")->trigger();
+    EXPECT_EQ(p->DataMode(), dmMultiple);
+    EXPECT_EQ(editor->StatusText(1), LangString("rsDataModeMultiple"));
+    form->UpdateActions();
+    EXPECT_TRUE(form->Action("actDataModeMultiple")->isChecked());
+    for (const char *name : {"actFirstData", "actPriorData", "actNextData", "actLastData", "actInsertData", "actDeleteData"})
+        EXPECT_TRUE(form->Action(name)->isEnabled()) << name;
+    form->Action("actInsertData")->trigger();
+    form->Action("actInsertData")->trigger();
+    EXPECT_EQ(editor->StatusText(0), "3/3");
+    form->Action("actFirstData")->trigger();
+    EXPECT_EQ(editor->StatusText(0), "1/3");
+    form->Action("actNextData")->trigger();
+    EXPECT_EQ(editor->StatusText(0), "2/3");
+    // The navigation toolbar of the editor carries the same commands.
+    EXPECT_EQ(editor->tbxNavigateTools->actions().size(), 6);
+    EXPECT_EQ(editor->tbxNavigateTools->actions()[0], form->Action("actFirstData"));
+}
+
+TEST_F(MainForm, ZoomBoxAndCommands) {
+    form->show();
+    form->OpenPatternFiles({WriteDesign("a4.tqp", 210, 297)});
+    TEditorForm *editor = Editor(0);
+    TPattern *p = form->ActivePattern();
+    QComboBox *box = form->ZoomBox();
+    EXPECT_EQ(box->currentText(), "Auto");
+    const int fit = p->Zoom;
+    ASSERT_GT(fit, 10);
+    ASSERT_LT(fit, 100);
+
+    // Zoom in from "Auto": the smallest listed zoom that makes the pattern wider than now.
+    form->UpdateActions();
+    EXPECT_TRUE(form->Action("actZoomOut")->isEnabled());
+    form->Action("actZoomIn")->trigger();
+    const int expectedIn = ZoomEntries().at(ZoomInEntry(ZoomEntries().size() - 1, true, fit, 210, PanelSize(210, 297, fit).width()))
+                               .chopped(1).toInt();
+    EXPECT_EQ(p->Zoom, expectedIn);
+    EXPECT_GT(p->Zoom, fit);
+    EXPECT_FALSE(p->FitToWindow);
+    EXPECT_EQ(box->currentText(), QString::number(p->Zoom) + "%");
+
+    box->setCurrentText("100%");
+    form->ApplyZoomBox();
+    EXPECT_EQ(editor->PatternPanel->width(), 1050);
+    box->setCurrentText("50%");
+    form->ApplyZoomBox();
+    EXPECT_EQ(editor->PatternPanel->width(), 525);
+    form->Action("actZoomOut")->trigger();
+    EXPECT_EQ(box->currentText(), "25%");
+    EXPECT_EQ(p->Zoom, 25);
+
+    // Typed texts lose their last character.
+    box->setEditText("150");
+    form->ApplyZoomBox();
+    EXPECT_EQ(p->Zoom, 15);
+    form->RefreshMainWindow(true);
+    EXPECT_EQ(box->currentIndex(), -1);
+    EXPECT_EQ(box->currentText(), "15%");
+    form->UpdateActions();
+    EXPECT_TRUE(form->Action("actZoomIn")->isEnabled());
+    form->Action("actZoomIn")->trigger();
+    EXPECT_EQ(p->Zoom, 25);  // the nearest listed zoom above a typed one
+
+    // A text that is no zoom is refused with a message; the zoom stays.
+    box->setEditText("abc%");
+    emit box->lineEdit()->returnPressed();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].type, TMsgDlgType::mtError);
+    EXPECT_EQ(p->Zoom, 25);
+    EXPECT_EQ(box->currentText(), "25%");
+
+    box->setCurrentText("400%");
+    form->ApplyZoomBox();
+    form->UpdateActions();
+    EXPECT_FALSE(form->Action("actZoomIn")->isEnabled());
+    box->setCurrentText("10%");
+    form->ApplyZoomBox();
+    form->UpdateActions();
+    EXPECT_FALSE(form->Action("actZoomOut")->isEnabled());
+    box->setCurrentText("Auto");
+    form->ApplyZoomBox();
+    EXPECT_TRUE(p->FitToWindow);
+    EXPECT_EQ(p->Zoom, fit);
+}
+
+TEST_F(MainForm, ZoomKeepsTheViewCentreInTheRealWindow) {
+    form->show();
+    form->OpenPatternFiles({WriteDesign("a4.tqp", 210, 297)});
+    TEditorForm *editor = Editor(0);
+    TPattern *p = form->ActivePattern();
+    const QPointF centre = p->GetViewCentre();
+    EXPECT_NEAR(centre.x(), 105, 1);
+    EXPECT_NEAR(centre.y(), 148.5, 1);
+    form->ZoomBox()->setCurrentText("200%");
+    form->ApplyZoomBox();
+    EXPECT_EQ(editor->PatternPanel->size(), QSize(2100, 2970));
+    EXPECT_NEAR(p->GetViewCentre().x(), centre.x(), 0.2);
+    EXPECT_NEAR(p->GetViewCentre().y(), centre.y(), 0.2);
+    // The horizontal ruler is scrolled with the view: its first label is the first step not hidden.
+    const QPoint scroll = editor->sbEditor->ScrollPositions();
+    ASSERT_GT(scroll.x(), 0);
+    const TRulerScale &scale = editor->HorRuler->Scale();
+    EXPECT_EQ(scale.firstLabel % scale.stepMm, 0);
+    EXPECT_GE(scale.firstLabel * 10, scroll.x() - 5);
+}
+
+TEST_F(MainForm, AboutShowsTheVersion) {
+    TAboutForm about(form.get());
+    EXPECT_EQ(about.windowTitle(), LangString("rsAbout"));
+    EXPECT_EQ(about.TitleLabel()->text(), "Paper Tessara " + LangString("rsVersion").toLower() + " " + TAboutForm::FileVersion());
+    EXPECT_TRUE(TAboutForm::FileVersion().contains(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$")));
+}
