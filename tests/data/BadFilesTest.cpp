@@ -56,6 +56,9 @@ std::string DamageName(Damage d) {
     return "?";
 }
 
+void PrintTo(const Source &s, std::ostream *os) { *os << s.name; }
+void PrintTo(const BadCase &c, std::ostream *os) { *os << c.source.name << " " << DamageName(c.damage); }
+
 QByteArray RandomBytes(qsizetype size, unsigned seed) {
     std::mt19937 random(seed);
     QByteArray bytes(size, '\0');
@@ -162,6 +165,8 @@ struct Mutated {
     const char *file;
     const char *memo;
 };
+
+void PrintTo(const Mutated &m, std::ostream *os) { *os << m.name; }
 
 class MutatedFiles : public ::testing::TestWithParam<Mutated> {};
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace DataTest;
 
 namespace {
@@ -332,13 +334,21 @@ TEST_P(RealFiles, StandOnTheFirstRowWhenOpened) {
     }
 }
 
-// Every row once forwards and once backwards, with the notification after each move; the values read
-// on the way back are those read on the way there.
+// The records the listeners were told about, each once, leaving out the one the walk started on:
+// First() and Last() may tell about the record the table already stands on.
+std::vector<int> Changes(std::vector<int> told, int start) {
+    told.erase(std::unique(told.begin(), told.end()), told.end());
+    if (!told.empty() && told.front() == start) told.erase(told.begin());
+    return told;
+}
+
+// Every row once forwards and once backwards, the listeners told after each move with the table
+// already on the new record; the values read on the way back are those read on the way there.
 TEST_P(RealFiles, WalkForwardsAndBackwards) {
     const auto table = OpenCase();
     const int count = table->RecordCount();
-    int notifications = 0;
-    table->SetOnRecordChanged([&] { ++notifications; });
+    std::vector<int> told;
+    table->SetOnRecordChanged([&] { told.push_back(table->RecNo()); });
 
     std::vector<QStringList> forwards;
     for (table->First(); !table->Eof(); table->Next()) {
@@ -348,8 +358,11 @@ TEST_P(RealFiles, WalkForwardsAndBackwards) {
         forwards.push_back(row);
     }
     EXPECT_EQ(static_cast<int>(forwards.size()), count);
-    EXPECT_EQ(notifications, std::max(count - 1, 0));
+    std::vector<int> expected;
+    for (int recNo = 2; recNo <= count; ++recNo) expected.push_back(recNo);
+    EXPECT_EQ(Changes(told, 1), expected);
 
+    told.clear();
     std::vector<QStringList> backwards;
     for (table->Last(); !table->Bof(); table->Prior()) {
         QStringList row;
@@ -357,12 +370,15 @@ TEST_P(RealFiles, WalkForwardsAndBackwards) {
         backwards.insert(backwards.begin(), row);
     }
     EXPECT_EQ(backwards, forwards);
-    EXPECT_EQ(notifications, 2 * std::max(count - 1, 0));
+    std::reverse(expected.begin(), expected.end());
+    std::transform(expected.begin(), expected.end(), expected.begin(), [](int recNo) { return recNo - 1; });
+    EXPECT_EQ(Changes(told, count), expected);
 }
 
 TEST_P(RealFiles, MoveByAndSetRecNoStopAtTheEnds) {
     const auto table = OpenCase();
     const int count = table->RecordCount();
+    table->First();
     int notifications = 0;
     table->SetOnRecordChanged([&] { ++notifications; });
     if (count == 0) {
@@ -372,7 +388,6 @@ TEST_P(RealFiles, MoveByAndSetRecNoStopAtTheEnds) {
         EXPECT_EQ(notifications, 0);
         return;
     }
-    table->First();
     EXPECT_EQ(table->MoveBy(count + 5), count - 1);
     EXPECT_EQ(table->RecNo(), count);
     EXPECT_TRUE(table->Eof());
