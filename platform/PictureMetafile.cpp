@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 
+#include <dlfcn.h>
 #include <emf2svg.h>
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
@@ -16,8 +17,9 @@
 // Windows metafiles become SVG, which Qt's SVG renderer then draws at any size on screen and
 // into the printer's vector output. WMF goes through libwmf's SVG device layer, EMF through
 // libemf2svg. Both libraries are old C code that trusts what it reads, so every file is first
-// walked record by record here: only a file whose records all lie inside it and which ends in
-// an end-of-file record is handed on, with its header's counts put right.
+// walked record by record here: only a file whose records all lie inside it, whose records'
+// own counts and offsets stay inside them, and which ends in an end-of-file record is handed
+// on, with its header's counts put right.
 
 namespace PictureDecoders {
 namespace {
@@ -383,6 +385,20 @@ struct TEmfLayout {
     qint64 frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0;      // 0.01 mm, inclusive
 };
 
+// libemf2svg reads records with libUEMF, which can check a record's inner offsets and counts
+// against its length. Its function is looked up in the copy libemf2svg has loaded rather than
+// linked: libUEMF also defines functions named like libwmf's (wmf_free and others), and linked
+// ahead of libwmf it would take their place. Null when it cannot be found.
+using TEmfRecordCheck = int (*)(const char *record);
+TEmfRecordCheck EmfRecordCheck() {
+    static const TEmfRecordCheck check = []() -> TEmfRecordCheck {
+        void *library = dlopen("libuemf.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library) return nullptr;
+        return reinterpret_cast<TEmfRecordCheck>(dlsym(library, "U_emf_record_safe"));
+    }();
+    return check;
+}
+
 std::optional<TEmfLayout> CheckEmf(const QByteArray &data, QString *error) {
     const qsizetype n = data.size();
     if (n < kEmfMinHeader || LeU32(data, 0) != kEmrHeader || LeU32(data, 40) != kEmfSignature) {
@@ -392,6 +408,20 @@ std::optional<TEmfLayout> CheckEmf(const QByteArray &data, QString *error) {
     const quint32 headerSize = LeU32(data, 4);
     if (headerSize < kEmfMinHeader || headerSize % 4 != 0 || headerSize > quint64(n)) {
         *error = QStringLiteral("bad header size");
+        return std::nullopt;
+    }
+    // The header's description and pixel format lie inside the header by their stated offsets.
+    const auto insideHeader = [&](qsizetype offsetAt, qsizetype countAt, qint64 unit) {
+        const qint64 count = LeU32(data, countAt), offset = LeU32(data, offsetAt);
+        return count == 0 || (offset >= kEmfMinHeader && offset + count * unit <= headerSize);
+    };
+    if (!insideHeader(68, 64, 2) || (headerSize >= 100 && !insideHeader(92, 88, 1))) {
+        *error = QStringLiteral("header points outside itself");
+        return std::nullopt;
+    }
+    const TEmfRecordCheck recordIsSafe = EmfRecordCheck();
+    if (!recordIsSafe) {
+        *error = QStringLiteral("libUEMF's record check is not available");
         return std::nullopt;
     }
     TEmfLayout layout;
@@ -410,6 +440,11 @@ std::optional<TEmfLayout> CheckEmf(const QByteArray &data, QString *error) {
         const quint32 size = LeU32(data, at + 4);
         if (size < 8 || size % 4 != 0 || qint64(size) > n - at) {
             *error = QStringLiteral("record at %1 does not fit in the file").arg(at);
+            return std::nullopt;
+        }
+        // Checked only now that all of the record's bytes are known to be there.
+        if (!recordIsSafe(data.constData() + at)) {
+            *error = QStringLiteral("record at %1 is damaged").arg(at);
             return std::nullopt;
         }
         ++records;

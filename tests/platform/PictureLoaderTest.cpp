@@ -768,9 +768,29 @@ TEST_F(PictureLoaderTest, VectorPicturesTurnIntoPixelsOfAnySize) {
 
 // ---- robustness ----
 
-// Damaged inputs of every kind: cut at random places, bytes changed at random, and pure noise.
-// None may crash, hang or leak; each either decodes or is a wrong format, and whatever decodes
-// must also draw.
+// The offsets of a metafile's record lengths and kinds (and of the EMF signature). Damage that
+// spares them gets past the loader's own walk through the records and reaches the converter.
+QSet<qsizetype> MetafileFraming(const QByteArray &bytes, bool wmf) {
+    QSet<qsizetype> framing;
+    auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
+    if (wmf) {
+        const qsizetype header = u32(0) == 0x9AC6CDD7 ? 22 : 0;
+        for (qsizetype i = 0; i < header + 18; ++i) framing.insert(i);
+        for (qsizetype at = header + 18; at + 6 <= bytes.size(); at += u32(at) * 2) {
+            for (qsizetype i = at; i < at + 6; ++i) framing.insert(i);
+        }
+    } else {
+        for (qsizetype i = 40; i < 44; ++i) framing.insert(i);
+        for (qsizetype at = 0; at + 8 <= bytes.size(); at += u32(at + 4)) {
+            for (qsizetype i = at; i < at + 8; ++i) framing.insert(i);
+        }
+    }
+    return framing;
+}
+
+// Damaged inputs of every kind: cut at random places, bytes changed at random (in metafiles also
+// with the record framing spared), and pure noise. None may crash, hang or leak; each either
+// decodes or is a wrong format, and whatever decodes must also draw.
 TEST_F(PictureLoaderTest, RandomlyDamagedFilesNeverCrash) {
     const struct {
         const char *name;
@@ -796,15 +816,21 @@ TEST_F(PictureLoaderTest, RandomlyDamagedFilesNeverCrash) {
     for (const auto &seed : seeds) {
         SCOPED_TRACE(seed.name);
         const QString name = QString::fromLatin1(seed.name);
+        const bool metafile = name.endsWith(u".wmf") || name.endsWith(u".emf");
+        const QSet<qsizetype> framing =
+            metafile ? MetafileFraming(seed.bytes, name.endsWith(u".wmf")) : QSet<qsizetype>();
         for (int round = 0; round < rounds; ++round) {
             QByteArray bytes = seed.bytes;
-            switch (round % 3) {
+            switch (round % 4) {
             case 0:
                 bytes.truncate(qsizetype(random() % quint32(bytes.size())));
                 break;
             case 1:
+            case 2:
                 for (int flips = 1 + int(random() % 8); flips > 0; --flips) {
-                    bytes[qsizetype(random() % quint32(bytes.size()))] = char(random() & 0xFF);
+                    const qsizetype at = qsizetype(random() % quint32(bytes.size()));
+                    if (round % 4 == 2 && framing.contains(at)) continue;
+                    bytes[at] = char(random() & 0xFF);
                 }
                 break;
             default:
