@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QLayout>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -127,6 +128,8 @@ TEditorForm::TEditorForm(TMainForm *mainForm, QWidget *parent) : TMDIChild(paren
     tbxNavigateTools = new QToolBar(Panel2);
     tbxNavigateTools->setObjectName(QStringLiteral("tbxNavigateTools"));
     tbxNavigateTools->setFixedWidth(145);
+    tbxNavigateTools->setContentsMargins(0, 0, 0, 0);
+    tbxNavigateTools->layout()->setSpacing(0);
     tbxNavigateTools->setMovable(false);
     tbxNavigateTools->setFloatable(false);
     tbxNavigateTools->setIconSize(QSize(16, 16));
@@ -188,6 +191,8 @@ void TEditorForm::BuildMenus() {
                         "actChangeTemplate", "", "actElementProperties"});
     PattPopupMenu->setDefaultAction(mainForm_->Action(QStringLiteral("actElementProperties")));
     add(tbxNavigateTools, {"actFirstData", "actPriorData", "actNextData", "actLastData", "actInsertData", "actDeleteData"});
+    // 145 pixels, or what the style needs for its six buttons.
+    tbxNavigateTools->setFixedWidth(std::max(145, tbxNavigateTools->sizeHint().width()));
 }
 
 void TEditorForm::Attach(TPattern *pattern) {

@@ -176,8 +176,6 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent) {
 
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName(QStringLiteral("MDIArea"));
-    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *) {
         MergeMenus();
@@ -802,6 +800,9 @@ void TMainForm::showEvent(QShowEvent *event) {
 
 void TMainForm::FormShow() {
     fontList_->addItems(QFontDatabase::families());
+    // The box shows a font once a text element is selected.
+    fontList_->setCurrentIndex(-1);
+    fontSizeList_->setCurrentIndex(-1);
     shown_ = true;
     setWindowTitle(ApplicationTitle());
     openDialog_ = new QFileDialog(this);

@@ -1,5 +1,6 @@
 #include "ui/Startup.h"
 
+#include "patterns/Pattern.h"
 #include "patterns/Patterns.h"
 #include "settings/AppPaths.h"
 #include "settings/LanguageStrings.h"
@@ -8,6 +9,7 @@
 #include "ui/SplashForm.h"
 #include "ui/ToolForms.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QIcon>
 #include <QScreen>
@@ -41,6 +43,13 @@ int RunDesigner(const TStartupOptions &options) {
             // A fixed size, whatever a window manager would make of a maximised window.
             if (QScreen *screen = QGuiApplication::primaryScreen()) form.setGeometry(screen->availableGeometry());
             form.show();
+            // Once the window has its size: the designs side by side, the active one with its first
+            // element selected.
+            QTimer::singleShot(500, &form, [&form] {
+                form.UpdateActions();
+                form.Action(QStringLiteral("actWindowTileVertical"))->trigger();
+                if (TPattern *p = form.ActivePattern(); p && !p->Elements().empty()) p->SelectElement(p->Elements().front());
+            });
             QTimer::singleShot(1500, &form, [&form, file = options.screenshotFile] {
                 form.grab().save(file);
                 QApplication::exit(0);
