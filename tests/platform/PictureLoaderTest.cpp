@@ -510,6 +510,9 @@ TEST_F(PictureLoaderTest, DamagedOrForeignFilesAreAWrongFormat) {
     const QByteArray png = Encode(Halves({20, 10}, kRed, kBlue), "png");
     const QByteArray wmf = TwoHalvesWmf();
     const QByteArray emf = TwoHalvesEmf();
+    QByteArray strayDescription = emf;  // the header's description lies past its end
+    qToLittleEndian<quint32>(100, strayDescription.data() + 64);
+    qToLittleEndian<quint32>(80, strayDescription.data() + 68);
     TWmfSpec giant;
     giant.more = WmfStretchedDib(HalvesDib(60000, 60000));
     const QByteArray giantPicture = MakeWmf(giant);
@@ -542,6 +545,7 @@ TEST_F(PictureLoaderTest, DamagedOrForeignFilesAreAWrongFormat) {
         {"empty.wmf", {}},
         {"giant-picture.wmf", giantPicture},  // a picture inside claims 60000 x 60000 pixels
         {"cut.emf", emf.left(emf.size() - 20)},
+        {"stray-description.emf", strayDescription},
         {"noise.emf", noise},
         {"zeros.emf", zeros},
         {"emf-named.wmf", emf},
