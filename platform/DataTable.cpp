@@ -40,22 +40,24 @@ void TCursorTable::SetRowCount(int count) {
     }
 }
 
-void TCursorTable::MoveTo(int row, bool bof, bool eof) {
-    const bool moved = row != cursor_;
+void TCursorTable::MoveTo(int row, bool bof, bool eof, bool alwaysNotify) {
+    const bool moved = row != cursor_ || alwaysNotify;
     cursor_ = row;
     bof_ = bof;
     eof_ = eof;
     if (moved) NotifyRecordChanged();
 }
 
+// First and Last tell the listeners even when the cursor stands there already: callers use them
+// to show the first or last record, whatever was shown before.
 void TCursorTable::First() {
     if (rowCount_ == 0) return;
-    MoveTo(0, true, false);
+    MoveTo(0, true, false, true);
 }
 
 void TCursorTable::Last() {
     if (rowCount_ == 0) return;
-    MoveTo(rowCount_ - 1, false, true);
+    MoveTo(rowCount_ - 1, false, true, true);
 }
 
 void TCursorTable::Next() { MoveBy(1); }

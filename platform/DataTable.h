@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Errors.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -11,13 +13,9 @@
 
 // A failure of the data layer: a file that cannot be opened or read, a table that does not exist.
 // The message is plain text for the user.
-class EDataError : public std::runtime_error {
+class EDataError : public EError {
 public:
-    explicit EDataError(const QString &message) : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString &Message() const { return message_; }
-
-private:
-    QString message_;
+    using EError::EError;
 };
 
 // A table of records with a current record: the one interface behind a pattern's own records, the
@@ -95,7 +93,7 @@ protected:
     int CurrentRow() const { return cursor_; }
 
 private:
-    void MoveTo(int row, bool bof, bool eof);
+    void MoveTo(int row, bool bof, bool eof, bool alwaysNotify = false);
 
     int rowCount_ = 0;
     int cursor_ = 0;
