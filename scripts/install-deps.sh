@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-image-formats-plugins libgl-dev
   libjpeg-dev libwmf-dev libemf2svg-dev
   fonts-urw-base35  # libwmf's metafile player does not start without its font map's fonts
-  mdbtools-dev pxlib-dev libxbase64-dev libshp-dev libcsv-dev
+  mdbtools-dev libshp-dev libcsv-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core fontconfig
   poppler-utils xvfb xauth
