@@ -28,8 +28,10 @@ int RunDesigner(const TStartupOptions &options) {
 
     TQtMessageBoxes boxes;
     TQtFileDialogs dialogs;
-    SetMessageBoxes(&boxes);
-    SetFileDialogs(&dialogs);
+    if (options.onScreenDialogs) {
+        SetMessageBoxes(&boxes);
+        SetFileDialogs(&dialogs);
+    }
 
     int result = 0;
     {
@@ -66,7 +68,9 @@ int RunDesigner(const TStartupOptions &options) {
     // The patterns still open (the loop ended without closing them) go before the application.
     TPatterns &list = OpenPatterns();
     while (list.Count() > 0) list.ClosePattern(list.Items().back());
-    SetFileDialogs(nullptr);
-    SetMessageBoxes(nullptr);
+    if (options.onScreenDialogs) {
+        SetFileDialogs(nullptr);
+        SetMessageBoxes(nullptr);
+    }
     return result;
 }

@@ -12,6 +12,8 @@ struct TStartupOptions {
     // A picture of the main window is written here a moment after it shows, and the program ends
     // (for documentation; empty: the program runs as usual).
     QString screenshotFile;
+    // Message boxes and file dialogs on screen (a test answers them itself).
+    bool onScreenDialogs = true;
 };
 
 // The splash wait of the environment variable TESSARA_SPLASH_MS, or 4000 milliseconds.
