@@ -7,7 +7,9 @@
 #include "ui/RectBox.h"
 #include "ui/ScrollBox.h"
 
+#include <QEventLoop>
 #include <QImage>
+#include <QTimer>
 #include <QMenu>
 #include <QToolBar>
 
@@ -195,6 +197,32 @@ TEST_F(EditorWindow, AFrameDraggedPastTheEdgesIsPutBackBeforeTheReleaseStoresIt)
         EXPECT_FLOAT_EQ(front->Top(), c.top) << c.to.x() << "," << c.to.y();
         EXPECT_EQ(frame->geometry(), front->ScreenRect());
     }
+}
+
+TEST_F(EditorWindow, DraggingOutOfTheViewScrollsIt) {
+    Open();
+    pattern->SetZoom(400);  // a 1200 by 1600 panel, larger than the view
+    // The scroll bars come with the next turn of the loop, and the view lays itself out again.
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    editor->SetScrollPositions(QPoint(0, 0));
+    pattern->SelectElement(front);  // (100, 340), 600 by 200 pixels
+    TRectBox *frame = editor->Frame(front);
+    Mouse(frame, QEvent::MouseButtonPress, QPoint(300, 100), Qt::LeftButton, Qt::LeftButton);
+    Mouse(frame, QEvent::MouseMove, QPoint(1100, 100), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(frame->x(), 600);  // stopped at the pattern's right edge
+    // While the button is held the view scrolls towards the frame, 20 pixels every 200 ms.
+    QEventLoop wait;
+    QTimer::singleShot(650, &wait, &QEventLoop::quit);
+    wait.exec();
+    EXPECT_GE(editor->ScrollPositions().x(), 40);
+    EXPECT_EQ(editor->ScrollPositions().y(), 0);
+    Mouse(frame, QEvent::MouseButtonRelease, QPoint(300, 100), Qt::LeftButton, Qt::NoButton);
+    const int scrolled = editor->ScrollPositions().x();
+    QEventLoop after;
+    QTimer::singleShot(450, &after, &QEventLoop::quit);
+    after.exec();
+    EXPECT_EQ(editor->ScrollPositions().x(), scrolled);  // the release stopped it
+    EXPECT_FLOAT_EQ(front->Left(), 30);
 }
 
 TEST_F(EditorWindow, DoubleClickOnTheFrameRunsElementProperties) {
