@@ -23,6 +23,8 @@ protected:
         TTextElement *fixed = AddText(*p, 5, 30, 60, 10);
         fixed->SetText("Fixed line");
         name->SetTextBColor(0x00FF00);
+        auto *logo = static_cast<TGraphElement *>(p->AddElement(TPattern::ElementKind::Graph, {66, 5}, {15, 15}));
+        EXPECT_TRUE(logo->LoadPicture(ApplicationFolder() + "System/Graph/Card_GoldCorner.jpg"));
         p->SetDataMode(dmMultiple);
         name->SetText(QString::fromUtf8("Zofia Żak"));
         for (const char *n : {"Jan Kowalski", "Ewa Nowak"}) {
@@ -85,6 +87,8 @@ TEST_F(BatchPrint, PdfHoldsSelectableTextWithEmbeddedFonts) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(name))) << name;
     // 3 records on a 10-card sheet: 3 copies each (10 div 3), 9 cards on one page.
     EXPECT_EQ(text.count("Jan Kowalski"), 3);
+    // The logo of every card is one picture in the file.
+    EXPECT_EQ(TestSupport::ReadFile(pdf).count("/Subtype /Image"), 1);
     const QStringList fonts = Tool("pdffonts", {pdf}).split('\n').mid(2);
     ASSERT_FALSE(fonts.join("").trimmed().isEmpty());
     for (const QString &line : fonts)

@@ -139,6 +139,7 @@ TEST_P(LanguageFile, FormatStringsCarryExactlyTheirPlaceholders) {
         {"rsFileNotExists", {"%1"}},      // the file name
         {"rsPatternWasChanged", {"%1"}},  // the pattern's file name
         {"fsPageOfPages", {"%1", "%2"}},  // page number, page count
+        {"esWrongZoom", {"%1", "%2", "%3"}},  // the typed text, the smallest and largest zoom
     };
     static const QRegularExpression placeholder(QStringLiteral("%\\d+|%[sdfgxnu]"));
     const QStringList keys = ini.KeyNames("ConstStrings");
