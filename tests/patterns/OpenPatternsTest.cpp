@@ -1,3 +1,4 @@
+#include "NullPatternEditor.h"
 #include "PatternFixture.h"
 
 namespace {
@@ -38,25 +39,9 @@ TEST_F(OpenPatternList, NewUserSizedPatternGetsMargins) {
     EXPECT_EQ(p->Owner(), &list);
 }
 
-// An editor that is nothing but an identity for the list.
-struct NullEditor : IPatternEditor {
+// An editor that is nothing but an identity for the list, and its caption.
+struct NullEditor : NullPatternEditor {
     void SetCaption(const QString &c) override { caption = c; }
-    void SetBackgroundPicture(std::shared_ptr<const TPicture>) override {}
-    void SetPanelColor(uint32_t) override {}
-    std::unique_ptr<IElementControl> CreateElementControl(TElement *) override {
-        struct Control : IElementControl {
-            void Refresh() override {}
-            void SetGeometry(const QRect &) override {}
-            void SetHint(const QString &) override {}
-        };
-        return std::make_unique<Control>();
-    }
-    void ShowRecordPosition(const QString &) override {}
-    void ShowDataMode(const QString &) override {}
-    void Relayout() override {}
-    void RefreshStacking() override {}
-    void ShowSelectionFrame(TElement *, bool) override {}
-    void MoveSelectionFrame(TElement *, const QRect &) override {}
     QString caption;
 };
 

@@ -1,6 +1,7 @@
 // The pattern's view: fitting and zooming, where the panel goes, the rulers, the zoom box's
 // commands, selection and the insertion point, on an editor that is nothing but geometry.
 
+#include "NullPatternEditor.h"
 #include "PatternFixture.h"
 #include "patterns/PatternView.h"
 
@@ -10,27 +11,13 @@ namespace {
 
 // An editor window reduced to its view geometry: a scroll box of a given size whose scroll
 // positions stay within the panel's range, as a real scroll box's do.
-struct GeometryEditor : IPatternEditor {
-    void SetCaption(const QString &) override {}
-    void SetBackgroundPicture(std::shared_ptr<const TPicture>) override {}
-    void SetPanelColor(uint32_t) override {}
-    std::unique_ptr<IElementControl> CreateElementControl(TElement *) override {
-        struct Control : IElementControl {
-            void Refresh() override {}
-            void SetGeometry(const QRect &) override {}
-            void SetHint(const QString &) override {}
-        };
-        return std::make_unique<Control>();
-    }
+struct GeometryEditor : NullPatternEditor {
     void ShowRecordPosition(const QString &text) override { recordPosition = text; }
     void ShowDataMode(const QString &text) override { dataMode = text; }
     void Relayout() override {
         ++relayouts;
         if (pattern) pattern->LayoutView();
     }
-    void RefreshStacking() override {}
-    void ShowSelectionFrame(TElement *, bool) override {}
-    void MoveSelectionFrame(TElement *, const QRect &) override {}
 
     QSize ScrollBoxSize() const override { return box; }
     QPoint ScrollPositions() const override { return scroll; }
