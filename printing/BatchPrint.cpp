@@ -243,7 +243,17 @@ int RunBatchPrint(const QStringList &arguments, QString *errors) {
     return beDone;
 }
 
+namespace {
+// A batch run says what happened in one line of its own; the toolkit's notes on its environment
+// (a missing runtime folder, font fallbacks) would bury it. TESSARA_DEBUG shows them again.
+void QuietToolkit(QtMsgType type, const QMessageLogContext &, const QString &message) {
+    if (type == QtFatalMsg || qEnvironmentVariableIsSet("TESSARA_DEBUG"))
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+}  // namespace
+
 int RunBatchPrint(int argc, char **argv) {
+    qInstallMessageHandler(QuietToolkit);
     std::unique_ptr<QGuiApplication> app;
     if (!QCoreApplication::instance()) {
         // A batch run needs fonts and painting, not a display.
