@@ -23,12 +23,32 @@ bool TClickTracker::Release(const QMouseEvent &event, const QRect &rect) {
     return click;
 }
 
+// --- shared -------------------------------------------------------------------------------------
+
+TElementControl::TElementControl(QWidget *panel, TPanelMouse mouse, const QString &objectName)
+    : QWidget(panel), mouse_(std::move(mouse)) {
+    setObjectName(objectName);
+    setMouseTracking(true);
+}
+
+void TElementControl::mousePressEvent(QMouseEvent *event) {
+    click_.Press(*event);
+    // Other buttons go on to the panel (its menu).
+    if (event->button() != Qt::LeftButton) event->ignore();
+}
+
+void TElementControl::mouseReleaseEvent(QMouseEvent *event) {
+    if (click_.Release(*event, rect()) && mouse_.click) mouse_.click();
+}
+
+void TElementControl::mouseMoveEvent(QMouseEvent *event) {
+    if (mouse_.move) mouse_.move(PanelPos(*this, *event));
+}
+
 // --- text ---------------------------------------------------------------------------------------
 
 TVisibleTextElement::TVisibleTextElement(TTextElement *element, QWidget *panel, TPanelMouse mouse)
-    : QWidget(panel), element_(element), mouse_(std::move(mouse)) {
-    setObjectName(QStringLiteral("TVisibleTextElement"));
-    setMouseTracking(true);
+    : TElementControl(panel, std::move(mouse), QStringLiteral("TVisibleTextElement")), element_(element) {
     angle_ = element->Angle();
     show();
 }
@@ -55,26 +75,10 @@ void TVisibleTextElement::paintEvent(QPaintEvent *) {
     DrawElementText(painter, *element_, rect(), pixelHeight);
 }
 
-void TVisibleTextElement::mousePressEvent(QMouseEvent *event) {
-    click_.Press(*event);
-    // Other buttons go on to the panel (its menu).
-    if (event->button() != Qt::LeftButton) event->ignore();
-}
-
-void TVisibleTextElement::mouseReleaseEvent(QMouseEvent *event) {
-    if (click_.Release(*event, rect()) && mouse_.click) mouse_.click();
-}
-
-void TVisibleTextElement::mouseMoveEvent(QMouseEvent *event) {
-    if (mouse_.move) mouse_.move(PanelPos(*this, *event));
-}
-
 // --- graphic ------------------------------------------------------------------------------------
 
 TVisibleGraphElement::TVisibleGraphElement(TGraphElement *element, QWidget *panel, TPanelMouse mouse)
-    : QWidget(panel), element_(element), mouse_(std::move(mouse)) {
-    setObjectName(QStringLiteral("TVisibleGraphElement"));
-    setMouseTracking(true);
+    : TElementControl(panel, std::move(mouse), QStringLiteral("TVisibleGraphElement")), element_(element) {
     show();
 }
 
@@ -101,19 +105,6 @@ void TVisibleGraphElement::paintEvent(QPaintEvent *) {
         painter.drawImage(target, picture->WhiteAsTransparentImage());
     else
         picture->Draw(painter, target);
-}
-
-void TVisibleGraphElement::mousePressEvent(QMouseEvent *event) {
-    click_.Press(*event);
-    if (event->button() != Qt::LeftButton) event->ignore();
-}
-
-void TVisibleGraphElement::mouseReleaseEvent(QMouseEvent *event) {
-    if (click_.Release(*event, rect()) && mouse_.click) mouse_.click();
-}
-
-void TVisibleGraphElement::mouseMoveEvent(QMouseEvent *event) {
-    if (mouse_.move) mouse_.move(PanelPos(*this, *event));
 }
 
 // --- background ---------------------------------------------------------------------------------

@@ -31,9 +31,29 @@ private:
     bool pressed_ = false;
 };
 
+// What the on-screen controls of elements share: a child of the pattern panel that places itself
+// where the document says, shows the element's name as its hint, selects the element on a left
+// click and reports mouse moves to the panel (ruler markers).
+class TElementControl : public QWidget, public IElementControl {
+    Q_OBJECT
+public:
+    TElementControl(QWidget *panel, TPanelMouse mouse, const QString &objectName);
+    void SetGeometry(const QRect &rect) override { setGeometry(rect); }
+    void SetHint(const QString &hint) override { setToolTip(hint); }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    TPanelMouse mouse_;
+    TClickTracker click_;
+};
+
 // The on-screen control of a text element: the element's text drawn with the same drawing as a
 // printed copy, at the pattern's zoom. A click selects the element.
-class TVisibleTextElement : public QWidget, public IElementControl {
+class TVisibleTextElement : public TElementControl {
     Q_OBJECT
 public:
     TVisibleTextElement(TTextElement *element, QWidget *panel, TPanelMouse mouse);
@@ -43,44 +63,30 @@ public:
     void SetAngle(int angle);
 
     void Refresh() override;
-    void SetGeometry(const QRect &rect) override { setGeometry(rect); }
-    void SetHint(const QString &hint) override { setToolTip(hint); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     TTextElement *element_;
-    TPanelMouse mouse_;
-    TClickTracker click_;
     int angle_ = 0;
 };
 
 // The on-screen control of a graphic element: its picture, stretched over the control or at its own
 // size (centred or at the top-left corner). White is transparent in bitmap pictures.
-class TVisibleGraphElement : public QWidget, public IElementControl {
+class TVisibleGraphElement : public TElementControl {
     Q_OBJECT
 public:
     TVisibleGraphElement(TGraphElement *element, QWidget *panel, TPanelMouse mouse);
     TGraphElement *Element() const { return element_; }
 
     void Refresh() override { update(); }
-    void SetGeometry(const QRect &rect) override { setGeometry(rect); }
-    void SetHint(const QString &hint) override { setToolTip(hint); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     TGraphElement *element_;
-    TPanelMouse mouse_;
-    TClickTracker click_;
 };
 
 // The product's pre-printed face under the elements: a picture stretched over the whole panel.
