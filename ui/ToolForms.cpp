@@ -18,37 +18,29 @@ bool FormPlacement::Restore(QWidget &window, const QString &section) {
     return !geometry.isEmpty() && window.restoreGeometry(geometry);
 }
 
-TToolForm::TToolForm(QWidget *parent) : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {}
+TPlacedDialog::TPlacedDialog(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
 
-QString TToolForm::PlacementSection() const { return QString::fromLatin1(metaObject()->className()); }
+QString TPlacedDialog::PlacementSection() const { return QString::fromLatin1(metaObject()->className()); }
 
-void TToolForm::showEvent(QShowEvent *event) {
+void TPlacedDialog::showEvent(QShowEvent *event) {
     if (!placed_) {
         placed_ = true;
         if (placementRemembered_) FormPlacement::Restore(*this, PlacementSection());
-        if (sizeKept_) setFixedSize(size());
+        FirstShown();
     }
     QDialog::showEvent(event);
 }
 
-void TToolForm::hideEvent(QHideEvent *event) {
+void TPlacedDialog::hideEvent(QHideEvent *event) {
     if (placementRemembered_ && !event->spontaneous()) FormPlacement::Save(*this, PlacementSection());
     QDialog::hideEvent(event);
 }
 
-TModalForm::TModalForm(QWidget *parent) : QDialog(parent) { setModal(true); }
+TToolForm::TToolForm(QWidget *parent)
+    : TPlacedDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {}
 
-QString TModalForm::PlacementSection() const { return QString::fromLatin1(metaObject()->className()); }
-
-void TModalForm::showEvent(QShowEvent *event) {
-    if (!placed_) {
-        placed_ = true;
-        if (placementRemembered_) FormPlacement::Restore(*this, PlacementSection());
-    }
-    QDialog::showEvent(event);
+void TToolForm::FirstShown() {
+    if (sizeKept_) setFixedSize(size());
 }
 
-void TModalForm::hideEvent(QHideEvent *event) {
-    if (placementRemembered_ && !event->spontaneous()) FormPlacement::Save(*this, PlacementSection());
-    QDialog::hideEvent(event);
-}
+TModalForm::TModalForm(QWidget *parent) : TPlacedDialog(parent, Qt::WindowFlags()) { setModal(true); }
