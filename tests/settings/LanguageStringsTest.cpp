@@ -48,6 +48,27 @@ TEST_F(LanguageStrings, MissingFileIsReportedAndAsksToQuit) {
     EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
+TEST_F(LanguageStrings, EmptyOrDamagedFileLoadsWithNothingToFind) {
+    struct Case {
+        const char *name;
+        QByteArray content;
+    } cases[] = {
+        {"empty", ""},
+        {"no section", "rsOK=OK\r\n"},
+        {"binary", QByteArray("\x00\xff\xfe[ConstStrings\x00\r\nrsOK", 20)},
+    };
+    for (const Case &c : cases) {
+        ResetLanguage();
+        boxes.shown.clear();
+        TestSupport::WriteFile(UseTempAppFolder() + "System/Lang/strings.ENU", c.content);
+        LoadLanguage(1033);
+        EXPECT_EQ(CurrentLanguageId(), 1033) << c.name;
+        EXPECT_FALSE(LanguageQuitRequested()) << c.name;
+        EXPECT_EQ(LangString("rsOK"), "") << c.name;
+        EXPECT_EQ(boxes.Texts(), QStringList{"Can not find translation for rsOK"}) << c.name;
+    }
+}
+
 TEST_F(LanguageStrings, OfferedLanguagesAreKnownWithNames) {
     for (int32_t id : OfferedLanguageIds()) {
         const TLanguageInfo *language = FindLanguage(id);
