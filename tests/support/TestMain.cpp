@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
 #include <QStandardPaths>
-
-#include <cstdlib>
+#include <QTemporaryDir>
 
 // Every test program runs inside a Qt application object (fonts, pictures and printers need one),
 // with the offscreen platform so that no display is needed.
 int main(int argc, char **argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    QStandardPaths::setTestModeEnabled(true);  // settings of tests never touch the user's own
+    // Settings of tests never touch the user's own, and each test process has its own: ctest runs
+    // the cases of one program in parallel processes, which would otherwise share one file.
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
