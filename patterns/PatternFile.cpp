@@ -233,6 +233,9 @@ bool TPattern::SaveAs() {
 
 void TPattern::LoadTemplate(const QString &templateFile, TPatternType *patternType, TPatternSizeType *sizeType) {
     FreeElements();
+    // The template brings its own records; the old ones (without fields now) would otherwise
+    // stay as empty records in front of them.
+    records_->EmptyTable();
     const QString remembered = fileName_;
     SetFileName(templateFile);
     Load();

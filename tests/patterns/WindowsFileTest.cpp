@@ -95,4 +95,21 @@ TEST_F(WindowsFile, LoadsAsATemplateUnderItsOwnName) {
     EXPECT_FALSE(p->Changed());
 }
 
+TEST_F(WindowsFile, ATemplateReplacesTheRecordsOfTheDesign) {
+    auto p = NewPattern();
+    TTextElement *t = AddText(*p);
+    p->SetDataMode(dmMultiple);
+    for (int i = 0; i < 4; ++i) p->InsertRecord();
+    t->SetText("old");
+    ASSERT_EQ(p->Records().RecordCount(), 5);
+    TestSupport::WriteFile(Path("plain.tqp"), "[PatternElement_Only]\r\nClassType=TTextElement\r\nText=from template\r\n");
+    p->LoadTemplate(Path("plain.tqp"), nullptr, SizeType("ptBusinessCards"));
+    EXPECT_EQ(Names(*p), QStringList{"Only"});
+    EXPECT_EQ(p->Records().RecordCount(), 1);
+    EXPECT_EQ(p->Records().Value("Only"), "from template");
+
+    p->LoadTemplate(Fixture(), nullptr, SizeType("ptBusinessCards"));
+    EXPECT_EQ(p->Records().RecordCount(), 3);
+}
+
 }  // namespace
