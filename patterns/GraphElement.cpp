@@ -1,5 +1,6 @@
 #include "patterns/Element.h"
 #include "patterns/Pattern.h"
+#include "patterns/PictureFile.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PictureLoader.h"
 #include "settings/LanguageStrings.h"
@@ -21,12 +22,7 @@ std::shared_ptr<const TPicture> TGraphElement::Picture() const {
     if (fileName_.isEmpty()) return PictureLoader::NoFilePicture();
     // A pattern without an editor only checked that the file exists; decode it on first use (the
     // loader keeps it, so a print run decodes it once).
-    const PictureLoader::TLoadResult result = PictureLoader::Load(fileName_);
-    if (result.status != PictureLoader::TLoadResult::Ok)
-        throw EError(result.status == PictureLoader::TLoadResult::FileMissing
-                         ? LangString(QStringLiteral("rsFileNotExists")).arg(fileName_)
-                         : LangString(QStringLiteral("rsWrongFileFormat")));
-    return result.picture;
+    return RequirePicture(fileName_);
 }
 
 bool TGraphElement::LoadPicture(const QString &fileName) {

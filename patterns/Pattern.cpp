@@ -2,7 +2,7 @@
 
 #include "catalogue/SizeTypeCatalogue.h"
 #include "patterns/Patterns.h"
-#include "platform/PictureLoader.h"
+#include "patterns/PictureFile.h"
 #include "settings/AppPaths.h"
 #include "settings/LanguageStrings.h"
 
@@ -99,13 +99,7 @@ void TPattern::SetPatternType(TPatternType *patternType) {
 void TPattern::ShowBackground() {
     background_.reset();
     if (patternType_ && !patternType_->IsPlain()) {
-        const QString file = patternType_->BitmapPath();
-        const PictureLoader::TLoadResult result = PictureLoader::Load(file);
-        if (result.status == PictureLoader::TLoadResult::FileMissing)
-            throw EError(LangString(QStringLiteral("rsFileNotExists")).arg(file));
-        if (result.status != PictureLoader::TLoadResult::Ok)
-            throw EError(LangString(QStringLiteral("rsWrongFileFormat")) + QStringLiteral(" ") + file);
-        background_ = result.picture;
+        background_ = RequirePicture(patternType_->BitmapPath());
     }
     if (editor_) {
         editor_->SetBackgroundPicture(background_);
@@ -175,20 +169,15 @@ void TPattern::DeleteElement(TElement *element) {
     RequestMainWindowRefresh();
 }
 
-void TPattern::BringToFront(TElement *element) {
-    auto it = std::find(elements_.begin(), elements_.end(), element);
-    if (it == elements_.end()) return;
-    elements_.erase(it);
-    elements_.insert(elements_.begin(), element);
-    changed_ = true;
-    RefreshStacking();
-}
+void TPattern::BringToFront(TElement *element) { MoveInStack(element, true); }
 
-void TPattern::SendToBack(TElement *element) {
+void TPattern::SendToBack(TElement *element) { MoveInStack(element, false); }
+
+void TPattern::MoveInStack(TElement *element, bool toFront) {
     auto it = std::find(elements_.begin(), elements_.end(), element);
     if (it == elements_.end()) return;
     elements_.erase(it);
-    elements_.push_back(element);
+    elements_.insert(toFront ? elements_.begin() : elements_.end(), element);
     changed_ = true;
     RefreshStacking();
 }

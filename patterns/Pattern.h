@@ -190,6 +190,8 @@ private:
     void CloseExternalData();
     void ShowBackground();
     void FreeElements();
+    // Moves an element to index 0 (front) or to the last index (back).
+    void MoveInStack(TElement *element, bool toFront);
     // Rebuilds the record fields with data events off (restored on every exit).
     template <typename Change> void ChangeRecordFields(Change change);
 

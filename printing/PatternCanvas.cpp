@@ -4,11 +4,8 @@
 
 #include "catalogue/SizeTypeCatalogue.h"
 #include "patterns/Pattern.h"
-#include "platform/Errors.h"
+#include "patterns/PictureFile.h"
 #include "platform/Picture.h"
-#include "platform/PictureLoader.h"
-#include "settings/AppPaths.h"
-#include "settings/LanguageStrings.h"
 
 #include <QPainter>
 #include <QThread>
@@ -76,14 +73,9 @@ void TPatternCanvas::LoadBackground() {
     const TPatternSizeType *type = Pattern->SizeType();
     if (!type || !type->PrintBackground) return;
     const TPatternType *patternType = Pattern->PatternType();
-    if (!patternType || patternType->Bitmap.toUpper() == QLatin1String("NULL")) return;
-    const QString file = ApplicationFolder() + QStringLiteral("System/Graph/") + NativeSeparators(patternType->Bitmap);
-    const PictureLoader::TLoadResult result = PictureLoader::Load(file);
-    if (result.status == PictureLoader::TLoadResult::FileMissing)
-        throw EError(LangString(QStringLiteral("rsFileNotExists")).arg(file));
-    if (result.status != PictureLoader::TLoadResult::Ok)
-        throw EError(LangString(QStringLiteral("rsWrongFileFormat")) + QStringLiteral(" ") + file);
-    Background = result.picture;
+    // "null" (any letter case) is a plain face: nothing to load.
+    if (!patternType || patternType->IsPlain()) return;
+    Background = RequirePicture(patternType->BitmapPath());
 }
 
 void TPatternCanvas::DrawBackground() {
