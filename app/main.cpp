@@ -1,21 +1,19 @@
-#include "settings/AppPaths.h"
+#include "app/CommandLine.h"
 #include "ui/Startup.h"
 
 #include <QApplication>
 
-#include <cstring>
+#include <cstdio>
 
-#if __has_include("printing/BatchPrint.h")
-#include "printing/BatchPrint.h"
-#define TESSARA_HAS_BATCH_PRINT 1
-#endif
-
-// The designer; with "--print" among the arguments, a batch print that opens no window.
+// The designer; with "--print" among the arguments, a batch print that opens no window; "--help"
+// and "--version" answer before any window or display is needed.
 int main(int argc, char **argv) {
-#ifdef TESSARA_HAS_BATCH_PRINT
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--print") == 0) return RunBatchPrint(argc, argv);
-#endif
+    switch (CommandOf(argc, argv)) {
+    case TCommand::Help: std::fputs(ProgramHelp().toLocal8Bit().constData(), stdout); return 0;
+    case TCommand::Version: std::fputs(ProgramVersion().toLocal8Bit().constData(), stdout); return 0;
+    case TCommand::BatchPrint: return RunBatchPrint(argc, argv);
+    case TCommand::Designer: break;
+    }
     // Fractional scale factors as the screen asks, so that the panel, rulers and pictures are drawn
     // sharp on high-density screens.
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);

@@ -1,8 +1,8 @@
 // Loading and saving a large design: 200 elements (100 texts, 100 pictures) and 10,000 records.
 
 #include "catalogue/SizeTypeCatalogue.h"
+#include "catalogue/StartupSettings.h"
 #include "patterns/Pattern.h"
-#include "settings/UserSettings.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,16 +2,16 @@
 // fixed text and one JPEG picture per label, 21,000 records from a CSV table: 1,000 pages.
 
 #include "catalogue/SizeTypeCatalogue.h"
+#include "catalogue/StartupSettings.h"
 #include "patterns/Pattern.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PrinterDevice.h"
-#include "printing/BatchPrint.h"
+#include "printing/BatchJob.h"
 #include "printing/PatternCanvas.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintRun.h"
 #include "settings/AppPaths.h"
-#include "settings/UserSettings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,7 +79,12 @@ void BM_MailMergeToPdf(benchmark::State &state) {
     MergeDesign &d = Design(records);
     int pages = 0;
     for (auto _ : state) {
-        const int code = RunBatchPrint({"--print", d.design, "--output", d.pdf, "--records", "All", "--data-copies", "1"});
+        TBatchJob job;
+        job.design = d.design;
+        job.output = d.pdf;
+        job.records = QStringLiteral("All");
+        job.dataCopies = 1;
+        const int code = RunBatchJob(job);
         if (code != 0) state.SkipWithError("batch print failed");
         pages = (records + 20) / 21;
     }

@@ -3,11 +3,11 @@
 // order, rulers and record indicator. A second measure adds painting the visible part of the view,
 // which is what the user waits for.
 
+#include "catalogue/StartupSettings.h"
 #include "patterns/Pattern.h"
 #include "patterns/PatternView.h"
 #include "patterns/Patterns.h"
 #include "settings/AppPaths.h"
-#include "settings/UserSettings.h"
 #include "ui/EditorForm.h"
 #include "ui/ScrollBox.h"
 

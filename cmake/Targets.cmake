@@ -1,37 +1,65 @@
-# The layers are static libraries. Files are gathered by folder; inside the subsystem folders a file
-# whose name ends in Form, Dialog, Frame or Window is window code and goes to tessara_ui, so the
-# document, rendering and print code never links or includes QtWidgets.
+# The layers are static libraries, one per folder, each linking only the one below it:
+#
+#   platform -> settings -> catalogue -> patterns -> printing -> ui -> app
+#
+# Inside the folders below ui/, a file whose name ends in Form, Dialog, Frame or Window is window
+# code and goes to tessara_ui, so the document, rendering and print code never links or includes
+# QtWidgets. The libraries stop a lower layer from linking a higher one; cmake/CheckLayers.cmake
+# reads every #include against the same order, since a header alone would compile anywhere.
 
-set(TESSARA_WINDOW_FILE_REGEX "(Form|Dialog|Frame|Window)\\.cpp$")
+set(TESSARA_LAYERS platform settings catalogue patterns printing ui app)
+set(TESSARA_WINDOW_FILE_REGEX "(Form|Dialog|Frame|Window)\\.(cpp|h)$")
 
-file(GLOB TESSARA_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*.cpp)
-set(TESSARA_CORE_SOURCES)
 set(TESSARA_UI_SOURCES)
-foreach(folder settings catalogue patterns printing import)
-  file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
-  foreach(source ${folder_sources})
-    if(source MATCHES "${TESSARA_WINDOW_FILE_REGEX}")
+set(below)
+foreach(layer ${TESSARA_LAYERS})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${layer}/*.cpp)
+  if(layer STREQUAL "app")
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  endif()
+  set(own)
+  foreach(source ${sources})
+    if(NOT layer MATCHES "^(ui|app)$" AND source MATCHES "${TESSARA_WINDOW_FILE_REGEX}")
       list(APPEND TESSARA_UI_SOURCES ${source})
     else()
-      list(APPEND TESSARA_CORE_SOURCES ${source})
+      list(APPEND own ${source})
     endif()
   endforeach()
+  if(layer STREQUAL "ui")
+    file(GLOB resources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.qrc)
+    set(own ${own} ${TESSARA_UI_SOURCES} ${resources})
+  endif()
+  add_library(tessara_${layer} STATIC ${own})
+  target_include_directories(tessara_${layer} PUBLIC ${CMAKE_SOURCE_DIR})
+  if(below)
+    target_link_libraries(tessara_${layer} PUBLIC tessara_${below})
+  endif()
+  set(below ${layer})
 endforeach()
-file(GLOB ui_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/ui/*.cpp)
-list(APPEND TESSARA_UI_SOURCES ${ui_sources})
-file(GLOB TESSARA_RESOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.qrc)
 
-add_library(tessara_platform STATIC ${TESSARA_PLATFORM_SOURCES})
-target_include_directories(tessara_platform PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(tessara_platform PUBLIC Qt6::Core Qt6::Gui Qt6::Svg Qt6::PrintSupport
   PRIVATE JPEG::JPEG dep::csv dep::emf2svg dep::wmf dep::shp PkgConfig::MDB)
 if(Iconv_FOUND AND NOT Iconv_IS_BUILT_IN)
   target_link_libraries(tessara_platform PRIVATE Iconv::Iconv)
 endif()
-
-add_library(tessara_core STATIC ${TESSARA_CORE_SOURCES})
-target_link_libraries(tessara_core PUBLIC tessara_platform)
-
-add_library(tessara_ui STATIC ${TESSARA_UI_SOURCES} ${TESSARA_RESOURCES})
 set_target_properties(tessara_ui PROPERTIES AUTORCC ON)
-target_link_libraries(tessara_ui PUBLIC tessara_core Qt6::Widgets Qt6::SvgWidgets)
+target_link_libraries(tessara_ui PUBLIC Qt6::Widgets Qt6::SvgWidgets)
+target_compile_definitions(tessara_app PRIVATE TESSARA_VERSION="${PROJECT_VERSION}")
+
+# The include check runs whenever a source or header changes, and fails the build on a wrong one.
+set(layer_files)
+foreach(layer ${TESSARA_LAYERS})
+  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${layer}/*.cpp ${CMAKE_SOURCE_DIR}/${layer}/*.h)
+  list(APPEND layer_files ${files})
+endforeach()
+set(layer_stamp ${CMAKE_BINARY_DIR}/layers.checked)
+add_custom_command(OUTPUT ${layer_stamp}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} "-DLAYERS=${TESSARA_LAYERS}"
+          "-DWINDOW_FILE_REGEX=${TESSARA_WINDOW_FILE_REGEX}" -DSTAMP=${layer_stamp}
+          -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake
+  DEPENDS ${layer_files} ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake
+  COMMENT "Checking that every layer includes only the layers below it" VERBATIM)
+add_custom_target(tessara_layers ALL DEPENDS ${layer_stamp})
+foreach(layer ${TESSARA_LAYERS})
+  add_dependencies(tessara_${layer} tessara_layers)
+endforeach()

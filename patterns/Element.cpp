@@ -1,13 +1,10 @@
 #include "patterns/Element.h"
 
 #include "patterns/Pattern.h"
+#include "patterns/PatternFileKeys.h"
 #include "settings/LanguageStrings.h"
 
 #include <algorithm>
-
-namespace {
-const QString kSectionPrefix = QStringLiteral("PatternElement_");
-}
 
 TElement::TElement(TPattern *pattern, const QString &name) : pattern_(pattern), name_(name) {
     pattern_->elements_.push_back(this);
@@ -28,7 +25,7 @@ void TElement::ApplyNameRule(const QString &name) {
     }
     if (name != name_) SetChanged();
     QString clean = name;
-    clean.remove(kSectionPrefix);
+    clean.remove(PatternKeys::ElementPrefix);
     name_ = clean;
 }
 
@@ -71,8 +68,13 @@ void TElement::MoveControl() const {
 }
 
 QRect TElement::ScreenRect() const {
-    const TSingleRect mm{left_, top_, left_ + width_, top_ + height_};
-    return RoundSingleRect(RectToDevice(pdScreen, pattern_->Zoom, muMillimetre, mm));
+    // The edges are summed in single precision, as the controls have always been placed.
+    const TDeviceMapping screen = TDeviceMapping::Screen(pattern_->Zoom);
+    const float right = left_ + width_, bottom = top_ + height_;
+    return RoundSingleRect(TSingleRect{static_cast<float>(screen.ToDevice(axHorizontal, left_)),
+                                       static_cast<float>(screen.ToDevice(axVertical, top_)),
+                                       static_cast<float>(screen.ToDevice(axHorizontal, right)),
+                                       static_cast<float>(screen.ToDevice(axVertical, bottom))});
 }
 
 void TElement::ShowValue() const {

@@ -2,7 +2,7 @@
 
 #include "patterns/EditorInterfaces.h"
 #include "platform/Errors.h"
-#include "printing/Units.h"
+#include "platform/Units.h"
 
 #include <QPointF>
 #include <QRect>
@@ -59,10 +59,12 @@ public:
     virtual bool ValueEditable() const = 0;
     void ShowValue() const;
 
-    // The element's rectangle on a destination: `scale` percent, `offset` in device pixels (the
-    // paper-centre shift, used on the printer only), `position` the copy's top-left corner in mm.
-    QRect GetDeviceRect(int scale, QPointF offset, QPointF position, TPrintDest dest) const;
-    virtual void Draw(QPainter &painter, int scale, QPointF offset, QPointF position, TPrintDest dest) const = 0;
+    // The element's rectangle on a device, for a copy whose top-left corner is at `position` mm.
+    QRect GetDeviceRect(const TDeviceMapping &mapping, QPointF position) const;
+    // Draws the element into its rectangle on a device (the one renderer of the editor's controls,
+    // previews, printer pages and PDF files); DrawAt finds the rectangle of a copy first.
+    virtual void Draw(QPainter &painter, const QRect &deviceRect, const TDeviceMapping &mapping) const = 0;
+    void DrawAt(QPainter &painter, const TDeviceMapping &mapping, QPointF position) const;
 
     // The rectangle in panel pixels at the pattern's zoom.
     QRect ScreenRect() const;
@@ -132,7 +134,7 @@ public:
     void CreateControl() override;
     QString ValueText() const override { return text_; }
     bool ValueEditable() const override { return true; }
-    void Draw(QPainter &painter, int scale, QPointF offset, QPointF position, TPrintDest dest) const override;
+    void Draw(QPainter &painter, const QRect &deviceRect, const TDeviceMapping &mapping) const override;
 
     // "Arial" when the system has a font of that name (or a metric twin), else empty.
     static QString DefaultFontName();
@@ -174,7 +176,7 @@ public:
     void CreateControl() override;
     QString ValueText() const override { return fileName_; }
     bool ValueEditable() const override { return false; }
-    void Draw(QPainter &painter, int scale, QPointF offset, QPointF position, TPrintDest dest) const override;
+    void Draw(QPainter &painter, const QRect &deviceRect, const TDeviceMapping &mapping) const override;
 
 private:
     QString fileName_;

@@ -1,17 +1,15 @@
 // The pattern's data: its own records, the data modes, external tables, and the "Data" section.
 
 #include "patterns/Pattern.h"
+#include "patterns/PatternFileKeys.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
 #include "settings/LanguageStrings.h"
 
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 namespace {
-
-const QString kOptions = QStringLiteral("Pattern options");
-const QString kData = QStringLiteral("Data");
-const QString kNewRecord = QStringLiteral("#NEWREC#");
 
 // Splits text into lines at CR LF, LF or CR; a final line break does not start another line.
 QStringList SplitLines(const QString &text) {
@@ -28,15 +26,6 @@ QStringList SplitLines(const QString &text) {
     if (start < n) lines << text.mid(start);
     return lines;
 }
-
-class EventsOff {
-public:
-    explicit EventsOff(bool &flag) : flag_(flag) { flag_ = false; }
-    ~EventsOff() { flag_ = true; }
-
-private:
-    bool &flag_;
-};
 
 }  // namespace
 
@@ -60,7 +49,7 @@ void TPattern::SetDataMode(uint8_t mode) {
 }
 
 template <typename Change> void TPattern::ChangeRecordFields(Change change) {
-    EventsOff off(DataEventsEnabled);
+    const QScopedValueRollback eventsOff(DataEventsEnabled, false);
     change(*records_);
 }
 
@@ -226,9 +215,9 @@ void TPattern::SetExtDataTable(const QString &tableName) {
 // --- the file's data part --------------------------------------------------------------------
 
 void TPattern::ReadExternalData(const TIniFile &file) {
-    SetExtDataFile(file.ReadString(kOptions, QStringLiteral("ExtDataFile"), QString()));
+    SetExtDataFile(file.ReadString(PatternKeys::Options, PatternKeys::ExtDataFile, QString()));
     if (HasExternalData()) {
-        SetExtDataTable(file.ReadString(kOptions, QStringLiteral("ExtDataTable"), QString()));
+        SetExtDataTable(file.ReadString(PatternKeys::Options, PatternKeys::ExtDataTable, QString()));
         dataMode_ = dmDatabase;
     } else {
         SetExtDataTable(QString());
@@ -236,9 +225,9 @@ void TPattern::ReadExternalData(const TIniFile &file) {
 }
 
 void TPattern::ReadDataSection(const TIniFile &file) {
-    EventsOff off(DataEventsEnabled);
-    const QStringList fields = SplitLines(UnescapeNewLines(file.ReadString(kData, QStringLiteral("TextElements"), QString())));
-    const int recordCount = file.ReadInteger(kData, QStringLiteral("RecordCount"), 0);
+    const QScopedValueRollback eventsOff(DataEventsEnabled, false);
+    const QStringList fields = SplitLines(UnescapeNewLines(file.ReadString(PatternKeys::Data, PatternKeys::TextElements, QString())));
+    const int recordCount = file.ReadInteger(PatternKeys::Data, PatternKeys::RecordCount, 0);
     if (recordCount <= 0) return;
     std::vector<int> columns;
     for (const QString &field : fields) {
@@ -251,18 +240,18 @@ void TPattern::ReadDataSection(const TIniFile &file) {
     std::vector<std::vector<QString>> rows;
     rows.reserve(static_cast<size_t>(recordCount));
     for (int k = 1; k <= recordCount; ++k) {
-        const QString key = QStringLiteral("Record") + QString::number(k);
-        const QString raw = file.ReadString(kData, key, QString());
+        const QString key = PatternKeys::RecordPrefix + QString::number(k);
+        const QString raw = file.ReadString(PatternKeys::Data, key, QString());
         // Values end in "#NEWREC#" (a file line holds no line break, so this is the same as
         // splitting the text with "#NEWREC#" turned into line breaks).
         std::vector<QString> row(static_cast<size_t>(records_->FieldCount()));
         qsizetype start = 0;
         qsizetype j = 0;
         for (; j < fields.size() && start < raw.size(); ++j) {
-            qsizetype end = raw.indexOf(kNewRecord, start);
+            qsizetype end = raw.indexOf(PatternKeys::NewRecord, start);
             if (end < 0) end = raw.size();
             row[static_cast<size_t>(columns[static_cast<size_t>(j)])] = UnescapeNewLines(raw.mid(start, end - start));
-            start = end + kNewRecord.size();
+            start = end + PatternKeys::NewRecord.size();
         }
         if (j < fields.size())
             throw EError(QStringLiteral("Data: %1 holds %2 of %3 values").arg(key).arg(j).arg(fields.size()));
@@ -279,9 +268,9 @@ void TPattern::WriteDataSection(TIniFile &file) {
     if (records_->RecordCount() < 2) return;
     QString names;
     for (int i = 0; i < records_->FieldCount(); ++i) names += records_->FieldName(i) + QStringLiteral("\r\n");
-    file.WriteString(kData, QStringLiteral("TextElements"), EscapeNewLines(names));
-    file.WriteInteger(kData, QStringLiteral("RecordCount"), records_->RecordCount());
-    EventsOff off(DataEventsEnabled);
+    file.WriteString(PatternKeys::Data, PatternKeys::TextElements, EscapeNewLines(names));
+    file.WriteInteger(PatternKeys::Data, PatternKeys::RecordCount, records_->RecordCount());
+    const QScopedValueRollback eventsOff(DataEventsEnabled, false);
     const int remembered = records_->RecNo();
     struct Return {
         TMemoryTable &table;
@@ -295,8 +284,8 @@ void TPattern::WriteDataSection(TIniFile &file) {
         value.reserve(records_->FieldCount() * 24);
         for (int i = 0; i < records_->FieldCount(); ++i) {
             value += EscapeNewLines(records_->Value(i));
-            value += kNewRecord;
+            value += PatternKeys::NewRecord;
         }
-        file.WriteString(kData, QStringLiteral("Record") + QString::number(k), value);
+        file.WriteString(PatternKeys::Data, PatternKeys::RecordPrefix + QString::number(k), value);
     }
 }

@@ -3,6 +3,7 @@
 
 #include "catalogue/SizeTypeCatalogue.h"
 #include "patterns/Pattern.h"
+#include "patterns/PatternFileKeys.h"
 #include "patterns/Patterns.h"
 #include "platform/FileDialogs.h"
 #include "platform/IniFile.h"
@@ -13,25 +14,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 namespace {
-
-const QString kOptions = QStringLiteral("Pattern options");
-const QString kElementPrefix = QStringLiteral("PatternElement_");
 
 const char *const kAlignmentNames[] = {"Left", "Right", "Center"};
 const char *const kLayoutNames[] = {"Top", "Center", "Bottom"};
 
-// Restores a flag on every exit, also when an error leaves the scope.
-class FlagGuard {
-public:
-    FlagGuard(bool &flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
-    ~FlagGuard() { flag_ = saved_; }
-
-private:
-    bool &flag_;
-    bool saved_;
-};
 
 }  // namespace
 
@@ -47,24 +36,24 @@ void TPattern::Load() {
     }
     const TIniFile file(fileName_);
     TPatternSizeTypes *catalogue = SizeTypeCatalogue();
-    const QString sizeTypeName = file.ReadString(kOptions, QStringLiteral("PatternSizeType"), QString());
+    const QString sizeTypeName = file.ReadString(PatternKeys::Options, PatternKeys::PatternSizeType, QString());
     TPatternSizeType *sizeType = sizeTypeName.isEmpty() || !catalogue ? nullptr : catalogue->FindSizeType(sizeTypeName);
     const auto readWidthAndHeight = [&] {
-        SetWidth(file.ReadFloat(kOptions, QStringLiteral("Width"), GetWidth()));
-        SetHeight(file.ReadFloat(kOptions, QStringLiteral("Height"), GetHeight()));
+        SetWidth(file.ReadFloat(PatternKeys::Options, PatternKeys::Width, GetWidth()));
+        SetHeight(file.ReadFloat(PatternKeys::Options, PatternKeys::Height, GetHeight()));
     };
     if (sizeType) {
         SetSizeType(sizeType);
-        const QString typeName = file.ReadString(kOptions, QStringLiteral("PatternType"), QString());
+        const QString typeName = file.ReadString(PatternKeys::Options, PatternKeys::PatternType, QString());
         SetPatternType(typeName.isEmpty() ? nullptr : sizeType->FindPatternType(typeName));
         if (sizeType->IsUser()) {
             readWidthAndHeight();
-            UserColumns = file.ReadInteger(kOptions, QStringLiteral("UserColumns"), sizeType->UserColumns);
-            UserRows = file.ReadInteger(kOptions, QStringLiteral("UserRows"), sizeType->UserRows);
-            UserSpaceX = file.ReadFloat(kOptions, QStringLiteral("UserSpaceX"), sizeType->UserSpaceX);
-            UserSpaceY = file.ReadFloat(kOptions, QStringLiteral("UserSpaceY"), sizeType->UserSpaceY);
-            UserLeft = file.ReadFloat(kOptions, QStringLiteral("UserLeft"), sizeType->UserLeft);
-            UserTop = file.ReadFloat(kOptions, QStringLiteral("UserTop"), sizeType->UserTop);
+            UserColumns = file.ReadInteger(PatternKeys::Options, PatternKeys::UserColumns, sizeType->UserColumns);
+            UserRows = file.ReadInteger(PatternKeys::Options, PatternKeys::UserRows, sizeType->UserRows);
+            UserSpaceX = file.ReadFloat(PatternKeys::Options, PatternKeys::UserSpaceX, sizeType->UserSpaceX);
+            UserSpaceY = file.ReadFloat(PatternKeys::Options, PatternKeys::UserSpaceY, sizeType->UserSpaceY);
+            UserLeft = file.ReadFloat(PatternKeys::Options, PatternKeys::UserLeft, sizeType->UserLeft);
+            UserTop = file.ReadFloat(PatternKeys::Options, PatternKeys::UserTop, sizeType->UserTop);
         }
     } else {
         // No size type, or one this catalogue does not hold: the file's own size counts, and an
@@ -73,7 +62,7 @@ void TPattern::Load() {
         unknownSizeTypeName_ = sizeTypeName;
         readWidthAndHeight();
     }
-    SetOrientation(static_cast<uint8_t>(file.ReadInteger(kOptions, QStringLiteral("Orientation"), 0)));
+    SetOrientation(static_cast<uint8_t>(file.ReadInteger(PatternKeys::Options, PatternKeys::Orientation, 0)));
     ReadExternalData(file);
     ReadElements(file);
     ReadDataSection(file);
@@ -83,42 +72,42 @@ void TPattern::Load() {
 
 void TPattern::ReadElements(const TIniFile &file) {
     for (const QString &section : file.SectionNames()) {
-        if (!section.startsWith(kElementPrefix, Qt::CaseSensitive)) continue;
-        const QString classType = file.ReadString(section, QStringLiteral("ClassType"), QString());
-        const QPointF position(file.ReadFloat(section, QStringLiteral("Left"), 0), file.ReadFloat(section, QStringLiteral("Top"), 0));
-        const QSizeF size(file.ReadFloat(section, QStringLiteral("Width"), 0), file.ReadFloat(section, QStringLiteral("Height"), 0));
+        if (!section.startsWith(PatternKeys::ElementPrefix, Qt::CaseSensitive)) continue;
+        const QString classType = file.ReadString(section, PatternKeys::ClassType, QString());
+        const QPointF position(file.ReadFloat(section, PatternKeys::Left, 0), file.ReadFloat(section, PatternKeys::Top, 0));
+        const QSizeF size(file.ReadFloat(section, PatternKeys::Width, 0), file.ReadFloat(section, PatternKeys::Height, 0));
         ElementKind kind;
         if (classType == QLatin1String("TGraphElement")) kind = ElementKind::Graph;
         else if (classType == QLatin1String("TTextElement")) kind = ElementKind::Text;
         else throw EError(QStringLiteral("Nie zdefiniowany element"));
         TElement *element = AddElement(kind, position, size);
         QString name = section;
-        element->SetName(name.remove(kElementPrefix));
+        element->SetName(name.remove(PatternKeys::ElementPrefix));
 
         if (auto *text = dynamic_cast<TTextElement *>(element)) {
-            text->SetDataColumn(file.ReadString(section, QStringLiteral("DataColumn"), QString()));
-            text->SetFontName(file.ReadString(section, QStringLiteral("FontName"), QString()));
-            text->SetFontSize(file.ReadInteger(section, QStringLiteral("FontSize"), 10));
-            text->SetAngle(file.ReadInteger(section, QStringLiteral("TextAngle"), 0));
-            text->SetText(UnescapeNewLines(file.ReadString(section, QStringLiteral("Text"), QString())));
-            text->SetTextColor(static_cast<uint32_t>(file.ReadInteger(section, QStringLiteral("TextColor"), 0)));
-            text->SetTextBColor(static_cast<uint32_t>(file.ReadInteger(section, QStringLiteral("TextBColor"), 16777215)));
+            text->SetDataColumn(file.ReadString(section, PatternKeys::DataColumn, QString()));
+            text->SetFontName(file.ReadString(section, PatternKeys::FontName, QString()));
+            text->SetFontSize(file.ReadInteger(section, PatternKeys::FontSize, 10));
+            text->SetAngle(file.ReadInteger(section, PatternKeys::TextAngle, 0));
+            text->SetText(UnescapeNewLines(file.ReadString(section, PatternKeys::Text, QString())));
+            text->SetTextColor(static_cast<uint32_t>(file.ReadInteger(section, PatternKeys::TextColor, 0)));
+            text->SetTextBColor(static_cast<uint32_t>(file.ReadInteger(section, PatternKeys::TextBColor, 16777215)));
             TFontStyles styles = text->FontStyles();
-            if (file.ReadBool(section, QStringLiteral("FontStylesB"), false)) styles |= fsBold;
-            if (file.ReadBool(section, QStringLiteral("FontStylesI"), false)) styles |= fsItalic;
-            if (file.ReadBool(section, QStringLiteral("FontStylesU"), false)) styles |= fsUnderline;
+            if (file.ReadBool(section, PatternKeys::FontStylesB, false)) styles |= fsBold;
+            if (file.ReadBool(section, PatternKeys::FontStylesI, false)) styles |= fsItalic;
+            if (file.ReadBool(section, PatternKeys::FontStylesU, false)) styles |= fsUnderline;
             text->SetFontStyles(styles);
-            const QString alignment = file.ReadString(section, QStringLiteral("Alignment"), QStringLiteral("Left"));
+            const QString alignment = file.ReadString(section, PatternKeys::Alignment, QStringLiteral("Left"));
             for (uint8_t i = 0; i < 3; ++i)
                 if (alignment == QLatin1String(kAlignmentNames[i])) text->SetAlignment(i);
-            const QString layout = file.ReadString(section, QStringLiteral("Layout"), QStringLiteral("Center"));
+            const QString layout = file.ReadString(section, PatternKeys::Layout, QStringLiteral("Center"));
             for (uint8_t i = 0; i < 3; ++i)
                 if (layout == QLatin1String(kLayoutNames[i])) text->SetLayout(i);
         } else if (auto *graph = dynamic_cast<TGraphElement *>(element)) {
-            const QString picture = file.ReadString(section, QStringLiteral("FileName"), QString());
+            const QString picture = file.ReadString(section, PatternKeys::FileName, QString());
             graph->LoadPicture(NativeSeparators(FromAppRelativePath(picture)));
-            graph->SetStretch(file.ReadBool(section, QStringLiteral("Stretch"), false));
-            graph->SetCenter(file.ReadBool(section, QStringLiteral("Center"), false));
+            graph->SetStretch(file.ReadBool(section, PatternKeys::Stretch, false));
+            graph->SetCenter(file.ReadBool(section, PatternKeys::Center, false));
         }
     }
 }
@@ -128,46 +117,46 @@ bool TPattern::Save() {
 
     TIniFile file;
     file.SetFileName(fileName_);
-    file.WriteFloat(kOptions, QStringLiteral("Width"), GetWidth());
-    file.WriteFloat(kOptions, QStringLiteral("Height"), GetHeight());
-    file.WriteInteger(kOptions, QStringLiteral("Orientation"), orientation_);
-    if (sizeType_) file.WriteString(kOptions, QStringLiteral("PatternSizeType"), sizeType_->Name);
-    else if (!unknownSizeTypeName_.isEmpty()) file.WriteString(kOptions, QStringLiteral("PatternSizeType"), unknownSizeTypeName_);
-    if (patternType_) file.WriteString(kOptions, QStringLiteral("PatternType"), patternType_->Name);
-    file.WriteString(kOptions, QStringLiteral("ExtDataFile"), extDataFile_);
-    file.WriteString(kOptions, QStringLiteral("ExtDataTable"), extDataTable_);
-    file.WriteInteger(kOptions, QStringLiteral("UserColumns"), UserColumns);
-    file.WriteInteger(kOptions, QStringLiteral("UserRows"), UserRows);
-    file.WriteFloat(kOptions, QStringLiteral("UserSpaceX"), UserSpaceX);
-    file.WriteFloat(kOptions, QStringLiteral("UserSpaceY"), UserSpaceY);
-    file.WriteFloat(kOptions, QStringLiteral("UserLeft"), UserLeft);
-    file.WriteFloat(kOptions, QStringLiteral("UserTop"), UserTop);
+    file.WriteFloat(PatternKeys::Options, PatternKeys::Width, GetWidth());
+    file.WriteFloat(PatternKeys::Options, PatternKeys::Height, GetHeight());
+    file.WriteInteger(PatternKeys::Options, PatternKeys::Orientation, orientation_);
+    if (sizeType_) file.WriteString(PatternKeys::Options, PatternKeys::PatternSizeType, sizeType_->Name);
+    else if (!unknownSizeTypeName_.isEmpty()) file.WriteString(PatternKeys::Options, PatternKeys::PatternSizeType, unknownSizeTypeName_);
+    if (patternType_) file.WriteString(PatternKeys::Options, PatternKeys::PatternType, patternType_->Name);
+    file.WriteString(PatternKeys::Options, PatternKeys::ExtDataFile, extDataFile_);
+    file.WriteString(PatternKeys::Options, PatternKeys::ExtDataTable, extDataTable_);
+    file.WriteInteger(PatternKeys::Options, PatternKeys::UserColumns, UserColumns);
+    file.WriteInteger(PatternKeys::Options, PatternKeys::UserRows, UserRows);
+    file.WriteFloat(PatternKeys::Options, PatternKeys::UserSpaceX, UserSpaceX);
+    file.WriteFloat(PatternKeys::Options, PatternKeys::UserSpaceY, UserSpaceY);
+    file.WriteFloat(PatternKeys::Options, PatternKeys::UserLeft, UserLeft);
+    file.WriteFloat(PatternKeys::Options, PatternKeys::UserTop, UserTop);
 
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
         const TElement *e = *it;
-        const QString section = kElementPrefix + e->Name();
-        file.WriteFloat(section, QStringLiteral("Left"), e->Left());
-        file.WriteFloat(section, QStringLiteral("Top"), e->Top());
-        file.WriteFloat(section, QStringLiteral("Width"), e->Width());
-        file.WriteFloat(section, QStringLiteral("Height"), e->Height());
-        file.WriteString(section, QStringLiteral("ClassType"), e->ClassName());
+        const QString section = PatternKeys::ElementPrefix + e->Name();
+        file.WriteFloat(section, PatternKeys::Left, e->Left());
+        file.WriteFloat(section, PatternKeys::Top, e->Top());
+        file.WriteFloat(section, PatternKeys::Width, e->Width());
+        file.WriteFloat(section, PatternKeys::Height, e->Height());
+        file.WriteString(section, PatternKeys::ClassType, e->ClassName());
         if (const auto *graph = dynamic_cast<const TGraphElement *>(e)) {
-            file.WriteString(section, QStringLiteral("FileName"), ToAppRelativePath(graph->FileName()));
-            file.WriteBool(section, QStringLiteral("Stretch"), graph->Stretch());
-            file.WriteBool(section, QStringLiteral("Center"), graph->Center());
+            file.WriteString(section, PatternKeys::FileName, ToAppRelativePath(graph->FileName()));
+            file.WriteBool(section, PatternKeys::Stretch, graph->Stretch());
+            file.WriteBool(section, PatternKeys::Center, graph->Center());
         } else if (const auto *text = dynamic_cast<const TTextElement *>(e)) {
-            file.WriteString(section, QStringLiteral("Text"), EscapeNewLines(text->Text()));
-            file.WriteString(section, QStringLiteral("DataColumn"), text->DataColumn());
-            file.WriteString(section, QStringLiteral("FontName"), text->FontName());
-            file.WriteInteger(section, QStringLiteral("FontSize"), text->FontSize());
-            file.WriteInteger(section, QStringLiteral("TextAngle"), text->Angle());
-            file.WriteInteger(section, QStringLiteral("TextColor"), static_cast<int32_t>(text->TextColor()));
-            file.WriteInteger(section, QStringLiteral("TextBColor"), static_cast<int32_t>(text->TextBColor()));
-            file.WriteBool(section, QStringLiteral("FontStylesB"), text->FontStyles() & fsBold);
-            file.WriteBool(section, QStringLiteral("FontStylesI"), text->FontStyles() & fsItalic);
-            file.WriteBool(section, QStringLiteral("FontStylesU"), text->FontStyles() & fsUnderline);
-            file.WriteString(section, QStringLiteral("Alignment"), QLatin1String(kAlignmentNames[text->Alignment() % 3]));
-            file.WriteString(section, QStringLiteral("Layout"), QLatin1String(kLayoutNames[text->Layout() % 3]));
+            file.WriteString(section, PatternKeys::Text, EscapeNewLines(text->Text()));
+            file.WriteString(section, PatternKeys::DataColumn, text->DataColumn());
+            file.WriteString(section, PatternKeys::FontName, text->FontName());
+            file.WriteInteger(section, PatternKeys::FontSize, text->FontSize());
+            file.WriteInteger(section, PatternKeys::TextAngle, text->Angle());
+            file.WriteInteger(section, PatternKeys::TextColor, static_cast<int32_t>(text->TextColor()));
+            file.WriteInteger(section, PatternKeys::TextBColor, static_cast<int32_t>(text->TextBColor()));
+            file.WriteBool(section, PatternKeys::FontStylesB, text->FontStyles() & fsBold);
+            file.WriteBool(section, PatternKeys::FontStylesI, text->FontStyles() & fsItalic);
+            file.WriteBool(section, PatternKeys::FontStylesU, text->FontStyles() & fsUnderline);
+            file.WriteString(section, PatternKeys::Alignment, QLatin1String(kAlignmentNames[text->Alignment() % 3]));
+            file.WriteString(section, PatternKeys::Layout, QLatin1String(kLayoutNames[text->Layout() % 3]));
         }
     }
     WriteDataSection(file);
@@ -217,7 +206,7 @@ bool TPattern::SaveAs() {
     SetFileName(chosen);
     bool saved = false;
     try {
-        FlagGuard guard(savingAs_, true);
+        const QScopedValueRollback savingAs(savingAs_, true);
         saved = Save();
     } catch (...) {
         SetFileName(oldName);

@@ -5,16 +5,18 @@
 
 #include "patterns/Pattern.h"
 #include "platform/Errors.h"
-#include "printing/Units.h"
+#include "platform/Units.h"
 #include "settings/LanguageStrings.h"
+
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-double MmToPx(TAxis axis, int zoom, double mm) { return UnitToDevice(pdScreen, axis, zoom, mm, muMillimetre); }
-double PxToMm(TAxis axis, int zoom, double px) { return DeviceToUnit(pdScreen, axis, zoom, px, muMillimetre); }
+double MmToPx(TAxis axis, int zoom, double mm) { return TDeviceMapping::Screen(zoom).ToDevice(axis, mm); }
+double PxToMm(TAxis axis, int zoom, double px) { return TDeviceMapping::Screen(zoom).FromDevice(axis, px); }
 
 int ClampZoom(int zoom) { return std::clamp(zoom, kMinZoom, kMaxZoom); }
 
@@ -267,21 +269,6 @@ QPoint AutoScrollPosition(const QRect &frame, const TFrameStart &start, QPoint s
 
 // --- the pattern's view operations --------------------------------------------------------------
 
-namespace {
-
-// Switches the view updates off for a bulk change and on again on every exit.
-class ViewUpdatesOff {
-public:
-    explicit ViewUpdatesOff(bool &flag) : flag_(flag) { flag_ = false; }
-    ~ViewUpdatesOff() { flag_ = true; }
-    ViewUpdatesOff(const ViewUpdatesOff &) = delete;
-    ViewUpdatesOff &operator=(const ViewUpdatesOff &) = delete;
-
-private:
-    bool &flag_;
-};
-
-}  // namespace
 
 void TPattern::AttachEditor(IPatternEditor *editor) {
     // The window binds its own close and resize events to the list and to OnEditorResize; the
@@ -299,9 +286,9 @@ void TPattern::LayoutView() {
     editor_->SetPanelSize(panel);
     const QSize client = editor_->ScrollClientSize();
     const TAxisLayout h = LayoutAxis(client.width(), panel.width(), oldScroll.x(), KeepCentre,
-                                     UnitToDevice(pdScreen, axHorizontal, Zoom, ViewCentre.x(), muMillimetre));
+                                     MmToPx(axHorizontal, Zoom, ViewCentre.x()));
     const TAxisLayout v = LayoutAxis(client.height(), panel.height(), oldScroll.y(), KeepCentre,
-                                     UnitToDevice(pdScreen, axVertical, Zoom, ViewCentre.y(), muMillimetre));
+                                     MmToPx(axVertical, Zoom, ViewCentre.y()));
     editor_->SetPanelOffset(QPoint(h.offset, v.offset));
     editor_->SetScrollPositions(QPoint(h.scroll, v.scroll));
     for (TElement *e : elements_) {
@@ -334,8 +321,8 @@ QPointF TPattern::GetViewCentre() const {
     if (!editor_) return {};
     const QSize client = editor_->ScrollClientSize();
     const QRect panel = editor_->PanelGeometry();
-    return QPointF(DeviceToUnit(pdScreen, axHorizontal, Zoom, client.width() / 2 - panel.x(), muMillimetre),
-                   DeviceToUnit(pdScreen, axVertical, Zoom, client.height() / 2 - panel.y(), muMillimetre));
+    return QPointF(PxToMm(axHorizontal, Zoom, client.width() / 2 - panel.x()),
+                   PxToMm(axVertical, Zoom, client.height() / 2 - panel.y()));
 }
 
 void TPattern::OnEditorResize() {
@@ -374,7 +361,7 @@ TElement *TPattern::SelectedElement() const {
 
 void TPattern::SelectElement(TElement *element) {
     {
-        ViewUpdatesOff off(ViewUpdatesEnabled);
+        const QScopedValueRollback viewUpdatesOff(ViewUpdatesEnabled, false);
         DeselectAll();
         if (element) element->Select(true);
     }
@@ -412,8 +399,8 @@ QPointF TPattern::InsertionPoint(ElementKind kind) const {
 }
 
 void TPattern::BackgroundMouseDown(QPoint panelPos) {
-    MouseDownPoint = QPointF(DeviceToUnit(pdScreen, axHorizontal, Zoom, panelPos.x(), muMillimetre),
-                             DeviceToUnit(pdScreen, axVertical, Zoom, panelPos.y(), muMillimetre));
+    MouseDownPoint = QPointF(PxToMm(axHorizontal, Zoom, panelPos.x()),
+                             PxToMm(axVertical, Zoom, panelPos.y()));
 }
 
 void TPattern::BackgroundClick() { DeselectAll(); }

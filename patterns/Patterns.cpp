@@ -45,22 +45,14 @@ TPattern *TPatterns::NewPattern(const TPatternRecord &record) {
         pattern->SetHeight(record.Height);
     }
     pattern->SetOrientation(record.Orientation);
-    if (!record.FileName.isEmpty()) {
-        if (record.AsTemplate) {
-            pattern->LoadTemplate(record.FileName, record.PatternType, record.SizeType);
-        } else {
-            pattern->SetFileName(record.FileName);
-            pattern->Load();
-        }
+    if (record.FileName.isEmpty()) {
+        // A new user-sized sheet starts with its copies 5 mm in from the paper's corner.
+        if (pattern->IsUserSize()) pattern->UserLeft = pattern->UserTop = 5.0;
+    } else if (record.AsTemplate) {
+        pattern->LoadTemplate(record.FileName, record.PatternType, record.SizeType);
     } else {
-        pattern->SetSizeType(record.SizeType);
-        pattern->SetPatternType(record.PatternType);
-        if (pattern->IsUserSize()) {
-            pattern->SetWidth(record.Width);
-            pattern->SetHeight(record.Height);
-            pattern->UserLeft = pattern->UserTop = 5.0;
-        }
-        pattern->SetOrientation(record.Orientation);
+        pattern->SetFileName(record.FileName);
+        pattern->Load();
     }
     pattern->SetChanged(false);
     return pattern;

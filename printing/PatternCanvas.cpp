@@ -1,7 +1,5 @@
 #include "printing/PatternCanvas.h"
 
-#include "printing/ViewUpdatesGuard.h"
-
 #include "catalogue/SizeTypeCatalogue.h"
 #include "patterns/Pattern.h"
 #include "patterns/PictureFile.h"
@@ -9,6 +7,7 @@
 
 #include <QPainter>
 #include <QThread>
+#include <QScopedValueRollback>
 
 #include <cmath>
 
@@ -44,7 +43,9 @@ void TPatternCanvas::LoadLayoutFromPattern() {
     if (Columns < 1) Columns = 1;
 }
 
-double TPatternCanvas::ToDevice(TAxis axis, double mm) const { return UnitToDevice(Dest, axis, Scale, mm, UnitOfMeasure); }
+TDeviceMapping TPatternCanvas::Mapping() const { return DeviceMapping(Dest, Scale); }
+
+double TPatternCanvas::ToDevice(TAxis axis, double mm) const { return Mapping().ToDevice(axis, mm, UnitOfMeasure); }
 
 QPointF TPatternCanvas::CellOrigin(int row, int column) const {
     const double w = Pattern->GetWidth(), h = Pattern->GetHeight();
@@ -55,8 +56,8 @@ TSinglePoint TPatternCanvas::PageSize() const {
     const TSinglePoint paper = PrinterPaperSize();
     const double widthMm = paper.X / CalcPrinterRes(axHorizontal);
     const double heightMm = paper.Y / CalcPrinterRes(axVertical);
-    return TSinglePoint{static_cast<float>(UnitToDevice(Dest, axHorizontal, Scale, widthMm, muMillimetre)),
-                        static_cast<float>(UnitToDevice(Dest, axVertical, Scale, heightMm, muMillimetre))};
+    const TDeviceMapping m = Mapping();
+    return TSinglePoint{static_cast<float>(m.ToDevice(axHorizontal, widthMm)), static_cast<float>(m.ToDevice(axVertical, heightMm))};
 }
 
 double TPatternCanvas::CenterShiftX() const {
@@ -78,22 +79,24 @@ void TPatternCanvas::LoadBackground() {
     Background = RequirePicture(patternType->BitmapPath());
 }
 
-void TPatternCanvas::DrawBackground() {
+void TPatternCanvas::DrawBackground(const TDeviceMapping &m) {
     const double w = Pattern->GetWidth(), h = Pattern->GetHeight();
-    const TSingleRect r{static_cast<float>(ToDevice(axHorizontal, CopyX)), static_cast<float>(ToDevice(axVertical, CopyY)),
-                        static_cast<float>(ToDevice(axHorizontal, w + CopyX)), static_cast<float>(ToDevice(axVertical, h + CopyY))};
-    QRect rect = RoundSingleRect(r);
-    if (Dest == pdPrinter) rect.translate(Round(CenterShiftX()) - PrinterMargin(msLeft), -PrinterMargin(msTop));
+    const auto x = [&](double mm) { return static_cast<float>(m.ToDevice(axHorizontal, mm, UnitOfMeasure)); };
+    const auto y = [&](double mm) { return static_cast<float>(m.ToDevice(axVertical, mm, UnitOfMeasure)); };
+    QRect rect = RoundSingleRect(TSingleRect{x(CopyX), y(CopyY), x(w + CopyX), y(h + CopyY)});
+    rect.translate(Round(m.Offset.x()) - Round(m.Margin.x()), -Round(m.Margin.y()));
     if (Background) Background->Draw(*Canvas, QRectF(rect));
     else Canvas->fillRect(rect, Qt::white);
 }
 
-void TPatternCanvas::DrawFrame() {
+void TPatternCanvas::DrawFrame(const TDeviceMapping &m) {
     const double w = Pattern->GetWidth(), h = Pattern->GetHeight();
-    const double ox = Dest == pdPrinter ? PrinterMargin(msLeft) : 0, oy = Dest == pdPrinter ? PrinterMargin(msTop) : 0;
+    const double ox = m.Margin.x(), oy = m.Margin.y();
     const double shift = MarkShiftX();
-    const int x1 = Round(ToDevice(axHorizontal, CopyX) - ox + shift), y1 = Round(ToDevice(axVertical, CopyY) - oy);
-    const int x2 = Round(ToDevice(axHorizontal, w + CopyX) - ox + shift), y2 = Round(ToDevice(axVertical, h + CopyY) - oy);
+    const auto x = [&](double mm) { return m.ToDevice(axHorizontal, mm, UnitOfMeasure); };
+    const auto y = [&](double mm) { return m.ToDevice(axVertical, mm, UnitOfMeasure); };
+    const int x1 = Round(x(CopyX) - ox + shift), y1 = Round(y(CopyY) - oy);
+    const int x2 = Round(x(w + CopyX) - ox + shift), y2 = Round(y(h + CopyY) - oy);
     // An outline only: the cell's background and elements stay visible.
     Canvas->save();
     Canvas->setPen(QPen(Qt::black, 1));
@@ -103,26 +106,26 @@ void TPatternCanvas::DrawFrame() {
 }
 
 void TPatternCanvas::DrawCopy() {
-    TViewUpdatesGuard viewUpdatesOff(Pattern);
+    const QScopedValueRollback viewUpdatesOff(Pattern->ViewUpdatesEnabled, false);
+    TDeviceMapping m = Mapping();
+    m.Offset = QPointF(CenterShiftX(), 0);
     Canvas->save();
     if (Options & coMirror) {
         // Mirrored about the copy's vertical centre line, for printing on the back of film.
         const double w = Pattern->GetWidth();
-        const double ox = Dest == pdPrinter ? PrinterMargin(msLeft) : 0;
-        const double centre = ToDevice(axHorizontal, CopyX + w / 2) - ox + CenterShiftX();
+        const double centre = m.ToDevice(axHorizontal, CopyX + w / 2, UnitOfMeasure) - m.Margin.x() + m.Offset.x();
         Canvas->translate(2 * centre, 0);
         Canvas->scale(-1, 1);
     }
     try {
         const TPatternSizeType *type = Pattern->SizeType();
-        if (type && type->PrintBackground) DrawBackground();
-        if (Options & coFrame) DrawFrame();
-        const QPointF offset(CenterShiftX(), 0);
+        if (type && type->PrintBackground) DrawBackground(m);
+        if (Options & coFrame) DrawFrame(m);
         const QPointF position(static_cast<float>(CopyX), static_cast<float>(CopyY));
         const auto &elements = Pattern->Elements();
         for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
             if (PauseBeforeElements) QThread::msleep(5);
-            (*it)->Draw(*Canvas, Scale, offset, position, Dest);
+            (*it)->DrawAt(*Canvas, m, position);
         }
     } catch (...) {
         Canvas->restore();
@@ -141,12 +144,14 @@ void TPatternCanvas::DrawLine(double x, double y, double dx, double dy) {
 
 void TPatternCanvas::DrawCropMarks(bool cross) {
     const double w = Pattern->GetWidth(), h = Pattern->GetHeight();
-    const double ox = Dest == pdPrinter ? PrinterMargin(msLeft) : 0, oy = Dest == pdPrinter ? PrinterMargin(msTop) : 0;
+    const TDeviceMapping m = Mapping();
+    const double ox = m.Margin.x(), oy = m.Margin.y();
     const double s = MarkShiftX();
     Canvas->save();
     Canvas->setPen(QPen(QColor(192, 192, 192), 1));
     Canvas->setRenderHint(QPainter::Antialiasing, false);
     try {
+        const auto ToDevice = [&](TAxis axis, double mm) { return m.ToDevice(axis, mm, UnitOfMeasure); };
         const auto px = [&](int c) { return ToDevice(axHorizontal, w * c + LeftMargin + c * SpaceX); };
         const auto py = [&](int r) { return ToDevice(axVertical, h * r + TopMargin + r * SpaceY); };
         if (cross) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "printing/PrintRange.h"
-#include "printing/Units.h"
+#include "printing/PrinterUnits.h"
 
 #include <QPointF>
 #include <QString>
@@ -80,9 +80,11 @@ public:
     void DrawPage(int page);
 
 private:
+    // The mapping onto the destination now (a run may switch it from screen to printer).
+    TDeviceMapping Mapping() const;
     double ToDevice(TAxis axis, double mm) const;
-    void DrawBackground();
-    void DrawFrame();
+    void DrawBackground(const TDeviceMapping &mapping);
+    void DrawFrame(const TDeviceMapping &mapping);
     void DrawLine(double x, double y, double dx, double dy);
     bool IsCurrent() const { return RecordRange == QLatin1String("Current"); }
     bool IsAll() const { return RecordRange == QLatin1String("All"); }

@@ -4,8 +4,9 @@
 #include "patterns/Pattern.h"
 #include "platform/Errors.h"
 #include "printing/PatternCanvas.h"
-#include "printing/ViewUpdatesGuard.h"
 #include "settings/LanguageStrings.h"
+
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -107,7 +108,7 @@ bool TPatternCanvas::IsPositionSelected(int position) const {
 }
 
 void TPatternCanvas::DrawPage(int page) {
-    TViewUpdatesGuard viewUpdatesOff(Pattern);
+    const QScopedValueRollback viewUpdatesOff(Pattern->ViewUpdatesEnabled, false);
 
     TPageStart start = FirstRecordOfPage(page);
     Pattern->GoToRecord(start.Record);

@@ -1,6 +1,5 @@
 #include "settings/UserSettings.h"
 
-#include "catalogue/SizeTypeCatalogue.h"
 #include "platform/SettingsStore.h"
 #include "settings/AppPaths.h"
 #include "settings/LanguageStrings.h"
@@ -34,11 +33,7 @@ QString DefaultPatternsFolder() {
 }
 }  // namespace
 
-void LoadStartupSettings() {
-    const int32_t languageId = SettingsStore::ReadInteger(kOptions, kLanId, kDefaultLanguageId);
-    LoadLanguage(languageId);
-    CreateSizeTypeCatalogue();
-}
+int32_t StoredLanguageId() { return SettingsStore::ReadInteger(kOptions, kLanId, kDefaultLanguageId); }
 
 void SaveLanguageId(int32_t languageId) { SettingsStore::WriteInteger(kOptions, kLanId, languageId); }
 

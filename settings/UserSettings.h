@@ -4,12 +4,10 @@
 
 #include <cstdint>
 
-// The per-user choices kept between runs (section "Options" of the settings branch) and the
-// start-up step that loads the language and the catalogue.
+// The per-user choices kept between runs (section "Options" of the settings branch).
 
-// Reads the stored language (default English), loads its file, then reads the paper catalogue,
-// whose captions are language strings.
-void LoadStartupSettings();
+// The language chosen last (default English).
+int32_t StoredLanguageId();
 
 void SaveLanguageId(int32_t languageId);
 

@@ -4,7 +4,7 @@
 #include "patterns/Pattern.h"
 #include "patterns/Patterns.h"
 #include "platform/MessageBoxes.h"
-#include "printing/Units.h"
+#include "platform/Units.h"
 #include "settings/LanguageStrings.h"
 #include "ui/ElementControls.h"
 #include "ui/MainForm.h"
@@ -21,6 +21,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -54,18 +55,6 @@ QFrame *LoweredPanel(QWidget *parent, const char *name) {
     frame->setFrameShadow(QFrame::Sunken);
     return frame;
 }
-
-// Re-layouts run one at a time; a request made during one runs once it ends.
-class LayoutGuard {
-public:
-    explicit LayoutGuard(bool &flag) : flag_(flag) { flag_ = true; }
-    ~LayoutGuard() { flag_ = false; }
-    LayoutGuard(const LayoutGuard &) = delete;
-    LayoutGuard &operator=(const LayoutGuard &) = delete;
-
-private:
-    bool &flag_;
-};
 
 }  // namespace
 
@@ -280,7 +269,7 @@ void TEditorForm::Relayout() {
     }
     TPattern *p = Pattern();
     if (!p) return;
-    LayoutGuard guard(inLayout_);
+    const QScopedValueRollback inLayout(inLayout_, true);
     // Scroll bars that come or go change the visible area, which may ask for one more pass.
     for (int pass = 0; pass < 3; ++pass) {
         layoutPending_ = false;
@@ -378,8 +367,9 @@ void TEditorForm::FrameMoved(TElement *element) {
     TPattern *p = Pattern();
     if (it == frames_.end() || !it->second.frame || !p) return;
     p->SetChanged(true);
-    const double patternHeight = UnitToDevice(pdScreen, axVertical, p->Zoom, p->GetHeight(), muMillimetre);
-    const int patternWidth = RoundHalfEven(UnitToDevice(pdScreen, axHorizontal, p->Zoom, p->GetWidth(), muMillimetre));
+    const TDeviceMapping screen = TDeviceMapping::Screen(p->Zoom);
+    const double patternHeight = screen.ToDevice(axVertical, p->GetHeight());
+    const int patternWidth = RoundHalfEven(screen.ToDevice(axHorizontal, p->GetWidth()));
     TRectBox *frame = it->second.frame;
     frame->setGeometry(ClampFrameToPattern(frame->geometry(), it->second.start, patternHeight, patternWidth));
     frame->update();
@@ -390,11 +380,10 @@ void TEditorForm::FrameMouseUp(TElement *element) {
     TPattern *p = Pattern();
     if (it == frames_.end() || !it->second.frame || !p) return;
     const QRect r = it->second.frame->geometry();
-    const int z = p->Zoom;
-    element->SetBounds(float(DeviceToUnit(pdScreen, axHorizontal, z, r.x(), muMillimetre)),
-                       float(DeviceToUnit(pdScreen, axVertical, z, r.y(), muMillimetre)),
-                       float(DeviceToUnit(pdScreen, axHorizontal, z, r.width(), muMillimetre)),
-                       float(DeviceToUnit(pdScreen, axVertical, z, r.height(), muMillimetre)), true);
+    const TDeviceMapping screen = TDeviceMapping::Screen(p->Zoom);
+    element->SetBounds(float(screen.FromDevice(axHorizontal, r.x())), float(screen.FromDevice(axVertical, r.y())),
+                       float(screen.FromDevice(axHorizontal, r.width())),
+                       float(screen.FromDevice(axVertical, r.height())), true);
     RequestMainWindowRefresh(false);
     it->second.scrollTimer->stop();
 }

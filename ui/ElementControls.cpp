@@ -3,8 +3,7 @@
 #include "patterns/Element.h"
 #include "patterns/Pattern.h"
 #include "platform/Picture.h"
-#include "printing/ElementDrawing.h"
-#include "printing/Units.h"
+#include "platform/Units.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -68,11 +67,8 @@ void TVisibleTextElement::Refresh() {
 
 void TVisibleTextElement::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    const int zoom = element_->Pattern()->Zoom;
-    if (!element_->Transparent()) painter.fillRect(rect(), QColor::fromRgb(ColorRefToRgb(element_->TextBColor())));
-    // The height of a printed copy's font at this zoom: what is printed is what is shown.
-    const int pixelHeight = RoundHalfEven(UnitToDevice(pdScreen, axVertical, zoom, element_->FontSize(), muPoint));
-    DrawElementText(painter, *element_, rect(), pixelHeight);
+    // The renderer of printed copies, at this zoom: what is printed is what is shown.
+    element_->Draw(painter, rect(), TDeviceMapping::Screen(element_->Pattern()->Zoom));
 }
 
 // --- graphic ------------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #include "PatternFixture.h"
 #include "platform/PrinterDevice.h"
-#include "printing/ElementDrawing.h"
+#include "patterns/ElementDrawing.h"
 #include "printing/PatternCanvas.h"
 #include "printing/PrintJob.h"
 

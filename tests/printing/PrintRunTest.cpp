@@ -17,7 +17,7 @@ public:
     void CreateControl() override {}
     QString ValueText() const override { return {}; }
     bool ValueEditable() const override { return false; }
-    void Draw(QPainter &, int, QPointF, QPointF, TPrintDest) const override {
+    void Draw(QPainter &, const QRect &, const TDeviceMapping &) const override {
         log_->push_back(static_cast<TTextElement *>(pattern_->FindElement("Tekst1"))->Text());
     }
 

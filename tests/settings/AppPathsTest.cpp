@@ -1,5 +1,6 @@
 #include "AppFolderFixture.h"
 #include "catalogue/SizeTypeCatalogue.h"
+#include "catalogue/StartupSettings.h"
 #include "platform/SettingsStore.h"
 #include "settings/AppPaths.h"
 #include "settings/UserSettings.h"

@@ -2,6 +2,7 @@
 
 #include "AppFolderFixture.h"
 #include "catalogue/SizeTypeCatalogue.h"
+#include "catalogue/StartupSettings.h"
 #include "patterns/Pattern.h"
 #include "patterns/Patterns.h"
 #include "platform/FileDialogs.h"

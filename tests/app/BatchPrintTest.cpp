@@ -1,7 +1,9 @@
 #include "PatternFixture.h"
 #include "platform/PrinterDevice.h"
-#include "printing/BatchPrint.h"
+#include "app/CommandLine.h"
+#include "printing/BatchJob.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QProcess>
 
@@ -63,7 +65,7 @@ TEST_F(BatchPrint, BadArgumentsExitWithOne) {
         EXPECT_EQ(Run(args), beBadArguments) << args.join(' ').toStdString();
         EXPECT_EQ(errors.count('\n'), 1) << errors.toStdString();  // one clear line
     }
-    EXPECT_TRUE(BatchPrintHelp().contains("--crop-marks"));
+    EXPECT_TRUE(ProgramHelp().contains("--crop-marks"));
 }
 
 TEST_F(BatchPrint, UnreadableDesignsExitWithTwo) {
@@ -108,6 +110,33 @@ TEST_F(BatchPrint, PageAsPictureAtAZoom) {
     EXPECT_EQ(image.pixelColor(qRound(26 * 2.5), qRound(17 * 2.5)), QColor(0, 255, 0));
     EXPECT_NE(image.pixelColor(qRound((20 + 85 + 6) * 2.5), qRound(17 * 2.5)), QColor(0, 255, 0));
     EXPECT_EQ(Run({"--print", design, "--png", png, "--page", "9"}), beBadArguments);
+}
+
+// Help and version are answered by the program itself, with no display and no window, whatever
+// else the command line holds.
+TEST(CommandLine, HelpAndVersionNeedNoDisplay) {
+    struct Case {
+        QStringList args;
+        const char *expected;
+    };
+    const std::vector<Case> cases = {
+        {{"--help"}, "--print DESIGN.tqp"},
+        {{"-h"}, "--crop-marks"},
+        {{"--version"}, "tessara "},
+        {{"some.tqp", "--help"}, "Usage: tessara"},
+        {{"--print", "x.tqp", "--version"}, "tessara "},
+    };
+    for (const Case &c : cases) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+        process.setProcessEnvironment(env);
+        process.start(QCoreApplication::applicationDirPath() + "/tessara", c.args);
+        ASSERT_TRUE(process.waitForFinished(30000)) << c.args.join(' ').toStdString();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << c.args.join(' ').toStdString();
+        EXPECT_EQ(process.exitCode(), 0) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(QString::fromUtf8(process.readAllStandardOutput()).contains(c.expected)) << c.args.join(' ').toStdString();
+    }
 }
 
 }  // namespace

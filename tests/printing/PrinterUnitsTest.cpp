@@ -1,5 +1,5 @@
 #include "platform/PrinterDevice.h"
-#include "printing/Units.h"
+#include "printing/PrinterUnits.h"
 
 #include <QImage>
 
@@ -75,20 +75,6 @@ TEST_F(Units, PrinterMarginsAndMetrics) {
 
     SetCurrentPrinter(std::make_shared<TFixedPrinterDevice>("borderless", 300, 210, 297, 0));
     for (TMarginSide side : {msTop, msLeft, msRight, msBottom}) EXPECT_EQ(PrinterMargin(side), 0);
-}
-
-TEST_F(Units, ColourGlyphs) {
-    QImage swatch(16, 16, QImage::Format_RGB32);
-    MakeColorSwatchGlyph(swatch, 0x0000FF);  // red as 0x00BBGGRR
-    EXPECT_EQ(swatch.pixelColor(0, 0), QColor(Qt::black));
-    EXPECT_EQ(swatch.pixelColor(15, 15), QColor(Qt::black));
-    EXPECT_EQ(swatch.pixelColor(8, 8), QColor(Qt::red));
-    QImage text(16, 16, QImage::Format_RGB32);
-    MakeTextColorGlyph(text, 0xFF0000);  // blue
-    bool hasBlue = false;
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) hasBlue |= text.pixelColor(x, y).blue() > 200 && text.pixelColor(x, y).red() < 60;
-    EXPECT_TRUE(hasBlue);
 }
 
 TEST_F(Units, QtPrinterFallsBackToAnA4PdfAt600Dpi) {

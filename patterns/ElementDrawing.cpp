@@ -1,9 +1,9 @@
-#include "printing/ElementDrawing.h"
+#include "patterns/ElementDrawing.h"
 
 #include "patterns/Element.h"
 #include "patterns/Pattern.h"
 #include "platform/Picture.h"
-#include "printing/Units.h"
+#include "platform/Units.h"
 
 #include <QColor>
 #include <QFont>
@@ -92,33 +92,26 @@ void DrawElementText(QPainter &painter, const TTextElement &element, const QRect
         DrawRotatedText(painter, rect, element.Angle(), element.Text());
 }
 
-QRect TElement::GetDeviceRect(int scale, QPointF offset, QPointF position, TPrintDest dest) const {
+QRect TElement::GetDeviceRect(const TDeviceMapping &mapping, QPointF position) const {
     TSingleRect r;
-    if (dest == pdPrinter) {
-        const double ox = PrinterMargin(msLeft), oy = PrinterMargin(msTop);
-        r.Left = static_cast<float>(UnitToDevice(dest, axHorizontal, scale, position.x() + left_, muMillimetre) - ox + offset.x());
-        r.Top = static_cast<float>(UnitToDevice(dest, axVertical, scale, position.y() + top_, muMillimetre) - oy + offset.y());
-        r.Right = static_cast<float>(UnitToDevice(dest, axHorizontal, scale, position.x() + width_ + left_, muMillimetre) - ox +
-                                     offset.x());
-        r.Bottom = static_cast<float>(UnitToDevice(dest, axVertical, scale, position.y() + height_ + top_, muMillimetre) - oy +
-                                      offset.y());
-    } else {
-        const TSingleRect mm{static_cast<float>(position.x() + left_), static_cast<float>(position.y() + top_),
-                             static_cast<float>(position.x() + left_ + width_), static_cast<float>(position.y() + top_ + height_)};
-        r = RectToDevice(dest, scale, muMillimetre, mm);
-    }
+    r.Left = static_cast<float>(mapping.DeviceX(position.x() + left_));
+    r.Top = static_cast<float>(mapping.DeviceY(position.y() + top_));
+    r.Right = static_cast<float>(mapping.DeviceX(position.x() + width_ + left_));
+    r.Bottom = static_cast<float>(mapping.DeviceY(position.y() + height_ + top_));
     return RoundSingleRect(r);
 }
 
-void TTextElement::Draw(QPainter &painter, int scale, QPointF offset, QPointF position, TPrintDest dest) const {
-    const QRect rect = GetDeviceRect(scale, offset, position, dest);
+void TElement::DrawAt(QPainter &painter, const TDeviceMapping &mapping, QPointF position) const {
+    Draw(painter, GetDeviceRect(mapping, position), mapping);
+}
+
+void TTextElement::Draw(QPainter &painter, const QRect &rect, const TDeviceMapping &mapping) const {
     if (!Transparent()) painter.fillRect(rect, ColorOf(textBColor_));
-    const int pixelHeight = RoundHalfEven(UnitToDevice(dest, axVertical, scale, fontSize_, muPoint));
+    const int pixelHeight = RoundHalfEven(mapping.ToDevice(axVertical, fontSize_, muPoint));
     DrawElementText(painter, *this, rect, pixelHeight);
 }
 
-void TGraphElement::Draw(QPainter &painter, int scale, QPointF offset, QPointF position, TPrintDest dest) const {
-    const QRect rect = GetDeviceRect(scale, offset, position, dest);
+void TGraphElement::Draw(QPainter &painter, const QRect &rect, const TDeviceMapping &) const {
     // Printed pictures always fill their element's rectangle.
     Picture()->Draw(painter, QRectF(rect));
 }

@@ -9,7 +9,7 @@ class QPainter;
 class TTextElement;
 
 // Drawing of element texts, shared by printing, previews and the editor's text controls, so that
-// the editor shows what will be printed.
+// the editor shows what will be printed. The elements' own Draw uses these.
 
 // Text layout of the files' Windows origin: word break, tabs expanded, "&" as a plain character;
 // with `singleLine` line breaks do not break and the line stays at the top of the rectangle.

@@ -1,0 +1,138 @@
+#include "app/CommandLine.h"
+
+#include "platform/Errors.h"
+#include "printing/BatchJob.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+class EBadArguments : public EError {
+public:
+    using EError::EError;
+};
+
+int ParseNumber(const QString &option, const QString &value, int minimum) {
+    bool ok = false;
+    const int n = value.toInt(&ok);
+    if (!ok || n < minimum)
+        throw EBadArguments(QStringLiteral("%1 needs a whole number of at least %2, not \"%3\"").arg(option).arg(minimum).arg(value));
+    return n;
+}
+
+TBatchJob ParseArguments(const QStringList &args) {
+    TBatchJob o;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        const auto value = [&]() -> QString {
+            if (i + 1 >= args.size()) throw EBadArguments(arg + QStringLiteral(" needs a value"));
+            return args.at(++i);
+        };
+        if (arg == QLatin1String("--print")) o.design = value();
+        else if (arg == QLatin1String("--output")) o.output = value();
+        else if (arg == QLatin1String("--printer")) o.printer = value();
+        else if (arg == QLatin1String("--records")) o.records = value();
+        else if (arg == QLatin1String("--cells")) o.cells = value();
+        else if (arg == QLatin1String("--data-copies")) o.dataCopies = ParseNumber(arg, value(), 0);
+        else if (arg == QLatin1String("--page-copies")) o.pageCopies = ParseNumber(arg, value(), 1);
+        else if (arg == QLatin1String("--paper-center")) o.paperCenter = true;
+        else if (arg == QLatin1String("--page")) o.page = ParseNumber(arg, value(), 1);
+        else if (arg == QLatin1String("--png")) o.png = value();
+        else if (arg == QLatin1String("--zoom")) o.zoom = ParseNumber(arg, value(), 1);
+        else if (arg == QLatin1String("--crop-marks")) {
+            const QString kind = value();
+            if (kind == QLatin1String("none")) o.cropMarks = cmNone;
+            else if (kind == QLatin1String("cross")) o.cropMarks = cmCross;
+            else if (kind == QLatin1String("edge")) o.cropMarks = cmEdge;
+            else throw EBadArguments(QStringLiteral("--crop-marks is none, cross or edge, not \"%1\"").arg(kind));
+        } else throw EBadArguments(QStringLiteral("unknown argument \"%1\" (see --help)").arg(arg));
+    }
+    if (o.design.isEmpty()) throw EBadArguments(QStringLiteral("--print needs a design file"));
+    const int targets = !o.output.isEmpty() + !o.printer.isEmpty() + !o.png.isEmpty();
+    if (targets != 1) throw EBadArguments(QStringLiteral("give exactly one of --output FILE.pdf, --printer NAME or --png FILE"));
+    if (!o.png.isEmpty() && o.page == 0) o.page = 1;
+    if (o.page > 0 && o.png.isEmpty()) throw EBadArguments(QStringLiteral("--page goes with --png"));
+    if (o.zoom > 1000) throw EBadArguments(QStringLiteral("--zoom is at most 1000"));
+    return o;
+}
+
+bool IsOption(const char *arg, const char *option) { return std::strcmp(arg, option) == 0; }
+
+// A batch run says what happened in one line of its own; the toolkit's notes on its environment
+// (a missing runtime folder, font fallbacks) would bury it. TESSARA_DEBUG shows them again.
+void QuietToolkit(QtMsgType type, const QMessageLogContext &, const QString &message) {
+    if (type == QtFatalMsg || qEnvironmentVariableIsSet("TESSARA_DEBUG"))
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+}  // namespace
+
+TCommand CommandOf(int argc, char **argv) {
+    TCommand command = TCommand::Designer;
+    for (int i = 1; i < argc; ++i) {
+        if (IsOption(argv[i], "--help") || IsOption(argv[i], "-h")) return TCommand::Help;
+        if (IsOption(argv[i], "--version")) return TCommand::Version;
+        if (IsOption(argv[i], "--print")) command = TCommand::BatchPrint;
+    }
+    return command;
+}
+
+QString ProgramVersion() { return QStringLiteral("tessara " TESSARA_VERSION "\n"); }
+
+QString ProgramHelp() {
+    return QStringLiteral(
+        "Usage: tessara [DESIGN.tqp ...]\n"
+        "       tessara --print DESIGN.tqp (--output FILE.pdf | --printer NAME | --png FILE) [options]\n"
+        "Opens the designer with the designs given, or prints a design without opening a window,\n"
+        "as the print dialog would.\n"
+        "\n"
+        "  --output FILE.pdf      write the sheets into a PDF file (A4, 600 dpi)\n"
+        "  --printer NAME         send them to a printer queue of this machine\n"
+        "  --png FILE             write one page as a picture, as the preview shows it\n"
+        "  --page N               the page for --png (default 1)\n"
+        "  --zoom PERCENT         the scale of the picture for --png (default 100: 5 pixels per mm)\n"
+        "  --records RANGE        All, Current, or a list such as 1-5,8,10-12\n"
+        "                         (default: All for designs with several records, else Current)\n"
+        "  --cells RANGE          the cells of each sheet to fill, numbered row by row (default: all)\n"
+        "  --data-copies N        copies of the data (default: as the print dialog offers)\n"
+        "  --page-copies N        copies of each sheet, printed one after another (default 1)\n"
+        "  --crop-marks KIND      none, cross or edge, for products that are cut (default cross)\n"
+        "  --paper-center         centre the sheet's grid on the paper (printers and PDF only)\n"
+        "  --help, -h             this text\n"
+        "  --version              the program's version\n"
+        "\n"
+        "Exit codes: 0 done, 1 bad arguments, 2 a design or data that cannot be read, 3 printing failed.\n");
+}
+
+int RunBatchPrint(const QStringList &arguments, QString *errors) {
+    TBatchJob job;
+    try {
+        job = ParseArguments(arguments);
+    } catch (const EError &e) {
+        if (errors) *errors += QStringLiteral("tessara: ") + e.Message() + QLatin1Char('\n');
+        return beBadArguments;
+    }
+    return RunBatchJob(job, errors);
+}
+
+int RunBatchPrint(int argc, char **argv) {
+    qInstallMessageHandler(QuietToolkit);
+    std::unique_ptr<QGuiApplication> app;
+    if (!QCoreApplication::instance()) {
+        // A batch run needs fonts and painting, not a display.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    QString errors;
+    const int code = RunBatchPrint(arguments, &errors);
+    if (!errors.isEmpty()) std::fputs(errors.toLocal8Bit().constData(), stderr);
+    return code;
+}

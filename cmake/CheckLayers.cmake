@@ -1,0 +1,38 @@
+# Reads the #include lines of every file of the layer folders and fails when a file includes a
+# header of a layer above its own. Window files (…Form, …Dialog, …Frame, …Window) belong to the ui
+# layer wherever they stand. Run by the build: cmake -DSOURCE_DIR=… -DLAYERS=… -P CheckLayers.cmake
+
+function(layer_rank path out)
+  get_filename_component(name ${path} NAME)
+  string(REGEX MATCH "^[^/]+" folder ${path})
+  list(FIND LAYERS ${folder} rank)
+  list(FIND LAYERS ui ui_rank)
+  if(rank GREATER_EQUAL 0 AND rank LESS ui_rank AND name MATCHES "${WINDOW_FILE_REGEX}")
+    set(rank ${ui_rank})
+  endif()
+  set(${out} ${rank} PARENT_SCOPE)
+endfunction()
+
+set(faults)
+foreach(layer ${LAYERS})
+  file(GLOB files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${layer}/*.cpp ${SOURCE_DIR}/${layer}/*.h)
+  foreach(file ${files})
+    layer_rank(${file} own)
+    file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
+      layer_rank(${header} used)
+      if(used GREATER own)
+        list(GET LAYERS ${own} own_name)
+        list(GET LAYERS ${used} used_name)
+        list(APPEND faults "${file}: includes \"${header}\" (${used_name}), above its layer (${own_name})")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "Layer order platform -> settings -> catalogue -> patterns -> printing -> ui -> app broken:\n  ${text}")
+endif()
+file(WRITE ${STAMP} "ok\n")

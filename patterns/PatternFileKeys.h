@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+// The section and key names of a design file. The Windows version reads the same names, so they
+// are spelled here once and never changed; keys of our own are new names it ignores.
+namespace PatternKeys {
+
+// [Pattern options]
+inline const QString Options = QStringLiteral("Pattern options");
+inline const QString Width = QStringLiteral("Width");
+inline const QString Height = QStringLiteral("Height");
+inline const QString Orientation = QStringLiteral("Orientation");
+inline const QString PatternSizeType = QStringLiteral("PatternSizeType");
+inline const QString PatternType = QStringLiteral("PatternType");
+inline const QString ExtDataFile = QStringLiteral("ExtDataFile");
+inline const QString ExtDataTable = QStringLiteral("ExtDataTable");
+inline const QString UserColumns = QStringLiteral("UserColumns");
+inline const QString UserRows = QStringLiteral("UserRows");
+inline const QString UserSpaceX = QStringLiteral("UserSpaceX");
+inline const QString UserSpaceY = QStringLiteral("UserSpaceY");
+inline const QString UserLeft = QStringLiteral("UserLeft");
+inline const QString UserTop = QStringLiteral("UserTop");
+
+// [PatternElement_<name>], one section per element, back-most first.
+inline const QString ElementPrefix = QStringLiteral("PatternElement_");
+inline const QString Left = QStringLiteral("Left");
+inline const QString Top = QStringLiteral("Top");
+inline const QString ClassType = QStringLiteral("ClassType");
+inline const QString FileName = QStringLiteral("FileName");
+inline const QString Stretch = QStringLiteral("Stretch");
+inline const QString Center = QStringLiteral("Center");
+inline const QString Text = QStringLiteral("Text");
+inline const QString DataColumn = QStringLiteral("DataColumn");
+inline const QString FontName = QStringLiteral("FontName");
+inline const QString FontSize = QStringLiteral("FontSize");
+inline const QString TextAngle = QStringLiteral("TextAngle");
+inline const QString TextColor = QStringLiteral("TextColor");
+inline const QString TextBColor = QStringLiteral("TextBColor");
+inline const QString FontStylesB = QStringLiteral("FontStylesB");
+inline const QString FontStylesI = QStringLiteral("FontStylesI");
+inline const QString FontStylesU = QStringLiteral("FontStylesU");
+inline const QString Alignment = QStringLiteral("Alignment");
+inline const QString Layout = QStringLiteral("Layout");
+
+// [Data]: the design's own records.
+inline const QString Data = QStringLiteral("Data");
+inline const QString TextElements = QStringLiteral("TextElements");
+inline const QString RecordCount = QStringLiteral("RecordCount");
+inline const QString RecordPrefix = QStringLiteral("Record");
+// Ends each value of a record line.
+inline const QString NewRecord = QStringLiteral("#NEWREC#");
+
+}  // namespace PatternKeys

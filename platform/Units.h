@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QPointF>
+#include <QRect>
+
+#include <cstdint>
+
+// Lengths are millimetres in the document, points for font sizes; drawing needs device pixels.
+// These are the unit conversions and the mapping of a design's millimetres onto one device
+// (the screen at a zoom, a printer page, an image), with no knowledge of which device it is.
+
+enum TMeasureUnit : uint8_t { muMillimetre = 0, muInch100 = 1, muPoint = 2 };
+enum TAxis : uint8_t { axHorizontal = 0, axVertical = 1 };
+
+// The screen shows a design at a fixed 5 pixels per millimetre at 100 %.
+constexpr double ScreenPixelsPerMM = 5.0;
+
+struct TSingleRect {
+    float Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+struct TSinglePoint {
+    float X = 0, Y = 0;
+};
+
+double ConvertUnit(TMeasureUnit from, TMeasureUnit to, double value);
+
+// Each edge to the nearest whole pixel, halves to the even neighbour. The QRect's right and
+// bottom are the rounded right and bottom edges (exclusive), so width = right - left. Values
+// beyond the pixel range are clamped to it rather than overflowing.
+QRect RoundSingleRect(const TSingleRect &rect);
+int RoundHalfEven(double value);
+
+// A colour of the files (0x00BBGGRR) as Qt's RGB value, and back.
+uint32_t ColorRefToRgb(uint32_t colorRef);
+uint32_t RgbToColorRef(uint32_t rgb);
+
+// How lengths of a design become pixels of one device: its resolution, the scale in percent, and
+// where the device's origin lies relative to the paper's corner.
+struct TDeviceMapping {
+    double PixelsPerMmX = ScreenPixelsPerMM;
+    double PixelsPerMmY = ScreenPixelsPerMM;
+    int Scale = 100;
+    // Taken off every position: a printer's origin is the corner of its printable area, inside
+    // the paper by its unprintable margins.
+    QPointF Margin;
+    // Added to every position: a shift of the whole sheet, such as centring it on the paper.
+    QPointF Offset;
+
+    // The editor's panel and previews: 5 pixels per millimetre at `zoom` percent.
+    static TDeviceMapping Screen(int zoom);
+
+    // A length along an axis, in pixels, and back.
+    double ToDevice(TAxis axis, double value, TMeasureUnit unit = muMillimetre) const;
+    double FromDevice(TAxis axis, double pixels, TMeasureUnit unit = muMillimetre) const;
+    // A position measured from the paper's corner, as a device coordinate.
+    double DeviceX(double mm) const { return ToDevice(axHorizontal, mm) - Margin.x() + Offset.x(); }
+    double DeviceY(double mm) const { return ToDevice(axVertical, mm) - Margin.y() + Offset.y(); }
+
+private:
+    double Resolution(TAxis axis) const { return axis == axHorizontal ? PixelsPerMmX : PixelsPerMmY; }
+};

@@ -1,0 +1,141 @@
+#include "printing/BatchJob.h"
+
+#include "catalogue/SizeTypeCatalogue.h"
+#include "catalogue/StartupSettings.h"
+#include "patterns/Pattern.h"
+#include "platform/Errors.h"
+#include "platform/MessageBoxes.h"
+#include "platform/PrinterDevice.h"
+#include "printing/PatternCanvas.h"
+#include "printing/PrintJob.h"
+#include "printing/PrintRun.h"
+#include "settings/AppPaths.h"
+#include "settings/LanguageStrings.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+
+#include <memory>
+
+namespace {
+
+// Records what the document reports while the design loads: an error box there means the design
+// or its data could not be read.
+class LoadReports : public IMessageBoxes {
+public:
+    LoadReports() { SetMessageBoxes(this); }
+    ~LoadReports() override { SetMessageBoxes(nullptr); }
+    TModalResult Show(TMsgDlgType type, const QString &text, TMsgDlgButtons buttons) override {
+        if (type == TMsgDlgType::mtError && firstError.isEmpty()) firstError = text;
+        TMsgDlgBtn answer = DefaultButton(buttons);
+        return ResultOfButton(answer ? answer : EscapeButton(buttons));
+    }
+    QString firstError;
+};
+
+// The run's own boxes ("printing has finished") have no one to read them: the exit code and the
+// one-line error say it all.
+class QuietBoxes : public IMessageBoxes {
+public:
+    QuietBoxes() { SetMessageBoxes(this); }
+    ~QuietBoxes() override { SetMessageBoxes(nullptr); }
+    TModalResult Show(TMsgDlgType, const QString &, TMsgDlgButtons buttons) override {
+        TMsgDlgBtn answer = DefaultButton(buttons);
+        return ResultOfButton(answer ? answer : EscapeButton(buttons));
+    }
+};
+
+void SetUpCanvas(TPatternCanvas &canvas, const TBatchJob &o) {
+    TPattern &p = *canvas.Pattern;
+    canvas.LoadLayoutFromPattern();
+    canvas.CropMarks = o.cropMarks;
+    if (o.paperCenter) canvas.Options |= coCenter;
+    canvas.PageCopies = o.pageCopies;
+    // The print dialog's starting values: all records several to a sheet, or one record on
+    // every cell.
+    const bool severalRecords = p.DataMode() != dmSingle;
+    canvas.SetRecordRange(o.records.value_or(severalRecords ? QStringLiteral("All") : QStringLiteral("Current")));
+    canvas.SetPositions(o.cells);
+    if (o.dataCopies) {
+        canvas.DataCopies = *o.dataCopies;
+    } else {
+        const int cells = canvas.CellsPerPage();
+        const int records = p.CurrentDataSet().RecordCount();
+        // More records than cells: one pass over the data rather than a sheet per record.
+        canvas.DataCopies = severalRecords && records > 0 ? std::max(1, cells / records) : cells;
+    }
+}
+
+int Fail(QString *errors, int code, const QString &message) {
+    if (errors) *errors += message + QLatin1Char('\n');
+    return code;
+}
+
+}  // namespace
+
+int RunBatchJob(const TBatchJob &o, QString *errors) {
+    const int destinations = !o.output.isEmpty() + !o.printer.isEmpty() + !o.png.isEmpty();
+    if (o.design.isEmpty() || destinations != 1)
+        return Fail(errors, beBadArguments, QStringLiteral("tessara: a print job needs a design and exactly one destination"));
+    const QString design = QFileInfo(o.design).absoluteFilePath();
+    if (!QFileInfo(design).isFile())
+        return Fail(errors, beUnreadable, QStringLiteral("tessara: the design \"%1\" does not exist").arg(o.design));
+    std::unique_ptr<TPattern> pattern;
+    {
+        LoadReports reports;
+        if (!SizeTypeCatalogue()) LoadStartupSettings();
+        if (LanguageQuitRequested())
+            return Fail(errors, beUnreadable, QStringLiteral("tessara: ") + reports.firstError);
+        try {
+            pattern = std::make_unique<TPattern>(design);
+            pattern->Load();
+        } catch (const std::exception &e) {
+            return Fail(errors, beUnreadable, QStringLiteral("tessara: %1: %2").arg(o.design, ErrorMessage(e)));
+        }
+        if (!reports.firstError.isEmpty())
+            return Fail(errors, beUnreadable, QStringLiteral("tessara: %1: %2").arg(o.design, reports.firstError));
+    }
+
+    QuietBoxes quiet;
+    std::shared_ptr<TQtPrinterDevice> device;
+    if (!o.output.isEmpty()) {
+        device = TQtPrinterDevice::PdfFile(QFileInfo(o.output).absoluteFilePath());
+    } else if (!o.printer.isEmpty()) {
+        if (!TQtPrinterDevice::QueueExists(o.printer))
+            return Fail(errors, beBadArguments, QStringLiteral("tessara: there is no printer named \"%1\"").arg(o.printer));
+        device = std::make_shared<TQtPrinterDevice>(o.printer);
+    }
+    if (device) SetCurrentPrinter(device);
+
+    try {
+        TPatternCanvas canvas(nullptr, pattern.get(), pdScreen);
+        SetUpCanvas(canvas, o);
+        const int savedRecNo = pattern->CurrentDataSet().RecNo();
+        if (!o.png.isEmpty()) {
+            if (o.page > canvas.PageCount())
+                return Fail(errors, beBadArguments, QStringLiteral("tessara: the run has %1 pages, not %2").arg(canvas.PageCount()).arg(o.page));
+            canvas.SetScale(o.zoom);
+            const TSinglePoint size = canvas.PageSize();
+            QImage image(RoundHalfEven(size.X), RoundHalfEven(size.Y), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            {
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setRenderHint(QPainter::TextAntialiasing);
+                canvas.Canvas = &painter;
+                canvas.DrawPage(o.page);
+            }
+            pattern->GoToRecord(savedRecNo);
+            if (!image.save(o.png, "PNG"))
+                return Fail(errors, bePrintFailed, QStringLiteral("tessara: cannot write \"%1\"").arg(o.png));
+            return beDone;
+        }
+        TPrinterJob job(*device->Printer());
+        RunPrint(canvas, job, savedRecNo);
+    } catch (const std::exception &e) {
+        return Fail(errors, bePrintFailed, QStringLiteral("tessara: printing failed: %1").arg(ErrorMessage(e)));
+    }
+    return beDone;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "printing/PatternCanvas.h"
+
+#include <QString>
+
+#include <optional>
+
+// Printing a design without any window, from plain options: the same run as the print dialog's,
+// with the dialog's starting values where an option is not given. The command line of the
+// program fills these options; tests and benchmarks may fill them directly.
+//
+// Exit codes: 0 done, 1 bad arguments, 2 a design or data that cannot be read, 3 printing failed.
+enum TBatchExit { beDone = 0, beBadArguments = 1, beUnreadable = 2, bePrintFailed = 3 };
+
+struct TBatchJob {
+    QString design;
+    // Exactly one destination: a PDF file, a printer queue, or a picture of one page.
+    QString output;
+    QString printer;
+    QString png;
+    std::optional<QString> records;  // "All", "Current" or a list such as 1-5,8
+    QString cells;                   // empty: every cell of the sheet
+    std::optional<int> dataCopies;
+    int pageCopies = 1;
+    uint8_t cropMarks = cmCross;
+    bool paperCenter = false;
+    int page = 0;     // the page of a picture
+    int zoom = 100;   // the scale of a picture
+};
+
+// Runs the job; messages (one line each) are added to `errors`. Needs an application object with
+// fonts and painting (no display).
+int RunBatchJob(const TBatchJob &job, QString *errors = nullptr);
