@@ -156,16 +156,7 @@ TEditorForm::~TEditorForm() {
 
 void TEditorForm::BuildMenus() {
     if (!mainForm_) return;
-    auto add = [this](QWidget *target, std::initializer_list<const char *> names) {
-        for (const char *name : names) {
-            if (!*name) {
-                auto *separator = new QAction(target);
-                separator->setSeparator(true);
-                target->addAction(separator);
-            } else
-                target->addAction(mainForm_->Action(QLatin1String(name)));
-        }
-    };
+    const auto add = [this](QWidget *target, std::initializer_list<const char *> names) { mainForm_->AddActions(target, names); };
     mEdit = new QMenu(this);
     mEdit->setObjectName(QStringLiteral("mEdit"));
     add(mEdit, {"actEditDelete", "", "actBringToFront", "actSendToBack", "", "actCenterInsertText", "actCenterInsertGraph", "",

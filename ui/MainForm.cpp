@@ -38,6 +38,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <stdexcept>
+
 // The pictures of the windows live in the program's resources, which a static library must ask for.
 static void InitUiResources() { Q_INIT_RESOURCE(tessara); }
 
@@ -284,7 +286,22 @@ bool TMainForm::CommandAvailable(const QString &name) const { return commands_.c
 
 QAction *TMainForm::Action(const QString &name) const {
     const auto it = actions_.find(name);
-    return it == actions_.end() ? nullptr : it->second;
+    // A misspelt command name is a programming error: say which, rather than hand out a null.
+    if (it == actions_.end()) throw std::logic_error("no command named " + name.toStdString());
+    return it->second;
+}
+
+void TMainForm::AddActions(QWidget *target, std::initializer_list<const char *> names) const {
+    for (const char *name : names) {
+        if (*name) {
+            target->addAction(Action(QLatin1String(name)));
+        } else {
+            // A separator action serves menus and toolbars alike.
+            auto *separator = new QAction(target);
+            separator->setSeparator(true);
+            target->addAction(separator);
+        }
+    }
 }
 
 void TMainForm::Run(const std::function<void()> &command) {
@@ -305,14 +322,7 @@ void TMainForm::CreateMenus() {
         m->setObjectName(QLatin1String(name));
         return m;
     };
-    auto add = [this](QMenu *m, std::initializer_list<const char *> names) {
-        for (const char *name : names) {
-            if (!*name)
-                m->addSeparator();
-            else
-                m->addAction(Action(QLatin1String(name)));
-        }
-    };
+    const auto add = [this](QWidget *target, std::initializer_list<const char *> names) { AddActions(target, names); };
     mFile_ = menu("mFile");
     add(mFile_, {"actNewFile", "actOpenFile", "", "actSaveFile", "actSaveFileAs", "", "actPrint", "actMultiPrint", "",
                  "actCloseFile", "actCloseAllFiles", "", "actCloseApp"});
@@ -335,14 +345,7 @@ void TMainForm::CreateToolBars() {
         t->setIconSize(QSize(16, 16));
         return t;
     };
-    auto add = [this](QToolBar *t, std::initializer_list<const char *> names) {
-        for (const char *name : names) {
-            if (!*name)
-                t->addSeparator();
-            else
-                t->addAction(Action(QLatin1String(name)));
-        }
-    };
+    const auto add = [this](QWidget *target, std::initializer_list<const char *> names) { AddActions(target, names); };
     auto combo = [](const char *name, int width, bool editable) {
         auto *box = new QComboBox;
         box->setObjectName(QLatin1String(name));

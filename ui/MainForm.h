@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -65,8 +66,10 @@ public:
     // A new editor window for a pattern of the open-pattern list; it becomes the active one.
     TEditorForm *CreateEditor(TPattern *pattern);
 
-    // The commands by name ("actSaveFile"); null for an unknown name.
+    // The commands by name ("actSaveFile"); throws std::logic_error for a name that is none.
     QAction *Action(const QString &name) const;
+    // Adds the named commands to a menu or toolbar in order; "" adds a separator.
+    void AddActions(QWidget *target, std::initializer_list<const char *> names) const;
     // Works out every command's enabled and checked state and the "M" indicator.
     void UpdateActions();
     // Connects a command to the window it opens, once that window exists in the program; a command
