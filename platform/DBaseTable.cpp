@@ -1,5 +1,7 @@
 #include "platform/DBaseTable.h"
 
+#include "platform/ByteOrder.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -180,11 +182,6 @@ constexpr char kDefaultCodePage[] = "CP852";
 bool IsMemoType(char type) { return type == 'M' || type == 'B' || type == 'G' || type == 'P'; }
 bool IsBinaryType(char type) { return type == 'B' || type == 'G' || type == 'P'; }
 
-quint32 LittleEndian32(const char *p) {
-    const auto *b = reinterpret_cast<const unsigned char *>(p);
-    return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
-}
-
 QByteArray Trimmed(const char *p, int width) {
     int begin = 0, end = width;
     while (begin < end && (p[begin] == ' ' || p[begin] == '\0')) ++begin;
@@ -229,8 +226,9 @@ private:
     void FindDeletedRecords();
     const char *Record(int record) const;
     const char *CurrentRecord() const { return Record(hasDeleted_ ? rows_[CurrentRow()] : CurrentRow()); }
-    QByteArray Memo(const TField &field) const;
-    QByteArray MemoFromBlock(quint32 block) const;
+    QByteArray Memo(int field) const;
+    QByteArray ReadMemo(const TField &field) const;
+    QByteArray MemoFromBlock(quint32 block, bool text) const;
     EDataError Damaged(const QString &what) const { return FileError(fileName_, what); }
 
     QString fileName_;
@@ -244,6 +242,7 @@ private:
     mutable QFile memo_;
     qint64 memoSize_ = 0;
     qint64 memoBlockSize_ = 512;
+    mutable TRowMemos memos_;
 };
 
 TDBaseTable::TDBaseTable(const QString &fileName, const QByteArray &codePage)
@@ -335,6 +334,7 @@ void TDBaseTable::OpenMemoFile(unsigned char version) {
     memoName_ = CompanionFile(fileName_, QStringLiteral(".dbt"));
     if (memoName_.isEmpty())
         throw Damaged(QStringLiteral("the memo file %1 is missing").arg(QFileInfo(fileName_).completeBaseName() + ".dbt"));
+    RequireFile(memoName_);
     memo_.setFileName(memoName_);
     if (!memo_.open(QIODevice::ReadOnly))
         throw FileError(memoName_, QStringLiteral("the memo file cannot be opened: %1").arg(memo_.errorString()));
@@ -376,7 +376,7 @@ const char *TDBaseTable::Record(int record) const {
 QString TDBaseTable::Value(int field) const {
     if (RecordCount() == 0 || field < 0 || field >= FieldCount()) return {};
     const TField &f = fields_[field];
-    if (IsMemoType(f.type)) return IsBinaryType(f.type) ? QString() : decoder_.Decode(Memo(f));
+    if (IsMemoType(f.type)) return IsBinaryType(f.type) ? QString() : decoder_.Decode(Memo(field));
     const char *p = CurrentRecord() + f.offset;
     switch (f.type) {
     case 'C':
@@ -395,10 +395,10 @@ QString TDBaseTable::Value(int field) const {
         case 'F': case 'f': case 'N': case 'n': return QStringLiteral("False");
         default: return {};
         }
-    case 'I': return QString::number(static_cast<qint32>(LittleEndian32(p)));
+    case 'I': return QString::number(ByteOrder::LittleEndian<qint32>(p));
     case 'Y': {
         // Currency: a 64-bit integer of ten-thousandths.
-        const qint64 value = static_cast<qint64>(quint64(LittleEndian32(p)) | quint64(LittleEndian32(p + 4)) << 32);
+        const qint64 value = ByteOrder::LittleEndian<qint64>(p);
         const quint64 magnitude = value < 0 ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
         return QStringLiteral("%1%2.%3")
             .arg(value < 0 ? QLatin1String("-") : QLatin1String(""))
@@ -407,8 +407,8 @@ QString TDBaseTable::Value(int field) const {
     }
     case 'T': {
         // Date and time: a Julian day number and the milliseconds since midnight.
-        const qint64 day = static_cast<qint32>(LittleEndian32(p));
-        const qint64 ms = static_cast<qint32>(LittleEndian32(p + 4));
+        const qint64 day = ByteOrder::LittleEndian<qint32>(p);
+        const qint64 ms = ByteOrder::LittleEndian<qint32>(p + 4);
         if (day == 0 && ms == 0) return {};
         const QDate date = QDate::fromJulianDay(day);
         if (!date.isValid() || ms < 0 || ms >= 86400000) return {};
@@ -425,21 +425,25 @@ QString TDBaseTable::Value(int field) const {
 
 QByteArray TDBaseTable::Bytes(int field) const {
     if (RecordCount() > 0 && field >= 0 && field < FieldCount() && IsBinaryType(fields_[field].type))
-        return Memo(fields_[field]);
+        return Memo(field);
     return TCursorTable::Bytes(field);
 }
 
-QByteArray TDBaseTable::Memo(const TField &field) const {
+QByteArray TDBaseTable::Memo(int field) const {
+    return memos_.Get(CurrentRow(), field, [this, field] { return ReadMemo(fields_[field]); });
+}
+
+QByteArray TDBaseTable::ReadMemo(const TField &field) const {
     // The record holds the number of the memo's first block, as ten digits with leading blanks.
     const QByteArray pointer = Trimmed(CurrentRecord() + field.offset, field.width);
     if (pointer.isEmpty()) return {};
     bool ok = false;
     const quint32 block = pointer.toUInt(&ok);
     if (!ok) throw Damaged(QStringLiteral("the memo reference of column %1 is damaged").arg(field.name));
-    return block == 0 ? QByteArray() : MemoFromBlock(block);
+    return block == 0 ? QByteArray() : MemoFromBlock(block, !IsBinaryType(field.type));
 }
 
-QByteArray TDBaseTable::MemoFromBlock(quint32 block) const {
+QByteArray TDBaseTable::MemoFromBlock(quint32 block, bool text) const {
     const qint64 offset = qint64(block) * memoBlockSize_;
     const auto damaged = [this](const QString &what) { return FileError(memoName_, what); };
     if (offset + 8 > memoSize_ || !memo_.seek(offset))
@@ -448,24 +452,39 @@ QByteArray TDBaseTable::MemoFromBlock(quint32 block) const {
     if (head.size() < 8) throw damaged(QStringLiteral("memo block %1 cannot be read").arg(block));
     if (head.startsWith(QByteArray("\xFF\xFF\x08\x00", 4))) {
         // dBase IV: the length that follows counts the 8 bytes of this block header too.
-        const quint32 length = LittleEndian32(head.constData() + 4);
+        const quint32 length = ByteOrder::LittleEndian<quint32>(head.constData() + 4);
         if (length < 8 || offset + qint64(length) > memoSize_)
             throw damaged(QStringLiteral("the memo in block %1 has a damaged length").arg(block));
+        if (text && length - 8 > kMaxMemoText)
+            throw damaged(QStringLiteral("the memo in block %1 claims %2 bytes, more than a memo text holds; "
+                                         "the memo file is damaged")
+                              .arg(block)
+                              .arg(length - 8));
         const QByteArray data = memo_.read(length - 8);
         if (data.size() != qsizetype(length - 8)) throw damaged(QStringLiteral("memo block %1 cannot be read").arg(block));
         return data;
     }
-    // dBase III: the text runs to the end-of-text mark.
+    // dBase III: the text runs to its end mark, written as two 0x1A bytes (one is taken as enough). It
+    // is looked for no further than the longest memo text, so that a file that lost its marks is not
+    // read to its end for every record; in pieces that grow, as most memos end in their first block.
     QByteArray data = head;
     qsizetype mark = data.indexOf('\x1A');
-    while (mark < 0 && !memo_.atEnd()) {
-        const qsizetype searched = data.size();
-        const QByteArray more = memo_.read(4096);
+    while (mark < 0 && data.size() <= kMaxMemoText) {
+        const QByteArray more = memo_.read(qMax<qint64>(4096, data.size()));
         if (more.isEmpty()) break;
         data += more;
-        mark = data.indexOf('\x1A', searched);
+        mark = data.indexOf('\x1A', data.size() - more.size());
     }
-    if (mark >= 0) data.truncate(mark);
+    if (mark < 0 || mark > kMaxMemoText)
+        throw damaged(data.size() > kMaxMemoText
+                          ? QStringLiteral("the memo in block %1 has no end mark within %2 bytes, more than a memo "
+                                           "text holds; the memo file is damaged")
+                                .arg(block)
+                                .arg(kMaxMemoText)
+                          : QStringLiteral("the memo in block %1 has no end mark before the end of the file; the "
+                                           "memo file is damaged or cut short")
+                                .arg(block));
+    data.truncate(mark);
     return data;
 }
 

@@ -8,16 +8,6 @@
 
 namespace DataFiles {
 
-namespace {
-
-void CheckIsFile(const QString &fileName) {
-    const QFileInfo info(fileName);
-    if (!info.exists()) throw FileError(fileName, QStringLiteral("the file does not exist"));
-    if (!info.isFile()) throw FileError(fileName, QStringLiteral("this is not a file"));
-}
-
-}  // namespace
-
 Kind KindOf(const QString &fileName) {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     if (suffix == QLatin1String("dbf")) return Kind::DBase;
@@ -33,7 +23,7 @@ std::unique_ptr<TDataTable> OpenTableFile(const QString &fileName, const OpenOpt
         throw FileError(fileName, QStringLiteral("this kind of data file is not supported"));
     if (kind == Kind::Access)
         throw FileError(fileName, QStringLiteral("an MS Access database holds several tables; open it as a database"));
-    CheckIsFile(fileName);
+    RequireFile(fileName);
     if (!options.codePage.isEmpty() && !IsKnownCodePage(options.codePage))
         throw FileError(fileName, QStringLiteral("the code page %1 is not known").arg(QString::fromLatin1(options.codePage)));
     switch (kind) {
@@ -48,7 +38,7 @@ std::unique_ptr<TDataTable> OpenTableFile(const QString &fileName, const OpenOpt
 std::unique_ptr<TDataConnection> OpenDatabase(const QString &fileName) {
     if (KindOf(fileName) != Kind::Access)
         throw FileError(fileName, QStringLiteral("this is not a database file (only MS Access .mdb files are)"));
-    CheckIsFile(fileName);
+    RequireFile(fileName);
     return OpenAccessDatabase(fileName);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/DataTable.h"
 
+#include "platform/PathKind.h"
 #include "platform/TextCodec.h"
 
 #include <QDir>
@@ -112,13 +113,21 @@ QByteArray CodePageName(int number) {
     return number > 0 && IsKnownCodePage(name) ? name : QByteArray();
 }
 
+void RequireFile(const QString &fileName) {
+    switch (PathKind(fileName)) {
+    case TPathKind::Missing: throw FileError(fileName, QStringLiteral("the file does not exist"));
+    case TPathKind::NotAFile: throw FileError(fileName, QStringLiteral("this is not a file"));
+    case TPathKind::File: break;
+    }
+}
+
 QString CompanionFile(const QString &fileName, const QString &extension) {
     const QFileInfo info(fileName);
     const QString wanted = info.completeBaseName() + extension;
     const QDir dir = info.dir();
     for (const QString &candidate : {wanted, info.completeBaseName() + extension.toLower(),
                                      info.completeBaseName() + extension.toUpper()}) {
-        if (QFileInfo(dir.filePath(candidate)).isFile()) return dir.filePath(candidate);
+        if (QFileInfo::exists(dir.filePath(candidate))) return dir.filePath(candidate);
     }
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString &name : names)

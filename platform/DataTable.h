@@ -8,14 +8,15 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
 // A failure of the data layer: a file that cannot be opened or read, a table that does not exist.
 // The message is plain text for the user.
-class EDataError : public EError {
+class EDataError : public EInputError {
 public:
-    using EError::EError;
+    using EInputError::EInputError;
 };
 
 // A table of records with a current record: the one interface behind a pattern's own records, the
@@ -143,9 +144,42 @@ EDataError FileError(const QString &fileName, const QString &what);
 QByteArray CodePageName(int number);
 bool IsKnownCodePage(const QByteArray &codePage);
 
+// Throws EDataError naming the file when it does not exist or is not a plain file (see PathKind):
+// before a reader opens it, which would wait on a FIFO for ever.
+void RequireFile(const QString &fileName);
+
 // The file beside `fileName` with the same base name and the extension `extension` (".dbt") in any
-// letter case, or empty. Files copied from Windows keep whatever case their writer chose.
+// letter case, or empty. Files copied from Windows keep whatever case their writer chose. What it
+// names may be no plain file: check it with RequireFile before opening it.
 QString CompanionFile(const QString &fileName, const QString &extension);
+
+// The longest memo text the readers take, in bytes. A dBase III memo ends only at its end mark, and
+// the other formats state lengths of up to gigabytes: a damaged memo file could give a memo of its
+// whole size, read again for every record. A text element on a sheet shows a few thousand characters
+// at most, and the Access reader cuts memos at the 65,535 characters Access lets a user type: a text
+// past 1 MiB, some sixteen times that, is a damaged memo file rather than a memo.
+constexpr qint64 kMaxMemoText = 1024 * 1024;
+
+// The memo values of the current row, each read from the memo file once while the row stays current:
+// a design asks for the same value again for every element and every copy of the record on a sheet.
+class TRowMemos {
+public:
+    // The value of column `field` in `row`, from `read()` unless it is kept already. A read that
+    // throws keeps nothing.
+    template <typename Read>
+    QByteArray Get(int row, int field, Read read) {
+        if (row != row_) {
+            values_.clear();
+            row_ = row;
+        }
+        if (const auto found = values_.find(field); found != values_.end()) return found->second;
+        return values_.emplace(field, read()).first->second;
+    }
+
+private:
+    int row_ = -1;
+    std::map<int, QByteArray> values_;
+};
 
 // Decodes text of one legacy code page. A single-byte code page is turned into a table once, so that
 // decoding a value costs no converter set-up; plain ASCII is taken as it is.

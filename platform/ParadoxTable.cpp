@@ -1,5 +1,7 @@
 #include "platform/ParadoxTable.h"
 
+#include "platform/ByteOrder.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -82,12 +84,6 @@ constexpr qint64 kMsPerDay = 86400000;
 constexpr qint64 kMemoBlockSize = 4096;
 constexpr int kMemoSlots = 64;
 
-quint32 LittleEndian(const unsigned char *p, int size) {
-    quint32 value = 0;
-    for (int i = size - 1; i >= 0; --i) value = value << 8 | p[i];
-    return value;
-}
-
 bool AllZero(const unsigned char *p, int size) {
     return std::all_of(p, p + size, [](unsigned char b) { return b == 0; });
 }
@@ -162,7 +158,8 @@ private:
     void ReadBlockChain(int firstBlock, quint32 recordCount);
     void OpenMemoFile();
     const unsigned char *CurrentRecord() const;
-    QByteArray Blob(const TField &field) const;
+    QByteArray Blob(int field) const;
+    QByteArray ReadBlob(const TField &field) const;
     QByteArray ReadMemo(qint64 offset, qint64 size) const;
     EDataError Damaged(const QString &what) const { return FileError(fileName_, what); }
 
@@ -181,6 +178,7 @@ private:
     // The records of the block that holds the current row.
     mutable int loadedBlock_ = -1;
     mutable QByteArray blockData_;
+    mutable TRowMemos memos_;
 };
 
 TParadoxTable::TParadoxTable(const QString &fileName, const QByteArray &codePage) : fileName_(fileName), file_(fileName) {
@@ -196,13 +194,13 @@ void TParadoxTable::ReadHeader(const QByteArray &codePage) {
     const QByteArray start = file_.read(0x78);
     if (start.size() < 0x58) throw Damaged(QStringLiteral("the file is too short to be a Paradox table"));
     const auto *h = reinterpret_cast<const unsigned char *>(start.constData());
-    const auto word = [](const unsigned char *p) { return static_cast<int>(LittleEndian(p, 2)); };
+    const auto word = [](const unsigned char *p) { return static_cast<int>(ByteOrder::LittleEndian<quint16>(p)); };
 
     recordSize_ = word(h + 0x00);
     headerSize_ = word(h + 0x02);
     const int fileType = h[0x04];
     const int maxTableSize = h[0x05];
-    const quint32 recordCount = LittleEndian(h + 0x06, 4);
+    const quint32 recordCount = ByteOrder::LittleEndian<quint32>(h + 0x06);
     const int firstBlock = word(h + 0x0E);
     const int fieldCount = static_cast<qint16>(word(h + 0x21));
     const int version = h[0x39];
@@ -220,7 +218,7 @@ void TParadoxTable::ReadHeader(const QByteArray &codePage) {
     const bool version4 = version >= 0x05;
     if (version4 && start.size() < 0x78) throw Damaged(QStringLiteral("the file is too short to be a Paradox table"));
     const int fieldInfoAt = version4 ? 0x78 : 0x58;
-    const quint32 encryption = version4 ? LittleEndian(h + 0x5C, 4) : LittleEndian(h + 0x25, 4);
+    const quint32 encryption = ByteOrder::LittleEndian<quint32>(h + (version4 ? 0x5C : 0x25));
     if (encryption != 0) throw Damaged(QStringLiteral("password-protected Paradox tables are not supported"));
     if (fieldCount <= 0 || fieldCount > 255) throw Damaged(QStringLiteral("the header is damaged (field count)"));
     if (recordSize_ <= 0 || recordSize_ > blockSize_ - 6) throw Damaged(QStringLiteral("the header is damaged (record size)"));
@@ -276,8 +274,8 @@ void TParadoxTable::ReadBlockChain(int firstBlock, quint32 recordCount) {
         unsigned char head[6];
         if (!file_.seek(offset) || file_.read(reinterpret_cast<char *>(head), 6) != 6)
             throw Damaged(QStringLiteral("the file is truncated (data block %1)").arg(block));
-        const int next = static_cast<int>(LittleEndian(head, 2));
-        const int extra = static_cast<qint16>(LittleEndian(head + 4, 2));
+        const int next = ByteOrder::LittleEndian<quint16>(head);
+        const int extra = ByteOrder::LittleEndian<qint16>(head + 4);
         const int count = extra < 0 ? 0 : extra / recordSize_ + 1;
         if ((extra >= 0 && extra % recordSize_ != 0) || 6 + qint64(count) * recordSize_ > blockSize_)
             throw Damaged(QStringLiteral("data block %1 is damaged").arg(block));
@@ -297,6 +295,7 @@ void TParadoxTable::OpenMemoFile() {
     memoName_ = CompanionFile(fileName_, QStringLiteral(".mb"));
     if (memoName_.isEmpty())
         throw Damaged(QStringLiteral("the memo file %1 is missing").arg(QFileInfo(fileName_).completeBaseName() + ".MB"));
+    RequireFile(memoName_);
     memo_.setFileName(memoName_);
     if (!memo_.open(QIODevice::ReadOnly))
         throw FileError(memoName_, QStringLiteral("the memo file cannot be opened: %1").arg(memo_.errorString()));
@@ -326,7 +325,7 @@ QString TParadoxTable::Value(int field) const {
     if (RecordCount() == 0 || field < 0 || field >= FieldCount()) return {};
     const TField &f = fields_[field];
     if (IsBinary(f.type)) return {};
-    if (f.type == kMemo || f.type == kFormattedMemo) return decoder_.Decode(Blob(f));
+    if (f.type == kMemo || f.type == kFormattedMemo) return decoder_.Decode(Blob(field));
     const unsigned char *p = CurrentRecord() + f.offset;
     qint64 integer = 0;
     double number = 0;
@@ -371,20 +370,30 @@ QByteArray TParadoxTable::Bytes(int field) const {
         const unsigned char *p = CurrentRecord() + f.offset;
         return QByteArray(reinterpret_cast<const char *>(p), f.size);
     }
-    return Blob(f);
+    return Blob(field);
 }
 
-QByteArray TParadoxTable::Blob(const TField &field) const {
+QByteArray TParadoxTable::Blob(int field) const {
+    return memos_.Get(CurrentRow(), field, [this, field] { return ReadBlob(fields_[field]); });
+}
+
+QByteArray TParadoxTable::ReadBlob(const TField &field) const {
     const unsigned char *p = CurrentRecord() + field.offset;
     // The record keeps the value's first bytes (the leader), then where the rest lies in the memo file:
     // the block's file offset with the slot number in its low byte, the length, a modification number.
     const int leader = field.size - 10;
-    const quint32 pointer = LittleEndian(p + leader, 4);
-    const quint32 length = LittleEndian(p + leader + 4, 4);
+    const quint32 pointer = ByteOrder::LittleEndian<quint32>(p + leader);
+    const quint32 length = ByteOrder::LittleEndian<quint32>(p + leader + 4);
     const auto damaged = [&] {
         return FileError(memoName_, QStringLiteral("the value of field %1 in row %2 is damaged").arg(field.name).arg(CurrentRow() + 1));
     };
     if (length == 0) return {};
+    if (!IsBinary(field.type) && length > kMaxMemoText)
+        throw FileError(memoName_, QStringLiteral("the text of field %1 in row %2 claims %3 bytes, more than a memo "
+                                                  "text holds; the memo file is damaged")
+                                       .arg(field.name)
+                                       .arg(CurrentRow() + 1)
+                                       .arg(length));
     if (pointer == 0) {
         // Short values live in the leader alone.
         if (length > quint32(leader)) throw damaged();
@@ -393,11 +402,12 @@ QByteArray TParadoxTable::Blob(const TField &field) const {
     const qint64 block = pointer & 0xFFFFFF00u;
     const int slot = pointer & 0xFF;
     if (slot == 0xFF) {
-        // A block of its own: type 2, the number of 4 KB blocks, the length, the modification number,
-        // then the data.
+        // Blocks of its own: type 2, the number of 4 KB blocks, the length, the modification number,
+        // then the data, which the blocks must hold.
         const QByteArray head = ReadMemo(block, 9);
         const auto *h = reinterpret_cast<const unsigned char *>(head.constData());
-        if (h[0] != 2 || LittleEndian(h + 3, 4) < length) throw damaged();
+        const qint64 room = ByteOrder::LittleEndian<quint16>(h + 1) * kMemoBlockSize - 9;
+        if (h[0] != 2 || ByteOrder::LittleEndian<quint32>(h + 3) < length || length > room) throw damaged();
         return ReadMemo(block + 9, length);
     }
     // A shared block: type 3, then at byte 12 a table of 64 slots of 5 bytes: the data's offset in

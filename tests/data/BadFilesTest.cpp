@@ -9,9 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <random>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace DataTest;
 
@@ -242,6 +248,52 @@ TEST(DataFiles, RefuseWhatTheyCannotOpen) {
         {"an unknown code page", [&] { DataFiles::OpenTableFile(dbf, {"NO-SUCH-CODE-PAGE"}); }},
     };
     for (const auto &[what, open] : cases) EXPECT_THROW(open(), EDataError) << what;
+}
+
+// A FIFO named like a table or its memo file would keep a reader that opens it waiting for a writer:
+// it is refused as not a file, without being opened. Should a reader wait on it all the same, the test
+// opens the FIFO for writing to let it go on, and fails.
+TEST(DataFiles, RefuseAFifoWithoutWaitingOnIt) {
+    const struct {
+        const char *name;
+        const char *table;  // copied beside the FIFO, or null when the FIFO is the table
+        const char *fifo;
+    } cases[] = {
+        {"dBase table", nullptr, "fifo.dbf"},
+        {"Paradox table", nullptr, "fifo.db"},
+        {"text table", nullptr, "fifo.csv"},
+        {"Access database", nullptr, "fifo.mdb"},
+        {"dBase memo file", "dbase/dbase_83.dbf", "dbase_83.dbt"},
+        {"dBase memo file in other letter case", "dbase/dbase_83.dbf", "DBASE_83.DBT"},
+        {"Paradox memo file", "paradox/CUSTOMER.DB", "CUSTOMER.MB"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString fifo = dir.filePath(c.fifo);
+        ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QString path = fifo;
+        if (c.table) {
+            path = dir.filePath(QFileInfo(c.table).fileName());
+            TestSupport::WriteFile(path, TestSupport::ReadFile(TestFile(c.table)));
+        }
+        auto reading = std::async(std::launch::async, [path]() -> QString {
+            try {
+                ReadEverything(path);
+                return QStringLiteral("read without an error");
+            } catch (const EDataError &e) {
+                return e.Message();
+            }
+        });
+        if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the reader waits on the FIFO";
+            const int writer = open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) close(writer);
+        }
+        const QString message = reading.get();
+        EXPECT_TRUE(message.contains(QFileInfo(fifo).fileName()) && message.contains("not a file")) << message.toStdString();
+    }
 }
 
 }  // namespace
