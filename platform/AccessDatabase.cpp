@@ -1,5 +1,7 @@
 #include "platform/AccessDatabase.h"
 
+#include "platform/SilentOutput.h"
+
 #include <QFile>
 
 #include <mdbtools.h>
@@ -22,7 +24,9 @@
 // - Numbers are formatted with the C library's printf, which follows the process's LC_NUMERIC; the
 //   reading is done under the "C" locale of this thread so that the decimal separator is always ".".
 // - libmdb reports some failures on stderr only and returns an empty result; the row count of the
-//   table definition is therefore checked against the rows actually found.
+//   table definition is therefore checked against the rows actually found. What it prints (on the
+//   standard output too) is kept off the program's output: every call into it runs under a
+//   TSilentOutput.
 // - mdb_read_catalog() also parses every object's property blob, and its parser never ends on a
 //   damaged blob (a record of length 0), which a truncated file is enough to produce. The list of
 //   objects is therefore read here from MSysObjects the same way, without the properties, which only
@@ -150,6 +154,7 @@ private:
 
 TAccessTable::TAccessTable(const QString &fileName, MdbHandle *database, const QString &tableName)
     : fileName_(fileName), tableName_(tableName), mdb_(mdb_clone_handle(database)) {
+    const TSilentOutput quiet;
     if (!mdb_) throw Damaged(QStringLiteral("the database cannot be read"));
     mdb_set_date_fmt(mdb_.get(), "%Y-%m-%d %H:%M:%S");
     mdb_set_shortdate_fmt(mdb_.get(), "%Y-%m-%d");
@@ -186,6 +191,7 @@ void TAccessTable::LoadCurrentRow() const {
     const int row = CurrentRow();
     if (row == loadedRow_) return;
     loadedRow_ = -1;
+    const TSilentOutput quiet;
     const TCNumericLocale cLocale;
     const TPlace &place = places_[row];
     if (mdb_read_pg(mdb_.get(), place.page) <= 0 || !mdb_read_row(table_.get(), place.row))
@@ -208,6 +214,7 @@ QByteArray TAccessTable::Bytes(int field) const {
     if (RecordCount() == 0 || field < 0 || field >= FieldCount()) return {};
     MdbColumn *column = Column(field);
     if (column->col_type != MDB_OLE && column->col_type != MDB_BINARY) return TCursorTable::Bytes(field);
+    const TSilentOutput quiet;
     // Reading a long value moves the handle's pages: read the row afresh each time.
     loadedRow_ = -1;
     LoadCurrentRow();
@@ -246,8 +253,13 @@ private:
     QStringList tables_;
 };
 
-TAccessConnection::TAccessConnection(const QString &fileName)
-    : fileName_(fileName), mdb_(mdb_open(QFile::encodeName(fileName).constData(), MDB_NOFLAGS)) {
+MdbHandle *OpenQuietly(const QString &fileName) {
+    const TSilentOutput quiet;
+    return mdb_open(QFile::encodeName(fileName).constData(), MDB_NOFLAGS);
+}
+
+TAccessConnection::TAccessConnection(const QString &fileName) : fileName_(fileName), mdb_(OpenQuietly(fileName)) {
+    const TSilentOutput quiet;
     if (!mdb_) throw FileError(fileName, QStringLiteral("this is not an MS Access database, or it is damaged"));
     if (!ReadCatalog(mdb_.get()))
         throw FileError(fileName, QStringLiteral("the list of tables cannot be read; the database is damaged"));

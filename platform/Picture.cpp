@@ -1,6 +1,7 @@
 #include "platform/Picture.h"
 
-#include <QImageReader>
+#include "platform/PictureDecoders.h"
+
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -56,8 +57,8 @@ QImage TPicture::ToImage(QSize size) const {
     if (size.isEmpty()) {
         size = size_.toSize().expandedTo(QSize(1, 1));
         // A metafile may claim a frame of metres; its natural size is then shrunk, keeping the
-        // proportions, to the largest raster the image readers would allocate.
-        const double limit = double(QImageReader::allocationLimit()) * 1024 * 1024;
+        // proportions, to the largest raster the decoders would make.
+        const double limit = double(PictureDecoders::MaxRasterBytes());
         const double bytes = double(size.width()) * size.height() * 4;
         if (renderer_ && limit > 0 && bytes > limit) {
             size = (QSizeF(size) * std::sqrt(limit / bytes)).toSize().expandedTo(QSize(1, 1));

@@ -57,8 +57,8 @@ public:
     void Draw(QPainter &painter, const QRectF &target) const;
 
     // The picture as pixels of the given size (the natural size, rounded, when `size` is empty;
-    // for a vector picture no larger than the image readers' allocation limit). A raster of its
-    // own size is returned as it is; a vector picture is drawn onto transparent pixels.
+    // for a vector picture no larger than the decoders' largest raster). A raster of its own size
+    // is returned as it is; a vector picture is drawn onto transparent pixels.
     QImage ToImage(QSize size = QSize()) const;
 
     // The raster with every pure white pixel made fully transparent, worked out on first use and

@@ -68,9 +68,9 @@ void JpegProgress(j_common_ptr cinfo) {
 struct TJpegJob {
     const unsigned char *data;
     unsigned long size;
-    qint64 maxBytes;
     QImage *image;  // filled on success
     char message[JMSG_LENGTH_MAX];
+    JDIMENSION tooLargeWidth, tooLargeHeight;  // set when refused for its size
 };
 
 // Converts one row of CMYK samples to RGB32. Files written by Adobe programs (the ones with an
@@ -112,7 +112,7 @@ bool RunJpegJob(TJpegJob *job) {
     // Progressive files keep all coefficients of the picture in memory (up to about twice the
     // bytes of the finished picture); without a backing store this bound turns a forged giant
     // into an error instead of an allocation of gigabytes.
-    cinfo.mem->max_memory_to_use = static_cast<long>(job->maxBytes * 2);
+    cinfo.mem->max_memory_to_use = static_cast<long>(MaxRasterBytes() * 2);
     jpeg_mem_src(&cinfo, job->data, job->size);
     jpeg_read_header(&cinfo, TRUE);
 
@@ -120,9 +120,9 @@ bool RunJpegJob(TJpegJob *job) {
     // libjpeg-turbo writes BGRX straight into the memory layout of QImage::Format_RGB32, and
     // turns grey and RGB files into it as well.
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
-    if (qint64(cinfo.image_width) * cinfo.image_height * 4 > job->maxBytes) {
-        std::snprintf(job->message, sizeof job->message, "picture of %u x %u is too large",
-                      cinfo.image_width, cinfo.image_height);
+    if (IsTooLarge(cinfo.image_width, cinfo.image_height)) {
+        job->tooLargeWidth = cinfo.image_width;
+        job->tooLargeHeight = cinfo.image_height;
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -164,9 +164,11 @@ TDecoded DecodeJpeg(const QByteArray &data) {
     TJpegJob job{};
     job.data = reinterpret_cast<const unsigned char *>(data.constData());
     job.size = static_cast<unsigned long>(data.size());
-    job.maxBytes = MaxRasterBytes();
     job.image = &image;
     if (!RunJpegJob(&job)) {
+        if (job.tooLargeWidth > 0) {
+            return TooLargeFailure("jpeg", QSize(int(job.tooLargeWidth), int(job.tooLargeHeight)));
+        }
         return {nullptr, QStringLiteral("jpeg: %1").arg(QString::fromLocal8Bit(job.message))};
     }
     TPictureRef picture = TPicture::FromImage(image, TPictureFormat::Jpeg);

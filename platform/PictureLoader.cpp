@@ -1,5 +1,6 @@
 #include "platform/PictureLoader.h"
 
+#include "platform/PathKind.h"
 #include "platform/PictureDecoders.h"
 
 #include <QDir>
@@ -108,7 +109,7 @@ private:
     TEntries entries_;
     QHash<QString, TEntries::iterator> index_;
     qint64 bytes_ = 0;
-    qint64 limit_ = qint64(256) * 1024 * 1024;
+    qint64 limit_ = PictureDecoders::MaxRasterBytes();  // the largest picture fits
 };
 
 TPictureCache &Cache() {
@@ -183,7 +184,13 @@ TLoadResult Decode(const QByteArray &content, const QString &fileName) {
         decoded = DecodeEmf(content);
         break;
     }
-    if (!decoded.picture) return Failure(TLoadResult::WrongFormat, decoded.error);
+    if (!decoded.picture) {
+        const bool tooLarge = !decoded.tooLarge.isEmpty();
+        TLoadResult result =
+            Failure(tooLarge ? TLoadResult::TooLarge : TLoadResult::WrongFormat, decoded.error);
+        result.pixels = decoded.tooLarge;
+        return result;
+    }
     TLoadResult result;
     result.picture = std::move(decoded.picture);
     result.status = TLoadResult::Ok;
@@ -194,10 +201,15 @@ TLoadResult Load(const QString &fileName) {
     if (fileName.isEmpty()) {
         return Failure(TLoadResult::FileMissing, QStringLiteral("no file name"));
     }
-    const QFileInfo info(fileName);
-    if (!info.exists() || info.isDir()) {
+    switch (PathKind(fileName)) {
+    case TPathKind::Missing:
         return Failure(TLoadResult::FileMissing, QStringLiteral("no such file: %1").arg(fileName));
+    case TPathKind::NotAFile:
+        return Failure(TLoadResult::NotAFile, QStringLiteral("not a file: %1").arg(fileName));
+    case TPathKind::File:
+        break;
     }
+    const QFileInfo info(fileName);
     if (!IsSupportedExtension(fileName)) {
         return Failure(TLoadResult::WrongFormat,
                        QStringLiteral("no decoder for the extension of %1").arg(fileName));

@@ -3,6 +3,7 @@
 #include "platform/Picture.h"
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 // Loads the picture files of graphic elements and product backgrounds. The decoder is chosen by
@@ -26,15 +27,18 @@
 namespace PictureLoader {
 
 struct TLoadResult {
-    enum Status { Ok, FileMissing, WrongFormat };
+    // NotAFile: the name is of a folder, a FIFO, a device or the like, which is never opened.
+    // TooLarge: the picture's pixels would take more memory than a decoder allocates.
+    enum Status { Ok, FileMissing, NotAFile, TooLarge, WrongFormat };
 
     TPictureRef picture;  // set exactly when status is Ok
     Status status = WrongFormat;
     QString error;  // a short technical reason for logs; the user is shown the language string
+    QSize pixels;   // with TooLarge: the width and height the file gives
 };
 
-// Loads the file, from the cache when it has not changed since. An empty name, a name of a file
-// that does not exist, or of a folder, is FileMissing.
+// Loads the file, from the cache when it has not changed since. An empty name, or a name of a file
+// that does not exist, is FileMissing.
 TLoadResult Load(const QString &fileName);
 
 // Decodes file content in memory as the extension of `fileName` says (the file itself is not
@@ -48,7 +52,9 @@ bool IsSupportedExtension(const QString &fileName);
 // colours, a crossed-out frame around a small landscape symbol. The same object every call.
 TPictureRef NoFilePicture();
 
-// The cache's bound in bytes of decoded pictures (256 MB unless set). Lowering it drops pictures
+// The cache's bound in bytes of decoded pictures; unless set, room for the largest picture the
+// decoders make (PictureDecoders::MaxRasterBytes), so that a print run decodes a background of a
+// whole sheet at printer resolution once. Lowering it drops pictures
 // at once until the cache fits.
 void SetCacheLimit(qint64 bytes);
 qint64 CacheLimit();

@@ -1,5 +1,8 @@
 #include "platform/PictureDecoders.h"
 
+#include "platform/ByteOrder.h"
+#include "platform/SilentOutput.h"
+
 #include <QRectF>
 #include <QRegularExpression>
 #include <QtEndian>
@@ -34,17 +37,19 @@ std::mutex &ConverterMutex() {
     return mutex;
 }
 
+// The checks below test a record's size before reading its fields; should one miss, a field past
+// the data reads as zero.
 quint16 LeU16(const QByteArray &data, qsizetype at) {
-    return qFromLittleEndian<quint16>(data.constData() + at);
+    return ByteOrder::LittleEndianAt<quint16>(data, at);
 }
 qint16 LeS16(const QByteArray &data, qsizetype at) {
-    return qFromLittleEndian<qint16>(data.constData() + at);
+    return ByteOrder::LittleEndianAt<qint16>(data, at);
 }
 quint32 LeU32(const QByteArray &data, qsizetype at) {
-    return qFromLittleEndian<quint32>(data.constData() + at);
+    return ByteOrder::LittleEndianAt<quint32>(data, at);
 }
 qint32 LeS32(const QByteArray &data, qsizetype at) {
-    return qFromLittleEndian<qint32>(data.constData() + at);
+    return ByteOrder::LittleEndianAt<qint32>(data, at);
 }
 void PutLeU32(QByteArray &data, qsizetype at, quint32 value) {
     qToLittleEndian<quint32>(value, data.data() + at);
@@ -547,6 +552,8 @@ TDecoded DecodeWmf(const QByteArray &data) {
 }
 
 TDecoded DecodeEmf(const QByteArray &data) {
+    // libUEMF prints a warning of its own for each record it has no check for.
+    const TSilentOutput quiet;
     QString error;
     std::optional<TEmfLayout> layout = CheckEmf(data, &error);
     if (!layout) return {nullptr, QStringLiteral("emf: ") + error};

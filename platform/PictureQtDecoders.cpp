@@ -1,24 +1,56 @@
 #include "platform/PictureDecoders.h"
 
+#include "platform/SilentOutput.h"
+
 #include <QBuffer>
 #include <QImageReader>
 
 namespace PictureDecoders {
 
-qint64 MaxRasterBytes() {
-    const qint64 megabytes = QImageReader::allocationLimit();
-    return (megabytes > 0 ? megabytes : 1024) * 1024 * 1024;
+namespace {
+
+constexpr int kMaxRasterMegabytes = 512;
+
+}  // namespace
+
+qint64 MaxRasterBytes() { return qint64(kMaxRasterMegabytes) * 1024 * 1024; }
+
+bool IsTooLarge(qint64 width, qint64 height) {
+    return width * height * 4 > MaxRasterBytes();
+}
+
+TDecoded TooLargeFailure(const char *kind, QSize size) {
+    const QString reason = QStringLiteral("%1: picture of %2 x %3 is too large")
+                               .arg(QLatin1String(kind))
+                               .arg(size.width())
+                               .arg(size.height());
+    return {nullptr, reason, size};
 }
 
 namespace {
 
+// Qt's readers have a bound of their own, by default too low for an A4 page at 600 dpi. They get
+// twice ours: a PNG of 16 bits a channel is decoded into 8 bytes a pixel before it becomes a picture
+// of 4, and the size of every picture is checked against ours before it is decoded.
+void RaiseQtReaderBound() {
+    static const bool raised = [] {
+        QImageReader::setAllocationLimit(2 * kMaxRasterMegabytes);
+        return true;
+    }();
+    Q_UNUSED(raised);
+}
+
 // A reader bound to one format: a PNG renamed to .bmp must fail like any other wrong content,
-// so the reader neither guesses the format from the bytes nor falls back to another one.
+// so the reader neither guesses the format from the bytes nor falls back to another one. Qt passes
+// libpng's warnings on as its own messages, but libpng prints its errors on a damaged file itself:
+// the output is off while the reader lives.
 struct TBoundReader {
+    TSilentOutput quiet;
     QBuffer buffer;
     QImageReader reader;
 
     TBoundReader(const QByteArray &data, const char *qtFormat) : buffer() {
+        RaiseQtReaderBound();
         buffer.setData(data);
         buffer.open(QIODevice::ReadOnly);
         reader.setDevice(&buffer);
@@ -36,6 +68,9 @@ QString ReaderError(const QImageReader &reader, const char *what) {
 
 TDecoded DecodeWithQt(const QByteArray &data, const char *qtFormat, TPictureFormat format) {
     TBoundReader bound(data, qtFormat);
+    // The size the header gives, read before any pixel is.
+    const QSize size = bound.reader.size();
+    if (size.isValid() && IsTooLarge(size.width(), size.height())) return TooLargeFailure(qtFormat, size);
     const QImage image = bound.reader.read();
     if (image.isNull()) return {nullptr, ReaderError(bound.reader, qtFormat)};
     TPictureRef picture = TPicture::FromImage(image, format);

@@ -1,3 +1,4 @@
+#include "CapturedOutput.h"
 #include "platform/Picture.h"
 #include "platform/PictureLoader.h"
 
@@ -13,11 +14,16 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <random>
 #include <vector>
 
+#include <fcntl.h>
 #include <jpeglib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The fixtures are made here, in a temporary folder: rasters through Qt's writers (CMYK JPEG
 // through libjpeg), and the metafiles byte by byte. Every picture shows a red left half and a
@@ -249,8 +255,8 @@ QByteArray Encode(const QImage &image, const char *format, int quality = -1) {
     return bytes;
 }
 
-// A CMYK JPEG as Adobe programs write it: the Adobe marker and inverted inks.
-QByteArray CmykJpeg(int width, int height) {
+// A JPEG written by libjpeg whose rows are all alike: `row` holds the samples of one.
+QByteArray LibJpeg(int width, int height, J_COLOR_SPACE space, int components, const std::vector<JSAMPLE> &row) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr jerr;
     cinfo.err = jpeg_std_error(&jerr);
@@ -260,11 +266,24 @@ QByteArray CmykJpeg(int width, int height) {
     jpeg_mem_dest(&cinfo, &out, &outSize);
     cinfo.image_width = JDIMENSION(width);
     cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_CMYK;
+    cinfo.input_components = components;
+    cinfo.in_color_space = space;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 95, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW r = const_cast<JSAMPLE *>(row.data());
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray bytes(reinterpret_cast<const char *>(out), qsizetype(outSize));
+    std::free(out);
+    return bytes;
+}
+
+// A CMYK JPEG as Adobe programs write it: the Adobe marker and inverted inks.
+QByteArray CmykJpeg(int width, int height) {
     std::vector<JSAMPLE> row(size_t(width) * 4);
     for (int x = 0; x < width; ++x) {
         // Red is magenta and yellow ink, blue cyan and magenta; stored inverted.
@@ -275,15 +294,56 @@ QByteArray CmykJpeg(int width, int height) {
         row[size_t(x) * 4 + 2] = JSAMPLE(255 - y);
         row[size_t(x) * 4 + 3] = JSAMPLE(255 - k);
     }
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
+    return LibJpeg(width, height, JCS_CMYK, 4, row);
+}
+
+// A grey picture of one shade: large ones stay small files and are quick to write and read.
+QByteArray GreyJpeg(int width, int height) {
+    return LibJpeg(width, height, JCS_GRAYSCALE, 1, std::vector<JSAMPLE>(size_t(width), 200));
+}
+
+// The JPEG with other pixel sizes in its frame header (after its marker, length and precision).
+QByteArray ClaimJpegSize(QByteArray jpeg, quint16 width, quint16 height) {
+    const qsizetype frame = jpeg.indexOf("\xFF\xC0");
+    if (frame < 0) ADD_FAILURE() << "no baseline frame header";
+    qToBigEndian<quint16>(height, jpeg.data() + frame + 5);
+    qToBigEndian<quint16>(width, jpeg.data() + frame + 7);
+    return jpeg;
+}
+
+quint32 Crc32(const QByteArray &data) {
+    quint32 crc = 0xFFFFFFFF;
+    for (const char byte : data) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
     }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    QByteArray bytes(reinterpret_cast<const char *>(out), qsizetype(outSize));
-    std::free(out);
-    return bytes;
+    return ~crc;
+}
+
+QByteArray PngChunk(const char *type, const QByteArray &data) {
+    QByteArray chunk(4, '\0');
+    qToBigEndian<quint32>(quint32(data.size()), chunk.data());
+    const QByteArray body = type + data;
+    QByteArray sum(4, '\0');
+    qToBigEndian<quint32>(Crc32(body), sum.data());
+    return chunk + body + sum;
+}
+
+// An RGB PNG written by hand, whose header may claim more rows than `rows` holds (each row a filter
+// byte and 3 bytes a pixel). Qt's writer takes seconds over a picture the size of a sheet.
+QByteArray MakePng(quint32 width, quint32 height, const QByteArray &rows) {
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(width, header.data());
+    qToBigEndian<quint32>(height, header.data() + 4);
+    header[8] = 8;  // bits a channel
+    header[9] = 2;  // RGB
+    return QByteArray("\x89PNG\r\n\x1A\n") + PngChunk("IHDR", header) +
+           PngChunk("IDAT", qCompress(rows, 1).mid(4)) + PngChunk("IEND", {});  // without qCompress's length
+}
+
+// A black picture: the pixels a PNG of this size holds.
+QByteArray BlackPng(quint32 width, quint32 height) {
+    return MakePng(width, height, QByteArray(qsizetype(height) * (1 + 3 * width), '\0'));
 }
 
 // Joins single-picture icon files into one file with all their pictures.
@@ -563,15 +623,129 @@ TEST_F(PictureLoaderTest, DamagedOrForeignFilesAreAWrongFormat) {
 }
 
 TEST_F(PictureLoaderTest, AbsentFilesAreMissingNotWrong) {
-    QDir(dir_.path()).mkdir(QStringLiteral("folder.png"));
     for (const QString &name :
-         {Path(QStringLiteral("nothing.png")), Path(QStringLiteral("nothing.gif")),
-          Path(QStringLiteral("folder.png")), QString()}) {
+         {Path(QStringLiteral("nothing.png")), Path(QStringLiteral("nothing.gif")), QString()}) {
         SCOPED_TRACE(name.toStdString());
         const TLoadResult result = PictureLoader::Load(name);
         EXPECT_EQ(result.status, TLoadResult::FileMissing);
         EXPECT_FALSE(result.picture);
     }
+}
+
+// A folder, a FIFO or a device under a picture's name is not a file, and is never opened: a FIFO
+// would keep the loader waiting for a writer, a device may never end. Should the loader wait on the
+// FIFO all the same, the test opens it for writing to let it go on, and fails.
+TEST_F(PictureLoaderTest, WhatIsNotAFileIsSaidToBeNoneAndNeverOpened) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.png")));
+    const QByteArray fifo = QFile::encodeName(Path(QStringLiteral("fifo.jpg")));
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), Path(QStringLiteral("device.png"))));
+    for (const char *name : {"folder.png", "fifo.jpg", "device.png"}) {
+        SCOPED_TRACE(name);
+        auto loading = std::async(std::launch::async, [this, name] { return PictureLoader::Load(Path(name)); });
+        if (loading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the loader waits on the FIFO";
+            const int writer = open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) close(writer);
+        }
+        const TLoadResult result = loading.get();
+        EXPECT_EQ(result.status, TLoadResult::NotAFile) << result.error.toStdString();
+        EXPECT_FALSE(result.picture);
+    }
+}
+
+// ---- the size of pictures ----
+
+// A picture file and the pixel size it gives.
+struct TSizedPicture {
+    const char *name;
+    QByteArray bytes;
+    QSize size;
+};
+
+// Backgrounds and pictures of a whole sheet, scanned or drawn at printer resolution (an A4 page at
+// 600 dpi has 4960 x 7016 pixels), up to the largest sheet printed on, A3 at 600 dpi (some 278 MB of
+// pixels); kept in the cache like smaller pictures, so that a print run decodes them once. The PNG
+// goes through Qt's reader, whose own bound is lower unless raised.
+TEST_F(PictureLoaderTest, PicturesOfASheetAtPrinterResolutionLoad) {
+    const TSizedPicture cases[] = {
+        {"a3-600dpi.jpg", GreyJpeg(7016, 9921), {7016, 9921}},
+        {"a4-600dpi.png", BlackPng(4960, 7016), {4960, 7016}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Write(QString::fromLatin1(c.name), c.bytes);
+        const TLoadResult result = PictureLoader::Load(path);
+        ASSERT_EQ(result.status, TLoadResult::Ok) << result.error.toStdString();
+        EXPECT_EQ(result.picture->Size(), QSizeF(c.size));
+        EXPECT_EQ(PictureLoader::Load(path).picture.get(), result.picture.get());
+    }
+}
+
+// A picture whose pixels would take more memory than a decoder allocates says so, with its size.
+TEST_F(PictureLoaderTest, TooLargePicturesSaySoWithTheirSize) {
+    const QByteArray jpeg = Encode(Halves({16, 16}, kRed, kBlue, QImage::Format_RGB32), "jpg", 90);
+    const QByteArray fewRows(1000, '\0');
+    const TSizedPicture cases[] = {
+        {"a2-600dpi.jpg", GreyJpeg(9921, 14031), {9921, 14031}},
+        {"forged.jpg", ClaimJpegSize(jpeg, 65500, 65500), {65500, 65500}},
+        {"forged.png", MakePng(100000, 100000, fewRows), {100000, 100000}},
+        {"forged-wide.png", MakePng(300000, 500, fewRows), {300000, 500}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TLoadResult result = PictureLoader::Load(Write(QString::fromLatin1(c.name), c.bytes));
+        EXPECT_EQ(result.status, TLoadResult::TooLarge) << result.error.toStdString();
+        EXPECT_EQ(result.pixels, c.size);
+        EXPECT_FALSE(result.picture);
+    }
+}
+
+// ---- what the libraries say ----
+
+QStringList *qtMessages = nullptr;
+
+void RecordQtMessage(QtMsgType, const QMessageLogContext &, const QString &message) {
+    if (qtMessages) *qtMessages << message;
+}
+
+// libpng reports a damaged PNG itself on the standard error, libUEMF an EMF record it cannot check;
+// neither reaches the program's output. What Qt's PNG reader passes on of libpng's warnings goes
+// through Qt's messages, which the program's message handler keeps off the output.
+TEST_F(PictureLoaderTest, DamagedPicturesLeaveTheOutputAlone) {
+    const QByteArray png = Encode(Halves({20, 10}, kRed, kBlue), "png");
+    QByteArray badHeaderSum = png;
+    badHeaderSum[29] = char(badHeaderSum[29] ^ 0x55);
+    QByteArray badResolutionSum = png;  // an ancillary chunk: a warning, and the picture loads
+    const qsizetype resolution = png.indexOf("pHYs");
+    ASSERT_GT(resolution, 0);
+    badResolutionSum[resolution + 4 + 9] = char(badResolutionSum[resolution + 4 + 9] ^ 0x55);
+    const QByteArray uncheckableRecord = QByteArray::fromHex("4500000008000000");  // type 69, 8 bytes
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        TLoadResult::Status status;
+    } cases[] = {
+        {"cut.png", png.left(png.size() / 2), TLoadResult::WrongFormat},
+        {"bad-header-sum.png", badHeaderSum, TLoadResult::WrongFormat},
+        {"bad-resolution-sum.png", badResolutionSum, TLoadResult::Ok},
+        {"uncheckable-record.emf", MakeEmf({{0, 0, 48, 48, kRed}}, uncheckableRecord), TLoadResult::Ok},
+    };
+    QStringList messages;
+    qtMessages = &messages;
+    const QtMessageHandler previous = qInstallMessageHandler(RecordQtMessage);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Write(QString::fromLatin1(c.name), c.bytes);
+        TCapturedOutput output;
+        const TLoadResult result = PictureLoader::Load(path);
+        const std::string written = output.Stop();
+        EXPECT_EQ(written, "");
+        EXPECT_EQ(result.status, c.status) << result.error.toStdString();
+    }
+    qInstallMessageHandler(previous);
+    qtMessages = nullptr;
+    EXPECT_TRUE(messages.join('\n').contains(QStringLiteral("pHYs"))) << messages.join('\n').toStdString();
 }
 
 TEST_F(PictureLoaderTest, ExtensionsAreRecognisedInAnyLetterCase) {
