@@ -50,8 +50,9 @@ public:
     bool Changed() const { return changed_; }
     void SetChanged(bool changed) { changed_ = changed; }
 
-    // Reads FileName. A missing file is reported in a box and nothing changes; a damaged file
-    // throws EError after what was read so far.
+    // Reads FileName. A missing file is reported in a box and nothing changes; a file that is no
+    // design throws EInputError before anything is read; a damaged file throws EError after what
+    // was read so far. Content that a stopped save left beside the file is offered back first.
     void Load();
     // Writes FileName (asks for a name first when the pattern has none); false when cancelled.
     // Throws EError when the file cannot be written; the file on disk and Changed stay as they were.
@@ -187,6 +188,8 @@ private:
     void ReadDataSection(const TIniFile &file);
     void WriteDataSection(TIniFile &file);
     void ReadExternalData(const TIniFile &file);
+    // ExtDataFile as the file is to name it (PatternData.cpp).
+    QString StoredExtDataFile() const;
     void CloseExternalData();
     void ShowBackground();
     void FreeElements();
@@ -212,6 +215,7 @@ private:
     std::unique_ptr<TDataTable> externalTable_;
     std::unique_ptr<TDataConnection> externalDatabase_;
     QString extDataFile_;
+    QString extDataPath_;  // the file extDataFile_ named when it was opened
     QString extDataTable_;
     bool savingAs_ = false;
     std::shared_ptr<const TPicture> background_;

@@ -2,10 +2,13 @@
 
 #include "patterns/Pattern.h"
 #include "patterns/PatternFileKeys.h"
+#include "platform/Errors.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
+#include "settings/AppPaths.h"
 #include "settings/LanguageStrings.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QScopedValueRollback>
 
@@ -25,6 +28,28 @@ QStringList SplitLines(const QString &text) {
     }
     if (start < n) lines << text.mid(start);
     return lines;
+}
+
+// The "Record<n>" lines of the "Data" section.
+int RecordLineCount(const TIniFile &file) {
+    int count = 0;
+    for (const QString &key : file.KeyNames(PatternKeys::Data)) {
+        if (!key.startsWith(PatternKeys::RecordPrefix, Qt::CaseInsensitive)) continue;
+        bool isNumber = false;
+        QStringView(key).mid(PatternKeys::RecordPrefix.size()).toUInt(&isNumber);
+        if (isNumber) ++count;
+    }
+    return count;
+}
+
+// The file a stored external-data name means. The "$" form is inside the application folder, "\"
+// separates folders as well (designs come from Windows), and a relative name counts from the
+// design's folder: the data goes with the design, wherever the program was started from.
+QString ResolvedDataFile(const QString &stored, const QString &designFile) {
+    if (stored.isEmpty()) return stored;
+    const QString path = NativeSeparators(FromAppRelativePath(stored));
+    if (QDir::isAbsolutePath(path)) return path;
+    return QDir::cleanPath(QFileInfo(designFile).absoluteDir().filePath(path));
 }
 
 }  // namespace
@@ -159,12 +184,13 @@ void TPattern::CloseExternalData() {
 }
 
 void TPattern::SetExtDataFile(const QString &fileName) {
-    if (!fileName.isEmpty() && !QFileInfo(fileName).isFile()) {
+    const QString path = ResolvedDataFile(fileName, fileName_);
+    if (!fileName.isEmpty() && !QFileInfo(path).isFile()) {
         // Nothing of the previous file stays half-open: the pattern has no external data now.
         CloseExternalData();
         extDataFile_.clear();
         extDataTable_.clear();
-        MessageDlg(LangString(QStringLiteral("rsFileNotExists")).arg(fileName), TMsgDlgType::mtError, mbOK);
+        MessageDlg(LangString(QStringLiteral("rsFileNotExists")).arg(path), TMsgDlgType::mtError, mbOK);
         return;
     }
     if (fileName == extDataFile_) return;
@@ -174,8 +200,8 @@ void TPattern::SetExtDataFile(const QString &fileName) {
         return;
     }
     try {
-        if (DataFiles::KindOf(fileName) == DataFiles::Kind::Access) {
-            std::unique_ptr<TDataConnection> database = DataFiles::OpenDatabase(fileName);
+        if (DataFiles::KindOf(path) == DataFiles::Kind::Access) {
+            std::unique_ptr<TDataConnection> database = DataFiles::OpenDatabase(path);
             const QStringList tables = database->TableNames();
             if (tables.isEmpty()) {
                 extDataFile_.clear();
@@ -186,7 +212,7 @@ void TPattern::SetExtDataFile(const QString &fileName) {
             extDataFile_ = fileName;
             SetExtDataTable(tables.first());
         } else {
-            externalTable_ = DataFiles::OpenTableFile(fileName);
+            externalTable_ = DataFiles::OpenTableFile(path);
             externalTable_->SetOnRecordChanged([this, table = externalTable_.get()] { OnRecordChanged(table); });
         }
     } catch (...) {
@@ -196,7 +222,16 @@ void TPattern::SetExtDataFile(const QString &fileName) {
         throw;
     }
     extDataFile_ = fileName;
+    extDataPath_ = path;
     changed_ = true;
+}
+
+QString TPattern::StoredExtDataFile() const {
+    // The name stays as it was given (relative, "$" or full) while it still leads to the same
+    // file from where the design is saved; saved into another folder, a relative name would lead
+    // elsewhere, and the full path is written instead.
+    if (!HasExternalData() || ResolvedDataFile(extDataFile_, fileName_) == extDataPath_) return extDataFile_;
+    return extDataPath_;
 }
 
 void TPattern::SetExtDataTable(const QString &tableName) {
@@ -228,7 +263,12 @@ void TPattern::ReadDataSection(const TIniFile &file) {
     const QScopedValueRollback eventsOff(DataEventsEnabled, false);
     const QStringList fields = SplitLines(UnescapeNewLines(file.ReadString(PatternKeys::Data, PatternKeys::TextElements, QString())));
     const int recordCount = file.ReadInteger(PatternKeys::Data, PatternKeys::RecordCount, 0);
-    if (recordCount <= 0) return;
+    // The design holds the records its file holds: a count beyond its record lines (a damaged or
+    // made-up file) would otherwise make that many records, millions of empty ones without fields.
+    const int lines = RecordLineCount(file);
+    if (recordCount < 0 || recordCount > lines)
+        throw EInputError(LangString(QStringLiteral("rsBadRecordCount")).arg(recordCount).arg(lines));
+    if (recordCount == 0) return;
     std::vector<int> columns;
     for (const QString &field : fields) {
         const int column = records_->FieldIndex(field);

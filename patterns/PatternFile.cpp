@@ -2,9 +2,11 @@
 // section per element ("PatternElement_" + its name, back-most first) and the "Data" section.
 
 #include "catalogue/SizeTypeCatalogue.h"
+#include "patterns/FileReplace.h"
 #include "patterns/Pattern.h"
 #include "patterns/PatternFileKeys.h"
 #include "patterns/Patterns.h"
+#include "platform/Errors.h"
 #include "platform/FileDialogs.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
@@ -21,6 +23,48 @@ namespace {
 const char *const kAlignmentNames[] = {"Left", "Right", "Center"};
 const char *const kLayoutNames[] = {"Top", "Center", "Bottom"};
 
+// The file as a design. Any file may be named as one (a picture dropped on the window, a wrong
+// argument of a batch run): one that holds NUL bytes is no text, and every design has the section
+// "Pattern options", which the Windows version writes as well. Reading anything else as a design
+// would give an empty page instead of saying what is wrong.
+TIniFile ReadDesign(const QString &fileName) {
+    QFile in(fileName);
+    if (!in.open(QIODevice::ReadOnly)) throw EInputError(QStringLiteral("%1: %2").arg(fileName, in.errorString()));
+    const QByteArray bytes = in.readAll();
+    TIniFile file;
+    file.SetFileName(fileName);
+    if (!bytes.contains('\0')) file.ParseBytes(bytes);
+    if (!file.SectionExists(PatternKeys::Options)) throw EInputError(LangString(QStringLiteral("rsNotADesign")).arg(fileName));
+    return file;
+}
+
+// A save that was stopped before it finished leaves its new content, complete, beside the design
+// (see FileReplace). Opening the design offers it back. Neither answer deletes anything: Yes puts
+// the content in place and the design becomes the backup, as the save would have done; No sets
+// the content aside under a name of its own. The box cannot tell a person's No from a box closed
+// unanswered (Esc and the title bar give No), and a batch run takes the default (Yes) with no one
+// to read the question, so deleting on either answer could lose the last thing a user saved.
+void OfferUnsavedContent(const QString &fileName) {
+    if (!FileReplace::HasLeftover(fileName)) return;
+    const QString staged = FileReplace::StagedName(fileName);
+    try {
+        ReadDesign(staged);
+    } catch (const EInputError &) {
+        return;  // not something a save wrote: not ours to move
+    }
+    const QString backup = TPattern::BackupFileName(fileName);
+    const QString aside = FileReplace::AsideName(fileName);
+    const auto shown = [](const QString &name) { return QFileInfo(name).fileName(); };
+    const QString question =
+        LangString(QStringLiteral("rsRecoverUnsaved")).arg(shown(fileName), shown(staged), shown(backup), shown(aside));
+    if (MessageDlg(question, TMsgDlgType::mtConfirmation, mbYes | mbNo) == TModalResult::mrYes) {
+        FileReplace::CommitStaged(fileName, backup);
+    } else {
+        // QFile::rename never overwrites: should the name be taken meanwhile, the content stays
+        // where it is and is offered again next time.
+        QFile::rename(staged, aside);
+    }
+}
 
 }  // namespace
 
@@ -30,11 +74,12 @@ QString TPattern::BackupFileName(const QString &fileName) {
 }
 
 void TPattern::Load() {
+    OfferUnsavedContent(fileName_);
     if (!QFileInfo(fileName_).isFile()) {
         MessageDlg(QStringLiteral("File not exists !! \r\n") + fileName_, TMsgDlgType::mtError, mbOK);
         return;
     }
-    const TIniFile file(fileName_);
+    const TIniFile file = ReadDesign(fileName_);
     TPatternSizeTypes *catalogue = SizeTypeCatalogue();
     const QString sizeTypeName = file.ReadString(PatternKeys::Options, PatternKeys::PatternSizeType, QString());
     TPatternSizeType *sizeType = sizeTypeName.isEmpty() || !catalogue ? nullptr : catalogue->FindSizeType(sizeTypeName);
@@ -116,14 +161,13 @@ bool TPattern::Save() {
     if (!hasFile_ && !savingAs_) return SaveAs();
 
     TIniFile file;
-    file.SetFileName(fileName_);
     file.WriteFloat(PatternKeys::Options, PatternKeys::Width, GetWidth());
     file.WriteFloat(PatternKeys::Options, PatternKeys::Height, GetHeight());
     file.WriteInteger(PatternKeys::Options, PatternKeys::Orientation, orientation_);
     if (sizeType_) file.WriteString(PatternKeys::Options, PatternKeys::PatternSizeType, sizeType_->Name);
     else if (!unknownSizeTypeName_.isEmpty()) file.WriteString(PatternKeys::Options, PatternKeys::PatternSizeType, unknownSizeTypeName_);
     if (patternType_) file.WriteString(PatternKeys::Options, PatternKeys::PatternType, patternType_->Name);
-    file.WriteString(PatternKeys::Options, PatternKeys::ExtDataFile, extDataFile_);
+    file.WriteString(PatternKeys::Options, PatternKeys::ExtDataFile, StoredExtDataFile());
     file.WriteString(PatternKeys::Options, PatternKeys::ExtDataTable, extDataTable_);
     file.WriteInteger(PatternKeys::Options, PatternKeys::UserColumns, UserColumns);
     file.WriteInteger(PatternKeys::Options, PatternKeys::UserRows, UserRows);
@@ -161,32 +205,7 @@ bool TPattern::Save() {
     }
     WriteDataSection(file);
 
-    // The new content goes to a temporary file first; only once it is safely on disk does the old
-    // file become the backup and the new one take its place.
-    const QString backup = BackupFileName(fileName_);
-    const QString staged = fileName_ + QStringLiteral(".saving");
-    file.SetFileName(staged);
-    if (!file.Save()) {
-        QFile::remove(staged);
-        throw EError(QStringLiteral("%1: %2").arg(fileName_, file.ErrorString()));
-    }
-    if (QFileInfo::exists(fileName_)) {
-        QFile::remove(backup);
-        if (!QFile::rename(fileName_, backup)) {
-            QFile old(fileName_);
-            old.setPermissions(old.permissions() | QFileDevice::WriteOwner);
-            if (!QFile::copy(fileName_, backup) || !QFile::remove(fileName_)) {
-                QFile::remove(staged);
-                throw EError(QStringLiteral("%1: %2").arg(backup, old.errorString()));
-            }
-        }
-    }
-    if (!QFile::rename(staged, fileName_)) {
-        // Put the old file back so that nothing is lost.
-        QFile::copy(backup, fileName_);
-        QFile::remove(staged);
-        throw EError(fileName_);
-    }
+    FileReplace::Replace(fileName_, file.ToUtf8(), BackupFileName(fileName_));
     hasFile_ = true;
     changed_ = false;
     return true;

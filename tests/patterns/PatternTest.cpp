@@ -238,7 +238,7 @@ TEST_F(PatternFile, DamagedFilesGiveAClearResult) {
 
     // A picture that does not decode: the element keeps no picture but the file still loads.
     TestSupport::WriteFile(Path("broken.jpg"), "not a picture");
-    TestSupport::WriteFile(Path("picture.tqp"), "[PatternElement_G]\r\nClassType=TGraphElement\r\nFileName=" +
+    TestSupport::WriteFile(Path("picture.tqp"), "[Pattern options]\r\n[PatternElement_G]\r\nClassType=TGraphElement\r\nFileName=" +
                                                     Path("broken.jpg").toUtf8() + "\r\n");
     TPattern picture(Path("picture.tqp"));
     picture.Load();
@@ -248,7 +248,7 @@ TEST_F(PatternFile, DamagedFilesGiveAClearResult) {
 }
 
 TEST_F(PatternFile, DataSectionWithTooFewValuesNamesTheRecordAndKeepsTheRecords) {
-    TestSupport::WriteFile(Path("data.tqp"), "[PatternElement_A]\r\nClassType=TTextElement\r\nText=own\r\n"
+    TestSupport::WriteFile(Path("data.tqp"), "[Pattern options]\r\n[PatternElement_A]\r\nClassType=TTextElement\r\nText=own\r\n"
                                              "[PatternElement_B]\r\nClassType=TTextElement\r\n"
                                              "[Data]\r\nTextElements=A#NEWLINE#B#NEWLINE#\r\nRecordCount=3\r\n"
                                              "Record1=a1#NEWREC#b1#NEWREC#\r\nRecord2=a2#NEWREC#\r\nRecord3=a3#NEWREC#b3#NEWREC#\r\n");

@@ -102,7 +102,7 @@ TEST_F(WindowsFile, ATemplateReplacesTheRecordsOfTheDesign) {
     for (int i = 0; i < 4; ++i) p->InsertRecord();
     t->SetText("old");
     ASSERT_EQ(p->Records().RecordCount(), 5);
-    TestSupport::WriteFile(Path("plain.tqp"), "[PatternElement_Only]\r\nClassType=TTextElement\r\nText=from template\r\n");
+    TestSupport::WriteFile(Path("plain.tqp"), "[Pattern options]\r\n[PatternElement_Only]\r\nClassType=TTextElement\r\nText=from template\r\n");
     p->LoadTemplate(Path("plain.tqp"), nullptr, SizeType("ptBusinessCards"));
     EXPECT_EQ(Names(*p), QStringList{"Only"});
     EXPECT_EQ(p->Records().RecordCount(), 1);

@@ -1,0 +1,226 @@
+#include "PatternFixture.h"
+#include "patterns/FileReplace.h"
+
+#include <QFile>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Step = FileReplace::Step;
+
+const char *StepName(Step step) {
+    switch (step) {
+    case Step::Staged: return "staged";
+    case Step::BackedUp: return "backed up";
+    case Step::Replaced: return "replaced";
+    }
+    return "?";
+}
+
+// Moves a file's modification time `seconds` into the past: file times tick coarsely, and a design
+// saved a moment before a stopped save could otherwise look as new as what that save left.
+void Age(const QString &fileName, int seconds) {
+    const std::filesystem::path path(QFile::encodeName(fileName).toStdString());
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(seconds));
+}
+
+class InterruptedSave : public PatternFixture {
+protected:
+    void TearDown() override {
+        FileReplace::SetStepHook({});
+        PatternFixture::TearDown();
+    }
+    // The bytes a design of one text element saves to.
+    QByteArray DesignBytes(const QString &text) {
+        TPattern p(Path("reference.tqp"));
+        AddText(p)->SetText(text);
+        EXPECT_TRUE(p.Save());
+        return TestSupport::ReadFile(p.FileName());
+    }
+    // A design saved with "version 1", then changed to "version 2" and not saved yet.
+    std::unique_ptr<TPattern> SavedThenChanged(const QString &name) {
+        auto p = NewPattern(name);
+        AddText(*p)->SetText("version 1");
+        EXPECT_TRUE(p->Save());
+        Age(p->FileName(), 60);
+        static_cast<TTextElement *>(p->FindElement("Tekst1"))->SetText("version 2");
+        return p;
+    }
+    static QString TextOf(TPattern &p) { return static_cast<TTextElement *>(p.FindElement("Tekst1"))->Text(); }
+};
+
+struct Stop {
+    Step step;
+    bool replaced;  // the design's name holds the new content already
+};
+const Stop kStops[] = {{Step::Staged, false}, {Step::BackedUp, false}, {Step::Replaced, true}};
+
+TEST_F(InterruptedSave, AKilledSaveLeavesAWholeDesignAndNothingIsLost) {
+    const QByteArray oldBytes = DesignBytes("version 1"), newBytes = DesignBytes("version 2");
+    for (const Stop &stop : kStops) {
+        SCOPED_TRACE(StepName(stop.step));
+        const QString name = QStringLiteral("killed-%1.tqp").arg(static_cast<int>(stop.step));
+        auto p = SavedThenChanged(name);
+        const QString design = p->FileName();
+        ASSERT_EQ(TestSupport::ReadFile(design), oldBytes);
+
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Killed for real: no destructor, no clean-up runs, as when the power goes.
+            FileReplace::SetStepHook([&stop](Step reached) {
+                if (reached == stop.step) ::kill(::getpid(), SIGKILL);
+            });
+            try {
+                p->Save();
+            } catch (...) {
+                _exit(2);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save did not reach the step";
+
+        EXPECT_EQ(TestSupport::ReadFile(design), stop.replaced ? newBytes : oldBytes);
+        if (stop.step != Step::Staged) EXPECT_EQ(TestSupport::ReadFile(TPattern::BackupFileName(design)), oldBytes);
+
+        // Opening it offers what the stopped save left; the default answer takes it.
+        boxes.shown.clear();
+        TPattern back(design);
+        back.Load();
+        EXPECT_EQ(boxes.shown.size(), stop.replaced ? 0u : 1u);
+        EXPECT_EQ(TextOf(back), "version 2");
+        EXPECT_EQ(TestSupport::ReadFile(design), newBytes);
+        EXPECT_EQ(TestSupport::ReadFile(TPattern::BackupFileName(design)), oldBytes);
+        EXPECT_FALSE(QFile::exists(FileReplace::StagedName(design)));
+    }
+}
+
+TEST_F(InterruptedSave, ASaveThatFailsAtAStepKeepsAWholeDesignAndStaysChanged) {
+    const QByteArray oldBytes = DesignBytes("version 1"), newBytes = DesignBytes("version 2");
+    for (const Stop &stop : kStops) {
+        SCOPED_TRACE(StepName(stop.step));
+        auto p = SavedThenChanged(QStringLiteral("failed-%1.tqp").arg(static_cast<int>(stop.step)));
+        const QString design = p->FileName();
+        FileReplace::SetStepHook([&stop](Step reached) {
+            if (reached == stop.step) throw EError("stopped");
+        });
+        EXPECT_THROW(p->Save(), EError);
+        FileReplace::SetStepHook({});
+        EXPECT_TRUE(p->Changed());
+        EXPECT_EQ(TestSupport::ReadFile(design), stop.replaced ? newBytes : oldBytes);
+        // The save said it failed: nothing is left to offer on the next opening.
+        EXPECT_FALSE(QFile::exists(FileReplace::StagedName(design)));
+        boxes.shown.clear();
+        TPattern back(design);
+        back.Load();
+        EXPECT_TRUE(boxes.shown.empty());
+    }
+}
+
+TEST_F(InterruptedSave, ADesignNamedLikeItsBackupIsKept) {
+    // "x.tq~" is its own backup name: making the backup must not remove the design first.
+    auto p = NewPattern("named.tq~");
+    AddText(*p)->SetText("version 1");
+    ASSERT_TRUE(p->Save());
+    static_cast<TTextElement *>(p->FindElement("Tekst1"))->SetText("version 2");
+    ASSERT_TRUE(p->Save());
+    TPattern back(p->FileName());
+    back.Load();
+    EXPECT_EQ(TextOf(back), "version 2");
+}
+
+// What a stopped save left beside a design, and what opening the design makes of it.
+class UnsavedContent : public PatternFixture {
+protected:
+    static QByteArray Design(const char *text) {
+        return QByteArray("[Pattern options]\r\nWidth=50\r\n[PatternElement_T]\r\nClassType=TTextElement\r\nText=") + text + "\r\n";
+    }
+    QString design = Path("design.tqp");
+    QString staged = Path("design.tqp.saving");
+};
+
+TEST_F(UnsavedContent, EachAnswerKeepsBothContents) {
+    struct Case {
+        const char *name;
+        bool designThere;
+        bool asideTaken;  // "design.unsaved.tqp" exists already
+        TModalResult answer;
+        const char *loaded;  // the text the opened design shows; none when it did not open
+        QString aside;       // where the unsaved content was set aside, or none
+    } cases[] = {
+        {"Yes", true, false, TModalResult::mrYes, "unsaved", {}},
+        {"Yes without a design", false, false, TModalResult::mrYes, "unsaved", {}},
+        {"No", true, false, TModalResult::mrNo, "saved", "design.unsaved.tqp"},
+        {"No with the aside name taken", true, true, TModalResult::mrNo, "saved", "design.unsaved2.tqp"},
+        {"No without a design", false, false, TModalResult::mrNo, nullptr, "design.unsaved.tqp"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &leftover : QDir(tempDir.path()).entryList(QDir::Files)) QFile::remove(Path(leftover));
+        if (c.designThere) {
+            TestSupport::WriteFile(design, Design("saved"));
+            Age(design, 60);
+        }
+        if (c.asideTaken) TestSupport::WriteFile(Path("design.unsaved.tqp"), "someone else's");
+        TestSupport::WriteFile(staged, Design("unsaved"));
+        boxes.shown.clear();
+        boxes.answers = {c.answer};
+
+        TPattern p(design);
+        p.Load();
+        ASSERT_GE(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].buttons, TMsgDlgButtons(mbYes | mbNo));
+        const QString asideName = c.asideTaken ? "design.unsaved2.tqp" : "design.unsaved.tqp";
+        EXPECT_EQ(boxes.shown[0].text, LangString("rsRecoverUnsaved").arg("design.tqp", "design.tqp.saving", "design.tq~", asideName))
+            << boxes.shown[0].text.toStdString();
+        if (c.loaded) EXPECT_EQ(static_cast<TTextElement *>(p.FindElement("T"))->Text(), c.loaded);
+        else EXPECT_FALSE(p.HasFile());
+        EXPECT_FALSE(QFile::exists(staged));
+        if (c.answer == TModalResult::mrYes) {
+            EXPECT_EQ(TestSupport::ReadFile(design), Design("unsaved"));
+            EXPECT_EQ(QFile::exists(Path("design.tq~")), c.designThere);
+            if (c.designThere) EXPECT_EQ(TestSupport::ReadFile(Path("design.tq~")), Design("saved"));
+        } else {
+            EXPECT_EQ(TestSupport::ReadFile(Path(c.aside)), Design("unsaved"));
+            EXPECT_EQ(QFile::exists(design), c.designThere);
+            if (c.designThere) EXPECT_EQ(TestSupport::ReadFile(design), Design("saved"));
+        }
+        if (c.asideTaken) EXPECT_EQ(TestSupport::ReadFile(Path("design.unsaved.tqp")), "someone else's");
+    }
+}
+
+TEST_F(UnsavedContent, OnlyANewerDesignIsOffered) {
+    struct Case {
+        const char *name;
+        QByteArray leftover;
+        int leftoverAge, designAge;  // seconds into the past
+    } cases[] = {
+        {"older than the design", Design("unsaved"), 120, 60},
+        {"not a design", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), 0, 60},
+        {"without its section", "[PatternElement_T]\r\nText=x\r\n", 0, 60},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::WriteFile(design, Design("saved"));
+        TestSupport::WriteFile(staged, c.leftover);
+        Age(design, c.designAge);
+        Age(staged, c.leftoverAge);
+        boxes.shown.clear();
+        TPattern p(design);
+        p.Load();
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_EQ(static_cast<TTextElement *>(p.FindElement("T"))->Text(), "saved");
+        // Left where it is, untouched: it is not ours to move.
+        EXPECT_EQ(TestSupport::ReadFile(staged), c.leftover);
+    }
+}
+
+}  // namespace
