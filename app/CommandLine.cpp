@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -121,6 +122,8 @@ int RunBatchPrint(const QStringList &arguments, QString *errors) {
 
 int RunBatchPrint(int argc, char **argv) {
     qInstallMessageHandler(QuietToolkit);
+    // A file-size limit makes a write fail (and the run say so) instead of killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::unique_ptr<QGuiApplication> app;
     if (!QCoreApplication::instance()) {
         // A batch run needs fonts and painting, not a display.

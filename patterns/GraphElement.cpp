@@ -2,6 +2,7 @@
 #include "patterns/Pattern.h"
 #include "patterns/PictureFile.h"
 #include "platform/MessageBoxes.h"
+#include "platform/PathKind.h"
 #include "platform/PictureLoader.h"
 #include "settings/LanguageStrings.h"
 
@@ -26,23 +27,25 @@ std::shared_ptr<const TPicture> TGraphElement::Picture() const {
 }
 
 bool TGraphElement::LoadPicture(const QString &fileName) {
-    if (!fileName.isEmpty() && !QFileInfo(fileName).isFile()) {
-        MessageDlg(LangString(QStringLiteral("rsFileNotExists")).arg(fileName), TMsgDlgType::mtError, mbOK);
-        return false;
-    }
-    if (control_) {
-        if (fileName.isEmpty()) {
-            picture_ = PictureLoader::NoFilePicture();
+    if (!fileName.isEmpty()) {
+        // A pattern with an editor shows the picture at once; one without only needs to know the
+        // file is there, and decodes it when first drawn.
+        PictureLoader::TLoadResult result;
+        if (control_) {
+            result = PictureLoader::Load(fileName);
         } else {
-            const PictureLoader::TLoadResult result = PictureLoader::Load(fileName);
-            if (result.status != PictureLoader::TLoadResult::Ok) {
-                MessageDlg(LangString(QStringLiteral("rsWrongFileFormat")), TMsgDlgType::mtError, mbOK);
-                return false;
-            }
-            picture_ = result.picture;
+            const TPathKind kind = PathKind(fileName);
+            result.status = kind == TPathKind::Missing    ? PictureLoader::TLoadResult::FileMissing
+                            : kind == TPathKind::NotAFile ? PictureLoader::TLoadResult::NotAFile
+                                                          : PictureLoader::TLoadResult::Ok;
         }
+        if (result.status != PictureLoader::TLoadResult::Ok) {
+            MessageDlg(PictureLoadMessage(fileName, result), TMsgDlgType::mtError, mbOK);
+            return false;
+        }
+        picture_ = result.picture;
     } else {
-        picture_.reset();
+        picture_ = control_ ? PictureLoader::NoFilePicture() : nullptr;
     }
     if (fileName != fileName_) SetChanged();
     fileName_ = fileName;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <vector>
 
 TPattern::TPattern(const QString &fileName, TPatterns *owner) : owner_(owner), records_(std::make_unique<TMemoryTable>()) {
     records_->SetOnRecordChanged([this] { OnRecordChanged(records_.get()); });
@@ -143,13 +144,22 @@ TElement *TPattern::FindElement(const QString &name) const {
 }
 
 void TPattern::NameElement(TElement *element, const QString &prefix) {
-    for (int n = 1;; ++n) {
-        try {
-            element->SetName(prefix + QString::number(n));
-            return;
-        } catch (const EElemName &) {
-        }
+    // Among the numbers 1 to count + 1 one is always free: mark the ones the other elements use
+    // (names ignore letter case) and take the first that is not. One pass, so that a design of
+    // thousands of elements named like the defaults still loads at once.
+    const size_t count = elements_.size();
+    std::vector<bool> taken(count + 2, false);
+    for (const TElement *other : elements_) {
+        if (other == element || !other->Name().startsWith(prefix, Qt::CaseInsensitive)) continue;
+        bool isNumber = false;
+        const qsizetype n = QStringView(other->Name()).mid(prefix.size()).toLongLong(&isNumber);
+        if (isNumber && n >= 1 && static_cast<size_t>(n) <= count + 1 &&
+            other->Name().compare(prefix + QString::number(n), Qt::CaseInsensitive) == 0)
+            taken[static_cast<size_t>(n)] = true;
     }
+    size_t n = 1;
+    while (taken[n]) ++n;
+    element->SetName(prefix + QString::number(n));
 }
 
 TElement *TPattern::AddElement(ElementKind kind, QPointF position, QSizeF size) {

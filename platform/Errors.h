@@ -15,6 +15,13 @@ private:
     QString message_;
 };
 
+// An input of the user's that cannot be read: a data table, a picture, a file that is not a design.
+// A batch run reports these as unreadable input rather than as a failed print.
+class EInputError : public EError {
+public:
+    using EError::EError;
+};
+
 // The text of any exception, for the command boundary.
 inline QString ErrorMessage(const std::exception &e) {
     if (const auto *error = dynamic_cast<const EError *>(&e)) return error->Message();

@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PrinterDevice.h"
+#include "printing/OutputFile.h"
 #include "printing/PatternCanvas.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintRun.h"
@@ -82,6 +83,9 @@ int RunBatchJob(const TBatchJob &o, QString *errors) {
     const QString design = QFileInfo(o.design).absoluteFilePath();
     if (!QFileInfo(design).isFile())
         return Fail(errors, beUnreadable, QStringLiteral("tessara: the design \"%1\" does not exist").arg(o.design));
+    const QString outputPath = o.output.isEmpty() ? o.png : o.output;
+    if (!outputPath.isEmpty() && TOutputFile::SameFile(outputPath, design))
+        return Fail(errors, beBadArguments, QStringLiteral("tessara: the output \"%1\" is the design itself").arg(outputPath));
     std::unique_ptr<TPattern> pattern;
     {
         LoadReports reports;
@@ -99,9 +103,16 @@ int RunBatchJob(const TBatchJob &o, QString *errors) {
     }
 
     QuietBoxes quiet;
+    // Pages go to a temporary file beside the target, renamed into place only when complete.
+    std::unique_ptr<TOutputFile> outputFile;
+    try {
+        if (!outputPath.isEmpty()) outputFile = std::make_unique<TOutputFile>(outputPath);
+    } catch (const EError &e) {
+        return Fail(errors, bePrintFailed, QStringLiteral("tessara: ") + e.Message());
+    }
     std::shared_ptr<TQtPrinterDevice> device;
     if (!o.output.isEmpty()) {
-        device = TQtPrinterDevice::PdfFile(QFileInfo(o.output).absoluteFilePath());
+        device = TQtPrinterDevice::PdfFile(outputFile->TemporaryPath());
     } else if (!o.printer.isEmpty()) {
         if (!TQtPrinterDevice::QueueExists(o.printer))
             return Fail(errors, beBadArguments, QStringLiteral("tessara: there is no printer named \"%1\"").arg(o.printer));
@@ -112,6 +123,7 @@ int RunBatchJob(const TBatchJob &o, QString *errors) {
     try {
         TPatternCanvas canvas(nullptr, pattern.get(), pdScreen);
         SetUpCanvas(canvas, o);
+        canvas.CheckRecordRange();
         const int savedRecNo = pattern->CurrentDataSet().RecNo();
         if (!o.png.isEmpty()) {
             if (o.page > canvas.PageCount())
@@ -128,12 +140,22 @@ int RunBatchJob(const TBatchJob &o, QString *errors) {
                 canvas.DrawPage(o.page);
             }
             pattern->GoToRecord(savedRecNo);
-            if (!image.save(o.png, "PNG"))
+            if (!image.save(outputFile->TemporaryPath(), "PNG"))
                 return Fail(errors, bePrintFailed, QStringLiteral("tessara: cannot write \"%1\"").arg(o.png));
-            return beDone;
+        } else {
+            {
+                TPrinterJob job(*device->Printer());
+                RunPrint(canvas, job, savedRecNo);
+            }
+            // The printer lets go of its file when it goes; only then is the file checked.
+            SetCurrentPrinter(nullptr);
+            device.reset();
         }
-        TPrinterJob job(*device->Printer());
-        RunPrint(canvas, job, savedRecNo);
+        if (outputFile) outputFile->Commit();
+    } catch (const ERecordRangeError &e) {
+        return Fail(errors, beBadArguments, QStringLiteral("tessara: ") + e.Message());
+    } catch (const EInputError &e) {
+        return Fail(errors, beUnreadable, QStringLiteral("tessara: %1: %2").arg(o.design, e.Message()));
     } catch (const std::exception &e) {
         return Fail(errors, bePrintFailed, QStringLiteral("tessara: printing failed: %1").arg(ErrorMessage(e)));
     }

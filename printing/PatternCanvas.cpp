@@ -4,11 +4,13 @@
 #include "patterns/Pattern.h"
 #include "patterns/PictureFile.h"
 #include "platform/Picture.h"
+#include "settings/LanguageStrings.h"
 
 #include <QPainter>
 #include <QThread>
 #include <QScopedValueRollback>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -41,6 +43,12 @@ void TPatternCanvas::LoadLayoutFromPattern() {
     }
     if (Rows < 1) Rows = 1;
     if (Columns < 1) Columns = 1;
+    // The largest paper (A0's long side) holds this many copies of at least a millimetre along
+    // an axis; a damaged or hostile file must not make the run lay out millions of cells.
+    constexpr double kLargestSheetMm = 1189;
+    const double copyWidth = std::max(1.0, Pattern->GetWidth()), copyHeight = std::max(1.0, Pattern->GetHeight());
+    if (Columns * copyWidth > kLargestSheetMm || Rows * copyHeight > kLargestSheetMm)
+        throw EInputError(LangString(QStringLiteral("rsLayoutTooLarge")).arg(Columns).arg(Rows));
 }
 
 TDeviceMapping TPatternCanvas::Mapping() const { return DeviceMapping(Dest, Scale); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/PrintRange.h"
+#include "platform/Errors.h"
 #include "printing/PrinterUnits.h"
 
 #include <QPointF>
@@ -13,6 +14,12 @@
 class QPainter;
 class TPattern;
 class TPicture;
+
+// A record range that asks for records the data does not hold.
+class ERecordRangeError : public EError {
+public:
+    using EError::EError;
+};
 
 enum TCanvasOption : uint8_t { coMirror = 1, coFrame = 2, coCenter = 4 };
 enum TCropMarks : uint8_t { cmNone = 0, cmCross = 1, cmEdge = 2 };
@@ -50,8 +57,12 @@ public:
 
     void SetScale(int percent) { Scale = percent; }
     // The sheet layout of the pattern's product: the catalogue's, or the pattern's own for the
-    // user-defined size.
+    // user-defined size. A layout that no sheet can hold (copies under a millimetre, or more of
+    // them than fit on the largest paper) is an EInputError, before any cell is drawn.
     void LoadLayoutFromPattern();
+    // Throws ERecordRangeError when a listed record lies beyond the data, naming the number of
+    // records; "All" and "Current" always fit.
+    void CheckRecordRange();
 
     // --- geometry and drawing ----------------------------------------------------------------
     QPointF CellOrigin(int row, int column) const;

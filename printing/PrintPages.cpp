@@ -17,6 +17,14 @@ void TPatternCanvas::SetRecordRange(const QString &text) {
     ParseRangeList(text, RecordRanges);
 }
 
+void TPatternCanvas::CheckRecordRange() {
+    if (IsCurrent() || IsAll()) return;
+    const int records = Pattern->CurrentDataSet().RecordCount();
+    for (const TPrintRange &r : RecordRanges)
+        if (r.First < 1 || r.Last > records)
+            throw ERecordRangeError(LangString(QStringLiteral("rsRecordRangeBeyondData")).arg(r.First).arg(r.Last).arg(records));
+}
+
 void TPatternCanvas::SetPositions(const QString &text) {
     Positions.clear();
     if (text.trimmed().isEmpty()) return;

@@ -11,13 +11,25 @@
 
 void RunPrint(TPatternCanvas &canvas, IPrintJob &job, int savedRecNo, const TPrintRunHooks &hooks) {
     TPattern *pattern = canvas.Pattern;
+    // The data goes back to the record the user stood on. After an error that puts it back as well
+    // as it can: the same damaged record may fail again, and nothing may throw while the first
+    // error is on its way to the user.
     struct Restore {
         TPattern *pattern;
         int recNo;
         const TPrintRunHooks &hooks;
-        ~Restore() {
+        bool done = false;
+        void Now() {
+            done = true;
             if (hooks.ShowIdle) hooks.ShowIdle();
             pattern->GoToRecord(recNo);
+        }
+        ~Restore() {
+            if (done) return;
+            try {
+                Now();
+            } catch (...) {
+            }
         }
     } restore{pattern, savedRecNo, hooks};
 
@@ -48,6 +60,6 @@ void RunPrint(TPatternCanvas &canvas, IPrintJob &job, int savedRecNo, const TPri
         MessageDlg(LangString(QStringLiteral("rsPrintingWasTerminated")), TMsgDlgType::mtInformation, mbOK);
         throw;
     }
-    if (hooks.ShowIdle) hooks.ShowIdle();
+    restore.Now();
     MessageDlg(LangString(QStringLiteral("rsPrintingWasFinished")), TMsgDlgType::mtInformation, mbOK);
 }

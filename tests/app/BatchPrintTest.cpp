@@ -1,9 +1,12 @@
+#include "../data/DataTestHelpers.h"
 #include "PatternFixture.h"
 #include "platform/PrinterDevice.h"
 #include "app/CommandLine.h"
 #include "printing/BatchJob.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 
@@ -112,6 +115,77 @@ TEST_F(BatchPrint, PageAsPictureAtAZoom) {
     EXPECT_EQ(Run({"--print", design, "--png", png, "--page", "9"}), beBadArguments);
 }
 
+// A design whose names come from a dBase table with a memo column; the memo of record
+// `damagedRecord` (1-based; 0 for none) points past the end of the memo file.
+QString MemoDesign(const QString &folder, int damagedRecord) {
+    QByteArray memo(512, '\0');
+    memo[0] = 3;  // the next free block
+    for (const char *text : {"Ann Memo", "Bob Memo"}) {
+        QByteArray block = QByteArray(text) + "\x1A\x1A";
+        block.resize(512, '\0');
+        memo += block;
+    }
+    std::vector<std::vector<QByteArray>> rows = {{"1"}, {"2"}};
+    if (damagedRecord > 0) rows[static_cast<size_t>(damagedRecord - 1)] = {"9999"};
+    TestSupport::WriteFile(folder + "/people.dbf", DataTest::MakeDbf(0x83, 0, {{"NOTE", 'M', 10}}, rows));
+    TestSupport::WriteFile(folder + "/people.dbt", memo);
+    TestSupport::WriteFile(folder + "/memo.tqp",
+                           "[Pattern options]\r\nWidth=85\r\nHeight=55\r\nPatternSizeType=ptBusinessCards\r\n"
+                           "ExtDataFile=" + (folder + "/people.dbf").toUtf8() +
+                               "\r\n[PatternElement_Name]\r\nClassType=TTextElement\r\nLeft=5\r\nTop=5\r\nWidth=60\r\n"
+                               "Height=10\r\nDataColumn=NOTE\r\nText=x\r\n");
+    return folder + "/memo.tqp";
+}
+
+// Every fault ends the run with its own exit code and one line that names what went wrong; none
+// takes the program down, and none leaves a partial file at the target or harms the design.
+TEST_F(BatchPrint, FaultsEndInTheirExitCodeWithOneLine) {
+    const QString design = MakeDesign();
+    const QByteArray designBytes = TestSupport::ReadFile(design);
+    struct Case {
+        const char *what;
+        QStringList args;
+        int code;
+        const char *said;
+    };
+    const std::vector<Case> cases = {
+        {"records beyond the data", {"--print", design, "--output", Path("r.pdf"), "--records", "7-9"}, beBadArguments, "3"},
+        {"the design as its own PDF", {"--print", design, "--output", design}, beBadArguments, "design itself"},
+        {"the design as its own picture", {"--print", design, "--png", design}, beBadArguments, "design itself"},
+        {"a device as the PDF", {"--print", design, "--output", "/dev/full"}, bePrintFailed, "/dev/full"},
+        {"a folder that does not exist", {"--print", design, "--output", Path("no/such/folder/x.pdf")}, bePrintFailed,
+         "no/such/folder/x.pdf"},
+        {"a folder as the PDF", {"--print", design, "--output", tempDir.path()}, bePrintFailed, "not a regular file"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(Run(c.args), c.code) << c.what << ": " << errors.toStdString();
+        EXPECT_EQ(errors.count('\n'), 1) << c.what << ": " << errors.toStdString();
+        EXPECT_TRUE(errors.contains(c.said)) << c.what << ": " << errors.toStdString();
+    }
+    EXPECT_EQ(TestSupport::ReadFile(design), designBytes);
+    EXPECT_FALSE(QFileInfo::exists(Path("r.pdf")));
+    QFileInfo device("/dev/full");
+    EXPECT_FALSE(device.isFile());  // still the device
+    EXPECT_TRUE(QDir(tempDir.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A damaged memo is a data error (exit 2) whether it is met at the start of the run or part-way;
+// an earlier PDF at the target stays whole, and no temporary file is left beside it.
+TEST_F(BatchPrint, DamagedDataEndsTheRunAndKeepsTheEarlierPdf) {
+    const QString pdf = Path("kept.pdf");
+    ASSERT_EQ(Run({"--print", MemoDesign(tempDir.path(), 0), "--output", pdf}), beDone) << errors.toStdString();
+    const QByteArray before = TestSupport::ReadFile(pdf);
+    ASSERT_TRUE(before.trimmed().endsWith("%%EOF"));
+    for (int damaged : {1, 2}) {
+        const int code = Run({"--print", MemoDesign(tempDir.path(), damaged), "--output", pdf, "--records", "All"});
+        EXPECT_EQ(code, beUnreadable) << "record " << damaged << ": " << errors.toStdString();
+        EXPECT_EQ(errors.count('\n'), 1) << errors.toStdString();
+        EXPECT_TRUE(errors.contains("people.dbt")) << errors.toStdString();
+        EXPECT_EQ(TestSupport::ReadFile(pdf), before);
+    }
+    EXPECT_TRUE(QDir(tempDir.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
 // Help and version are answered by the program itself, with no display and no window, whatever
 // else the command line holds.
 TEST(CommandLine, HelpAndVersionNeedNoDisplay) {
@@ -137,6 +211,23 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay) {
         EXPECT_EQ(process.exitCode(), 0) << c.args.join(' ').toStdString();
         EXPECT_TRUE(QString::fromUtf8(process.readAllStandardOutput()).contains(c.expected)) << c.args.join(' ').toStdString();
     }
+}
+
+// A file-size limit makes the PDF write fail part-way: the program says so (exit 3) instead of
+// being killed by the system or reporting success, and leaves no file behind.
+TEST_F(BatchPrint, AFileSizeLimitIsAFailedWrite) {
+    const QString design = MakeDesign();
+    const QString pdf = Path("limited.pdf");
+    QProcess process;
+    process.start("/bin/sh", {"-c", "ulimit -f 4 && exec \"$0\" \"$@\"", QCoreApplication::applicationDirPath() + "/tessara",
+                              "--print", design, "--output", pdf});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString said = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), bePrintFailed) << said.toStdString();
+    EXPECT_TRUE(said.contains("limited.pdf") && said.contains("larger than the system allows")) << said.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(QDir(tempDir.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 }  // namespace

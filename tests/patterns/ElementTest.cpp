@@ -21,6 +21,27 @@ TEST_F(Elements, NewElementsNameThemselvesAndNumbersAreReused) {
     EXPECT_EQ(AddText(*p)->Name(), "Tekst1");
 }
 
+// A new element takes the first default name no other element has, letter case ignored; names
+// that only look like a number ("Tekst04", "Tekst3x") take none.
+TEST_F(Elements, DefaultNamesSkipOnlyTheNamesTaken) {
+    struct Case {
+        QStringList taken;
+        const char *expected;
+    };
+    const std::vector<Case> cases = {
+        {{}, "Tekst1"},
+        {{"Tekst1", "tekst2"}, "Tekst3"},
+        {{"TEKST1", "Tekst04", "Tekst3x", "Tekst+2"}, "Tekst2"},
+        {{"Tekst2", "Tekst3"}, "Tekst1"},
+        {{"Grafika1", "Tekst1", "Tekst99999999999999999999"}, "Tekst2"},
+    };
+    for (const Case &c : cases) {
+        auto p = NewPattern();
+        for (const QString &name : c.taken) AddText(*p)->SetName(name);
+        EXPECT_EQ(AddText(*p)->Name(), c.expected) << c.taken.join(',').toStdString();
+    }
+}
+
 TEST_F(Elements, NamingRule) {
     auto p = NewPattern();
     TTextElement *a = AddText(*p);

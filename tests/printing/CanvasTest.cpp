@@ -183,6 +183,34 @@ int SilverMarks(const QImage &image, std::set<std::pair<int, int>> *seeds = null
     return groups;
 }
 
+// The user's own grid is bounded by what the largest sheet holds of copies a millimetre or more
+// across; a damaged count is refused before any cell is laid out.
+TEST_F(Canvas, UserGridsBeyondAnySheetAreRefused) {
+    struct Case {
+        int columns, rows;
+        double width, height;
+        bool fits;
+    } cases[] = {
+        {3, 8, 70, 37, true},   {13, 23, 90, 50, true},     {100000, 65536, 70, 37, false},
+        {1189, 1, 0, 1, true},  {1190, 1, 0.5, 1, false},  {1, 40, 10, 30, false},
+    };
+    for (const Case &c : cases) {
+        auto p = NewPattern();
+        p->SetSizeType(SizeType("ptUser"));
+        p->SetWidth(c.width);
+        p->SetHeight(c.height);
+        p->SetOrientation(c.width > c.height ? orLandscape : orPortrait);
+        p->UserColumns = c.columns;
+        p->UserRows = c.rows;
+        TPatternCanvas canvas(nullptr, p.get(), pdScreen);
+        if (c.fits) {
+            EXPECT_NO_THROW(canvas.LoadLayoutFromPattern()) << c.columns << " x " << c.rows;
+        } else {
+            EXPECT_THROW(canvas.LoadLayoutFromPattern(), EInputError) << c.columns << " x " << c.rows;
+        }
+    }
+}
+
 TEST_F(Canvas, CropMarksOfBothKindsSitOnTheGrid) {
     auto p = NewPattern();
     p->SetSizeType(SizeType("ptBusinessCards"));  // 85 x 55, 2 x 5, left 20, top 11

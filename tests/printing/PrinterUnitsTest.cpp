@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -60,6 +62,21 @@ TEST_F(Units, RoundsEdgesHalfToEven) {
     EXPECT_EQ(r.top(), 2);
     EXPECT_EQ(r.left() + r.width(), 2);
     EXPECT_EQ(r.top() + r.height(), 4);
+}
+
+// Coordinates from a damaged file can be anything; turning them into pixels must stay defined.
+TEST_F(Units, RoundingClampsWhatNoDeviceHolds) {
+    const int limit = INT_MAX / 4;
+    const struct {
+        double in;
+        int out;
+    } cases[] = {{-1e300, -limit}, {1e300, limit}, {std::numeric_limits<double>::infinity(), limit},
+                 {std::numeric_limits<double>::quiet_NaN(), 0}, {2.5, 2}, {-3.5, -4}};
+    for (const auto &c : cases) EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
+    const TDeviceMapping printer = DeviceMapping(pdPrinter, 100);
+    const QRect r = RoundSingleRect(TSingleRect{static_cast<float>(printer.DeviceX(-1e30)), 0, static_cast<float>(printer.DeviceX(1e30)), 1});
+    EXPECT_EQ(r.left(), -limit);
+    EXPECT_EQ(r.right(), limit - 1);
 }
 
 TEST_F(Units, PrinterMarginsAndMetrics) {
