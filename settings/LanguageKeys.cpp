@@ -80,8 +80,10 @@ const QStringList &SystemLanguageKeys() {
         QStringLiteral("esWrongZoom"),
         // Format strings: fsPageOfPages takes the page number and the page count as %1 and %2.
         QStringLiteral("fsPageOfPages"),
-        // Messages of the print runs beyond the original set.
-        QStringLiteral("rsNoRecordsToPrint"),
+        // Messages beyond the original set: print runs, unreadable input, interrupted saves.
+        QStringLiteral("rsNoRecordsToPrint"), QStringLiteral("rsRecordRangeBeyondData"),
+        QStringLiteral("rsLayoutTooLarge"), QStringLiteral("rsNotAFile"), QStringLiteral("rsPictureTooLarge"),
+        QStringLiteral("rsNotADesign"), QStringLiteral("rsBadRecordCount"), QStringLiteral("rsRecoverUnsaved"),
         // Product keys of the catalogue, used as filters and captions.
         QStringLiteral("ptA4"), QStringLiteral("ptBusinessCards"), QStringLiteral("ptCardboardA4"),
         QStringLiteral("ptCDLabels"), QStringLiteral("ptCertificates"),

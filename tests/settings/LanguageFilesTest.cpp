@@ -140,6 +140,13 @@ TEST_P(LanguageFile, FormatStringsCarryExactlyTheirPlaceholders) {
         {"rsPatternWasChanged", {"%1"}},  // the pattern's file name
         {"fsPageOfPages", {"%1", "%2"}},  // page number, page count
         {"esWrongZoom", {"%1", "%2", "%3"}},  // the typed text, the smallest and largest zoom
+        {"rsRecordRangeBeyondData", {"%1", "%2", "%3"}},  // the range's first and last record, the count
+        {"rsLayoutTooLarge", {"%1", "%2"}},               // columns, rows
+        {"rsNotAFile", {"%1"}},                           // the path
+        {"rsPictureTooLarge", {"%1", "%2"}},              // width, height in pixels
+        {"rsNotADesign", {"%1"}},                         // the file name
+        {"rsBadRecordCount", {"%1", "%2"}},               // the count the file gives, the records it holds
+        {"rsRecoverUnsaved", {"%1", "%2", "%3", "%4"}},   // design, leftover, backup, kept-aside name
     };
     static const QRegularExpression placeholder(QStringLiteral("%\\d+|%[sdfgxnu]"));
     const QStringList keys = ini.KeyNames("ConstStrings");
