@@ -5,6 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
+  clang-format clang-tidy  # scripts/check-format.sh, scripts/check-tidy.sh (Debian 12: version 14)
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-image-formats-plugins libgl-dev
   libjpeg-dev libwmf-dev libemf2svg-dev
   fonts-urw-base35  # libwmf's metafile player does not start without its font map's fonts
