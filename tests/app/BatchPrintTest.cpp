@@ -72,9 +72,10 @@ TEST_F(BatchPrint, BadArgumentsExitWithOne) {
 }
 
 TEST_F(BatchPrint, UnreadableDesignsExitWithTwo) {
-    TestSupport::WriteFile(Path("class.tqp"), "[PatternElement_X]\r\nClassType=TCircle\r\n");
+    TestSupport::WriteFile(Path("class.tqp"), "[Pattern options]\r\nWidth=90\r\n[PatternElement_X]\r\nClassType=TCircle\r\n");
+    QFile::copy(ApplicationFolder() + "System/Graph/Card_GoldCorner.jpg", Path("picture.tqp"));
     TestSupport::WriteFile(Path("data.tqp"), "[Pattern options]\r\nExtDataFile=" + Path("gone.dbf").toUtf8() + "\r\n");
-    for (const QString &design : {Path("missing.tqp"), Path("class.tqp"), Path("data.tqp")}) {
+    for (const QString &design : {Path("missing.tqp"), Path("class.tqp"), Path("picture.tqp"), Path("data.tqp")}) {
         EXPECT_EQ(Run({"--print", design, "--output", Path("x.pdf")}), beUnreadable) << design.toStdString();
         EXPECT_EQ(errors.count('\n'), 1) << errors.toStdString();
     }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 
 namespace {
@@ -134,6 +135,8 @@ struct Source {
     const char *memo;
     const char *tableName;
 };
+
+void PrintTo(const Source &source, std::ostream *out) { *out << source.name; }
 
 class RobustnessFuzz : public ::testing::TestWithParam<Source> {};
 

@@ -83,7 +83,7 @@ TEST_F(MainForm, ArgumentsOfAnyExtensionAndRepeatsAreOpened) {
 }
 
 TEST_F(MainForm, AnUnreadableFileIsReportedAndTheNextOneStillOpens) {
-    TestSupport::WriteFile(Path("broken.tqp"), "[PatternElement_X]\r\nClassType=TSomethingElse\r\n");
+    TestSupport::WriteFile(Path("broken.tqp"), "[Pattern options]\r\nWidth=90\r\n[PatternElement_X]\r\nClassType=TSomethingElse\r\n");
     const QString good = WriteDesign("good.tqp");
     const int before = OpenPatterns().Count();
     form->SetStartupFiles({Path("broken.tqp"), good});
