@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 
 namespace {
 void MakeGlyphSurface(QImage &bitmap) {
@@ -34,4 +36,13 @@ void MakeColorSwatchGlyph(QImage &bitmap, uint32_t color) {
     QPainter p(&bitmap);
     p.fillRect(QRect(0, 0, 16, 16), Qt::black);
     p.fillRect(QRect(1, 1, 14, 14), QColor::fromRgb(ColorRefToRgb(color)));
+}
+
+QIcon ColorGlyphIcon(bool text, uint32_t color) {
+    QImage image(16, 16, QImage::Format_RGB16);
+    if (text)
+        MakeTextColorGlyph(image, color);
+    else
+        MakeColorSwatchGlyph(image, color);
+    return QIcon(QPixmap::fromImage(image));
 }

@@ -14,6 +14,7 @@
 #include "ui/AboutForm.h"
 #include "ui/ColorGlyphs.h"
 #include "ui/EditorForm.h"
+#include "ui/ElementCommands.h"
 #include "ui/ToolForms.h"
 
 #include <QAbstractEventDispatcher>
@@ -133,15 +134,6 @@ QIcon Icon(const char *name) {
     return QFileInfo::exists(path) ? QIcon(path) : QIcon();
 }
 
-QIcon ColorGlyph(bool text, uint32_t color) {
-    QImage image(16, 16, QImage::Format_RGB16);
-    if (text)
-        MakeTextColorGlyph(image, color);
-    else
-        MakeColorSwatchGlyph(image, color);
-    return QIcon(QPixmap::fromImage(image));
-}
-
 QLabel *StatusPanel(QWidget *parent, int width) {
     auto *label = new QLabel(parent);
     label->setFrameShape(QFrame::Panel);
@@ -189,6 +181,8 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent) {
     CreateMenus();
     CreateToolBars();
     CreateStatusBar();
+    elementCommands_ = new TElementCommands(*this, {fontList_, fontSizeList_, elementValue_, elementValueButton_});
+    elementCommands_->Connect();
 
     // The commands' states are worked out whenever the program has nothing else to do.
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
@@ -222,8 +216,8 @@ void TMainForm::CreateActions() {
             if (it != commands_.end()) Run(it->second);
         });
     }
-    Action(QStringLiteral("actTextColor"))->setIcon(ColorGlyph(true, kWhite));
-    Action(QStringLiteral("actTextBColor"))->setIcon(ColorGlyph(false, kWhite));
+    Action(QStringLiteral("actTextColor"))->setIcon(ColorGlyphIcon(true, kWhite));
+    Action(QStringLiteral("actTextBColor"))->setIcon(ColorGlyphIcon(false, kWhite));
     for (const char *hidden : {"actTextFrmTop", "actTextFrmVertCenter", "actTextFrmBottom"}) Action(QLatin1String(hidden))->setVisible(false);
 
     auto *modes = new QActionGroup(this);
@@ -585,6 +579,7 @@ void TMainForm::RefreshMainWindow(bool full) {
         e->ShowValue();
     else
         ShowElementValue(QString(), false);
+    elementCommands_->UpdateFormat();
 }
 
 void TMainForm::ShowElementValue(const QString &value, bool editable) {
@@ -803,7 +798,7 @@ void TMainForm::showEvent(QShowEvent *event) {
 }
 
 void TMainForm::FormShow() {
-    fontList_->addItems(QFontDatabase::families());
+    elementCommands_->FillFontList();
     // The box shows a font once a text element is selected.
     fontList_->setCurrentIndex(-1);
     fontSizeList_->setCurrentIndex(-1);

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QAction;
+class TElementCommands;
 class QComboBox;
 class QFileDialog;
 class QLabel;
@@ -93,6 +94,10 @@ public:
     // A document window closed: the menus and controls follow the window now in front, if any.
     void DocumentWindowClosed();
 
+    // Runs a command: an error ends it, is shown in a box, and the program goes on.
+    void RunCommand(const std::function<void()> &command) { Run(command); }
+    TElementCommands &ElementCommands() const { return *elementCommands_; }
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -138,6 +143,7 @@ private:
     QComboBox *fontSizeList_ = nullptr;
     QComboBox *patternTypeList_ = nullptr;
     QComboBox *patternList_ = nullptr;
+    TElementCommands *elementCommands_ = nullptr;
     QFileDialog *openDialog_ = nullptr;
     QString pictureFolder_;
 };

@@ -1,0 +1,185 @@
+#include "UiFixture.h"
+#include "ui/ElementCommands.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+
+// The element commands of a shown main window with one design open: its texts "Tekst1" (left,
+// 5/5) and, where a case adds them, more elements.
+class ElementCommands : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        form->show();
+        form->OpenPatternFiles({WriteDesign("a.tqp", 120, 80, 1)});
+        p = form->ActivePattern();
+        ASSERT_NE(p, nullptr);
+        text = static_cast<TTextElement *>(p->Elements().front());
+    }
+    void Select(TElement *e) {
+        p->SelectElement(e);
+        form->RefreshMainWindow(true);
+        form->UpdateActions();
+    }
+    QAction *Act(const char *name) const { return form->Action(name); }
+    template <typename T> T *Child(const char *name) const { return form->findChild<T *>(name); }
+    TPattern *p = nullptr;
+    TTextElement *text = nullptr;
+};
+
+// What a selection enables: a rotated text keeps styles and colours but not the alignment; a
+// picture turns off the text controls and paints the colour pictures white.
+TEST_F(ElementCommands, TheSelectionDecidesWhatCanBeFormatted) {
+    auto *picture = AddGraph(*p);
+    text->SetTextColor(0x0000FF);
+    struct Case {
+        const char *what;
+        std::function<void()> select;
+        bool styles, alignment, fontBoxes;
+        uint32_t paintedText;
+    };
+    const std::vector<Case> cases = {
+        {"plain text", [&] { text->SetAngle(0), Select(text); }, true, true, true, 0x0000FF},
+        {"text at 90", [&] { text->SetAngle(90), Select(text); }, true, false, true, 0x0000FF},
+        {"picture", [&] { Select(picture); }, false, false, false, 0xFFFFFF},
+        {"nothing", [&] { Select(nullptr); }, false, false, false, 0xFFFFFF},
+    };
+    for (const Case &c : cases) {
+        c.select();
+        for (const char *name : {"actTextFrmBold", "actTextFrmItalic", "actTextFrmUnderline", "actTextColor", "actTextBColor"})
+            EXPECT_EQ(Act(name)->isEnabled(), c.styles) << c.what << " " << name;
+        for (const char *name : {"actTextFrmLeft", "actTextFrmHorCenter", "actTextFrmRight"})
+            EXPECT_EQ(Act(name)->isEnabled(), c.alignment) << c.what << " " << name;
+        EXPECT_EQ(Child<QComboBox>("FontList")->isEnabled(), c.fontBoxes) << c.what;
+        EXPECT_EQ(Child<QComboBox>("FontSizeList")->isEnabled(), c.fontBoxes) << c.what;
+        EXPECT_EQ(form->PaintedTextColor, c.paintedText) << c.what;
+    }
+}
+
+TEST_F(ElementCommands, FormatCommandsChangeTheTextAndUncheckingAnAlignmentDoesNot) {
+    text->SetAlignment(taLeftJustify);
+    Select(text);
+    ASSERT_TRUE(Act("actTextFrmLeft")->isChecked());
+    Act("actTextFrmLeft")->trigger();  // unchecks it for a moment
+    EXPECT_EQ(text->Alignment(), taLeftJustify);
+    form->RefreshMainWindow(true);
+    EXPECT_TRUE(Act("actTextFrmLeft")->isChecked());
+
+    struct Case {
+        const char *command;
+        std::function<bool()> holds;
+    };
+    const std::vector<Case> cases = {
+        {"actTextFrmRight", [&] { return text->Alignment() == taRightJustify; }},
+        {"actTextFrmHorCenter", [&] { return text->Alignment() == taCenter; }},
+        {"actTextFrmBold", [&] { return (text->FontStyles() & fsBold) != 0; }},
+        {"actTextFrmItalic", [&] { return (text->FontStyles() & fsItalic) != 0; }},
+        {"actTextFrmBold", [&] { return (text->FontStyles() & fsBold) == 0 && (text->FontStyles() & fsItalic); }},
+    };
+    for (const Case &c : cases) {
+        form->UpdateActions();
+        Act(c.command)->trigger();
+        EXPECT_TRUE(c.holds()) << c.command;
+    }
+    // The colour commands ask for a colour; Cancel keeps the one there is.
+    std::optional<QColor> answer = QColor(Qt::red);
+    TElementCommands::TWindows windows;
+    windows.chooseColor = [&answer](const QColor &) { return answer; };
+    form->ElementCommands().SetWindows(windows);
+    Act("actTextColor")->trigger();
+    EXPECT_EQ(text->TextColor(), 0x0000FFu);  // red as 0x00BBGGRR
+    EXPECT_EQ(form->PaintedTextColor, 0x0000FFu);
+    answer.reset();
+    Act("actTextBColor")->trigger();
+    EXPECT_EQ(text->TextBColor(), kWhite);
+}
+
+TEST_F(ElementCommands, TypedSizesAreWholeNumbersAndFontsComeFromTheList) {
+    Select(text);
+    QComboBox *sizes = Child<QComboBox>("FontSizeList");
+    for (const auto &[typed, expected] : std::vector<std::pair<QString, int>>{{"13", 13}, {"abc", 13}, {"", 13}, {"20", 20}}) {
+        sizes->setEditText(typed);
+        emit sizes->lineEdit()->editingFinished();
+        EXPECT_EQ(text->FontSize(), expected) << typed.toStdString();
+    }
+    QComboBox *fonts = Child<QComboBox>("FontList");
+    ASSERT_GT(fonts->count(), 0);  // the scalable fonts of the system
+    const int index = fonts->count() - 1;
+    emit fonts->activated(index);
+    EXPECT_EQ(text->FontName(), fonts->itemText(index));
+}
+
+TEST_F(ElementCommands, InsertingStepsAndDeleting) {
+    // At the insertion point: kept on the design, 40 x 8 mm.
+    p->MouseDownPoint = QPointF(10, 2);
+    form->UpdateActions();
+    Act("actInsertText")->trigger();
+    TElement *inserted = p->Elements().front();
+    EXPECT_EQ(QRectF(inserted->Left(), inserted->Top(), inserted->Width(), inserted->Height()), QRectF(0, 0, 40, 8));
+    EXPECT_EQ(p->SelectedElement(), nullptr);
+    // At the view's centre.
+    Act("actCenterInsertText")->trigger();
+    EXPECT_EQ(p->Elements().size(), 3u);
+    const QPointF centre = p->GetViewCentre();
+    EXPECT_NEAR(p->Elements().front()->Left(), std::max(0.0, centre.x() - 20), 0.01);
+
+    // Next and previous wrap around; without a selection they start at either end.
+    const auto &all = p->Elements();
+    struct Step {
+        TElement *from;
+        const char *command;
+        TElement *to;
+    };
+    const std::vector<Step> steps = {{nullptr, "actNextElement", all[0]}, {nullptr, "actPriorElement", all[2]},
+                                     {all[2], "actNextElement", all[0]},  {all[0], "actPriorElement", all[2]},
+                                     {all[1], "actNextElement", all[2]}};
+    for (const Step &s : steps) {
+        Select(s.from);
+        Act(s.command)->trigger();
+        EXPECT_EQ(p->SelectedElement(), s.to) << s.command;
+    }
+    // Delete takes the selected element and leaves none selected; the property windows hear of it.
+    TElement *gone = nullptr;
+    TElementCommands::TWindows windows;
+    windows.elementDeleted = [&gone](TPattern *, TElement *e) { gone = e; };
+    form->ElementCommands().SetWindows(windows);
+    TElement *doomed = all[1];
+    Select(doomed);
+    Act("actEditDelete")->trigger();
+    EXPECT_EQ(gone, doomed);
+    EXPECT_EQ(p->Elements().size(), 2u);
+    EXPECT_EQ(p->SelectedElement(), nullptr);
+    EXPECT_TRUE(p->Changed());
+}
+
+TEST_F(ElementCommands, TheValueBoxEditsTheSelectedElement) {
+    Select(text);
+    QLineEdit *value = Child<QLineEdit>("ElementValue");
+    value->setText("Dyplom");
+    value->setModified(true);
+    emit value->editingFinished();
+    EXPECT_EQ(text->Text(), "Dyplom");
+    // "..." edits the text in the multi-line editor; Cancel changes nothing.
+    std::optional<QString> edited = QString("Line 1\r\nLine 2");
+    TElementCommands::TWindows windows;
+    windows.editText = [&edited](const QString &) { return edited; };
+    form->ElementCommands().SetWindows(windows);
+    Child<QToolButton>("ElementValueButton")->click();
+    EXPECT_EQ(text->Text(), "Line 1\r\nLine 2");
+    edited.reset();
+    Child<QToolButton>("ElementValueButton")->click();
+    EXPECT_EQ(text->Text(), "Line 1\r\nLine 2");
+}
+
+TEST_F(ElementCommands, ChangeTemplateNeedsATemplatesFolder) {
+    p->SetSizeType(nullptr);
+    form->SetCommand("actChangeTemplate", [] {});
+    form->UpdateActions();
+    EXPECT_FALSE(Act("actChangeTemplate")->isEnabled());
+}
+
+}  // namespace

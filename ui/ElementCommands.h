@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QLineEdit;
+class QToolButton;
+class TElement;
+class TMainForm;
+class TPattern;
+class TTextElement;
+
+// The main window's commands and toolbar controls that work on the elements of the active pattern:
+// inserting, deleting, stacking, stepping through them, choosing one by name, its value, and the
+// text format (font, size, styles, alignment, layout, colours).
+class TElementCommands : public QObject {
+public:
+    struct TControls {
+        QComboBox *fontList;
+        QComboBox *fontSizeList;
+        QLineEdit *elementValue;
+        QToolButton *elementValueButton;
+    };
+    // The windows of other parts of the program these commands open; each may be left empty, and
+    // the command then does only its own part.
+    struct TWindows {
+        // The element's property window: opened for it, or the open one made to show it.
+        std::function<void(TElement *)> showProperties;
+        // Whether a property window of a text or a graphic element is open.
+        std::function<bool(bool text)> propertiesOpen;
+        // An element was deleted (the pointer is only compared): a property window showing it
+        // turns to another element of the pattern or closes.
+        std::function<void(TPattern *, TElement *)> elementDeleted;
+        // The open property window reloads its values after a change made here.
+        std::function<void()> reloadProperties;
+        // A multi-line editor for the value box's text; the edited text on OK.
+        std::function<std::optional<QString>(const QString &)> editText;
+        // The picture file dialog for a graphic element; the chosen file, or empty.
+        std::function<QString(const QString &current)> choosePicture;
+        // The colour dialog; the chosen colour on OK.
+        std::function<std::optional<QColor>(const QColor &initial)> chooseColor;
+    };
+
+    TElementCommands(TMainForm &main, const TControls &controls);
+
+    // Connects every command and control to the main window's command table.
+    void Connect();
+    void SetWindows(TWindows windows) { windows_ = std::move(windows); }
+    // The installed scalable fonts, once, when the main window is first shown.
+    void FillFontList();
+    // The format commands' checked states, the colour pictures and the font and size boxes follow
+    // the selected text element.
+    void UpdateFormat();
+
+    // The commands themselves, for the command table and for tests.
+    void InsertAtViewCentre(bool text);
+    void InsertAtInsertionPoint(bool text);
+    void DeleteSelected();
+    void Format(const char *command);
+    void ValueChanged(const QString &value);
+    void ValueButton();
+    void FontChosen(const QString &name);
+    void SizeTyped(const QString &text);
+    void ShowProperties();
+
+private:
+    TPattern *Pattern() const;
+    TTextElement *SelectedText() const;
+    // Keyboard commands that act on the design only while the focus is not in a tool window.
+    bool EditorHasFocus() const;
+    void Reload() const;
+
+    TMainForm &main_;
+    TControls controls_;
+    TWindows windows_;
+};
