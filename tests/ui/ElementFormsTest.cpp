@@ -1,0 +1,345 @@
+// What the text and graphic element windows share: one window of each kind that follows the
+// main window, the element list of its own kind, whole millimetres on Apply, refused names, and
+// turning to another element or closing when the element shown is deleted.
+
+#include "ElementFormFixture.h"
+
+#include "ui/RectBox.h"
+
+#include <QGroupBox>
+#include <QLabel>
+
+class ElementForms_ : public ElementFormFixture {
+protected:
+    // The open window of the element's kind.
+    TElementPropertiesForm *OpenFor(TElement *element) {
+        ElementForms::ShowProperties(element, {}, form.get());
+        if (dynamic_cast<TTextElement *>(element)) return TextElementForm();
+        return GraphElementForm();
+    }
+};
+
+TEST_F(ElementForms_, WithoutAnElementNoWindowOpens) {
+    for (const bool text : {true, false}) {
+        const auto open = [text] {
+            if (text)
+                TextElementDialog(nullptr);
+            else
+                GraphElementDialog(nullptr);
+        };
+        try {
+            open();
+            ADD_FAILURE() << "no error for the " << (text ? "text" : "graphic") << " window";
+        } catch (const EError &e) {
+            EXPECT_EQ(e.Message(), LangString("esProgramError"));
+        }
+        EXPECT_FALSE(ElementForms::PropertiesOpen(text));
+    }
+    EXPECT_THROW(ElementForms::ShowProperties(nullptr, {}, form.get()), EError);
+}
+
+TEST_F(ElementForms_, EachKindHasOneWindowWithCaptionsFromTheLanguage) {
+    const std::vector<TElement *> e = Build("TGTG");
+    for (TElement *element : e) {
+        TElementPropertiesForm *window = OpenFor(element);
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->Element(), element);
+        EXPECT_EQ(window->Pattern(), pattern);
+        // Showing selects the element in the editor.
+        EXPECT_EQ(pattern->SelectedElement(), element);
+    }
+    TElementPropertiesForm *texts = TextElementForm();
+    TElementPropertiesForm *graphs = GraphElementForm();
+    ASSERT_TRUE(texts && graphs);
+    EXPECT_NE(static_cast<QWidget *>(texts), static_cast<QWidget *>(graphs));
+    // The later elements of each kind turned the windows made for the first.
+    EXPECT_EQ(texts->Element(), e[2]);
+    EXPECT_EQ(graphs->Element(), e[3]);
+    EXPECT_TRUE(ElementForms::PropertiesOpen(true));
+    EXPECT_TRUE(ElementForms::PropertiesOpen(false));
+
+    for (TElementPropertiesForm *window : {texts, graphs}) {
+        EXPECT_EQ(window->windowTitle(), LangString("rsElementProperties"));
+        ExpectLanguageTexts({
+            {window->lName->text(), "rsName"},
+            {window->gbPosition->title(), "rsPositionAndSize"},
+            {window->bOK->text(), "rsOK"},
+            {window->bCancel->text(), "rsCancel"},
+            {window->bApply->text(), "rsApply"},
+            {window->cbElements->toolTip(), "rsSelectedElement"},
+        });
+        // The tests, and the user's keyboard, find the fields by these names.
+        for (const char *name : {"cbElements", "eName", "sePosX", "sePosY", "seWidth", "seHeight", "bOK", "bCancel",
+                                 "bApply", "ElementValue", "lElementValue", "gbPosition"})
+            EXPECT_TRUE(window->findChild<QWidget *>(name)) << name;
+    }
+    EXPECT_EQ(texts->lElementValue->text(), LangString("rsText"));
+    EXPECT_EQ(graphs->lElementValue->text(), LangString("rsGraphFile"));
+}
+
+TEST_F(ElementForms_, TheListHoldsTheElementsOfTheWindowsKindInTheirOrder) {
+    const std::vector<TElement *> e = Build("TGTTG");
+    ASSERT_EQ(pattern->Elements(), e);
+    e[3]->SetName("Greeting");
+    TElementPropertiesForm *texts = OpenFor(e[2]);
+    TElementPropertiesForm *graphs = OpenFor(e[4]);
+    const auto items = [](const QComboBox *box) {
+        QStringList names;
+        for (int i = 0; i < box->count(); ++i) names << box->itemText(i);
+        return names;
+    };
+    EXPECT_EQ(items(texts->cbElements), QStringList({e[0]->Name(), e[2]->Name(), "Greeting"}));
+    EXPECT_EQ(texts->cbElements->currentText(), e[2]->Name());
+    EXPECT_EQ(items(graphs->cbElements), QStringList({e[1]->Name(), e[4]->Name()}));
+    EXPECT_EQ(graphs->cbElements->currentText(), e[4]->Name());
+}
+
+TEST_F(ElementForms_, ApplyTakesWholeMillimetresRoundedForTextsTruncatedForPictures) {
+    struct Case {
+        const char *kind;
+        double entered;
+        float expected;
+    } cases[] = {
+        {"T", 10.9, 11},
+        {"G", 10.9, 10},
+        {"T", 10.4, 10},
+        {"G", 10.4, 10},
+        // Halves go to the even neighbour.
+        {"T", 10.5, 10},
+        {"T", 11.5, 12},
+        {"G", 11.5, 11},
+        {"T", 0.5, 0},
+        {"G", 0.99, 0},
+    };
+    for (const Case &c : cases) {
+        TElement *element = Build(c.kind).front();
+        TElementPropertiesForm *window = OpenFor(element);
+        ASSERT_TRUE(window);
+        window->sePosX->setValue(c.entered);
+        window->sePosY->setValue(c.entered);
+        window->seWidth->setValue(c.entered + 10);
+        window->seHeight->setValue(c.entered + 20);
+        ASSERT_TRUE(window->Apply());
+        EXPECT_EQ(element->Left(), c.expected) << c.kind << " " << c.entered;
+        EXPECT_EQ(element->Top(), c.expected) << c.kind << " " << c.entered;
+        EXPECT_EQ(element->Width(), c.expected + 10) << c.kind << " " << c.entered;
+        EXPECT_EQ(element->Height(), c.expected + 20) << c.kind << " " << c.entered;
+        // The fields show what the element took, and its frame and control follow.
+        EXPECT_EQ(window->seWidth->value(), c.expected + 10);
+        EXPECT_EQ(dynamic_cast<QWidget *>(element->Control())->geometry(), element->ScreenRect());
+        EXPECT_EQ(Editor(0)->Frame(element)->geometry(), element->ScreenRect());
+    }
+}
+
+TEST_F(ElementForms_, ARefusedNameKeepsTheWindowOpenAndAppliesNothingElse) {
+    for (const char *kinds : {"TT", "GG"}) {
+        const std::vector<TElement *> e = Build(kinds);
+        TElementPropertiesForm *window = OpenFor(e[0]);
+        const QString name = e[0]->Name();
+        const float left = e[0]->Left();
+        // Names differ in letter case only: a file section cannot tell them apart.
+        window->eName->setText(e[1]->Name().toUpper());
+        window->sePosX->setValue(33);
+        boxes.shown.clear();
+        window->bOK->click();
+        ASSERT_EQ(boxes.shown.size(), 1u) << kinds;
+        EXPECT_EQ(boxes.shown[0].type, TMsgDlgType::mtError);
+        EXPECT_EQ(boxes.shown[0].text, LangString("rsElemAlreadyExists").arg(e[1]->Name().toUpper()));
+        EXPECT_TRUE(window->IsOpen()) << kinds;
+        EXPECT_TRUE(window->isVisible()) << kinds;
+        EXPECT_EQ(e[0]->Name(), name);
+        EXPECT_EQ(e[0]->Left(), left);
+        // The edits stay in the window, for the user to put right.
+        EXPECT_EQ(window->eName->text(), e[1]->Name().toUpper());
+        EXPECT_EQ(window->sePosX->value(), 33);
+        window->eName->setText("Renamed" + QString(kinds));
+        window->bOK->click();
+        EXPECT_EQ(e[0]->Name(), "Renamed" + QString(kinds));
+        EXPECT_EQ(e[0]->Left(), 33);
+        EXPECT_FALSE(window->IsOpen());
+        FlushDeletes();
+    }
+}
+
+TEST_F(ElementForms_, ChoosingAnotherElementInTheListAppliesTheEditsFirst) {
+    for (const char *kinds : {"TT", "GG"}) {
+        const std::vector<TElement *> e = Build(kinds);
+        TElementPropertiesForm *window = OpenFor(e[0]);
+        window->sePosX->setValue(21);
+        window->eName->setText(QStringLiteral("First") + kinds);
+        const int index = window->cbElements->findText(e[1]->Name());
+        ASSERT_GE(index, 0);
+        window->cbElements->setCurrentIndex(index);
+        emit window->cbElements->activated(index);
+        EXPECT_EQ(e[0]->Left(), 21) << kinds;
+        EXPECT_EQ(e[0]->Name(), QStringLiteral("First") + kinds);
+        EXPECT_EQ(window->Element(), e[1]);
+        EXPECT_EQ(window->eName->text(), e[1]->Name());
+        EXPECT_EQ(window->sePosX->value(), e[1]->Left());
+        EXPECT_EQ(pattern->SelectedElement(), e[1]);
+        EXPECT_GE(window->cbElements->findText(QStringLiteral("First") + kinds), 0);
+    }
+}
+
+TEST_F(ElementForms_, AListChoiceWhoseEditsAreRefusedStaysOnTheElement) {
+    const std::vector<TElement *> e = Build("TTT");
+    TElementPropertiesForm *window = OpenFor(e[0]);
+    window->eName->setText(e[2]->Name());
+    const int index = window->cbElements->findText(e[1]->Name());
+    window->cbElements->setCurrentIndex(index);
+    emit window->cbElements->activated(index);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(window->Element(), e[0]);
+    EXPECT_EQ(window->cbElements->currentText(), e[0]->Name());
+}
+
+TEST_F(ElementForms_, OpeningForAnotherElementDropsThePendingEdits) {
+    for (const char *kinds : {"TT", "GG"}) {
+        const std::vector<TElement *> e = Build(kinds);
+        e[1]->SetBounds(30, 40, 25, 15, true);
+        TElementPropertiesForm *window = OpenFor(e[0]);
+        const QString name = e[0]->Name();
+        window->eName->setText("Pending");
+        window->sePosX->setValue(5);
+        EXPECT_EQ(OpenFor(e[1]), window) << kinds;
+        EXPECT_EQ(window->Element(), e[1]);
+        EXPECT_EQ(window->eName->text(), e[1]->Name());
+        const double shown[] = {window->sePosX->value(), window->sePosY->value(), window->seWidth->value(),
+                                window->seHeight->value()};
+        EXPECT_EQ(std::vector<double>(std::begin(shown), std::end(shown)), std::vector<double>({30, 40, 25, 15}));
+        EXPECT_EQ(e[0]->Name(), name);
+        EXPECT_EQ(e[0]->Left(), 10);
+        // Nothing of A comes back when the window applies B.
+        ASSERT_TRUE(window->Apply());
+        EXPECT_EQ(e[0]->Name(), name);
+        EXPECT_EQ(e[1]->Left(), 30);
+    }
+}
+
+TEST_F(ElementForms_, MovingTheElementInTheEditorUpdatesOnlyThePositionFields) {
+    for (const char *kinds : {"T", "G"}) {
+        TElement *element = Build(kinds).front();
+        TElementPropertiesForm *window = OpenFor(element);
+        window->eName->setText("Pending");
+        element->SetBounds(12.5f, 31, 44, 18, true);
+        ElementForms::ElementMoved(element);
+        EXPECT_EQ(window->sePosX->value(), 12.5) << kinds;
+        EXPECT_EQ(window->sePosY->value(), 31);
+        EXPECT_EQ(window->seWidth->value(), 44);
+        EXPECT_EQ(window->seHeight->value(), 18);
+        EXPECT_EQ(window->eName->text(), "Pending");
+        // Another element moving leaves the window alone.
+        TElement *other = Build(kinds).front();
+        other->SetBounds(1, 2, 3, 4, true);
+        ElementForms::ElementMoved(other);
+        EXPECT_EQ(window->sePosX->value(), 12.5);
+    }
+}
+
+TEST_F(ElementForms_, CloseDropsTheEditsAndTheNextOpeningMakesANewWindow) {
+    for (const char *kinds : {"T", "G"}) {
+        TElement *element = Build(kinds).front();
+        QPointer<TElementPropertiesForm> window = OpenFor(element);
+        window->sePosX->setValue(50);
+        window->eName->setText("Dropped");
+        window->bCancel->click();
+        EXPECT_EQ(element->Left(), 10) << kinds;
+        EXPECT_NE(element->Name(), "Dropped");
+        // Forgotten at once, destroyed a moment later.
+        EXPECT_FALSE(ElementForms::PropertiesOpen(*kinds == 'T'));
+        FlushDeletes();
+        EXPECT_FALSE(window) << kinds;
+        TElementPropertiesForm *again = OpenFor(element);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->sePosX->value(), 10);
+    }
+}
+
+TEST_F(ElementForms_, ApplyKeepsTheWindowOpenAndTheMainWindowFollowsTheName) {
+    TElement *element = NewText();
+    TElementPropertiesForm *window = OpenFor(element);
+    window->eName->setText("Heading");
+    window->bApply->click();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(element->Name(), "Heading");
+    EXPECT_EQ(window->cbElements->currentText(), "Heading");
+    auto *mainList = form->findChild<QComboBox *>("ElementList");
+    ASSERT_TRUE(mainList);
+    EXPECT_EQ(mainList->currentText(), "Heading");
+}
+
+TEST_F(ElementForms_, DeletingTheShownElementTurnsToTheFirstOfItsKindOrCloses) {
+    struct Case {
+        const char *kinds;  // front to back
+        int shown, deleted;
+        int expected;  // index in `kinds` of the element shown after, -1: the window closed
+    } cases[] = {
+        // The first element a picture, then texts: the window turns to the first text.
+        {"GTT", 2, 2, 1},
+        {"GTT", 1, 1, 2},
+        {"GTTT", 3, 3, 1},
+        {"GTTT", 2, 2, 1},
+        {"TGGG", 3, 3, 1},
+        {"TTGG", 2, 2, 3},
+        // The last of its kind with other kinds left, and the pattern's last element.
+        {"GT", 1, 1, -1},
+        {"TG", 1, 1, -1},
+        {"T", 0, 0, -1},
+        {"G", 0, 0, -1},
+        // Another element: the window stays where it is.
+        {"TTG", 0, 1, 0},
+        {"TTG", 0, 2, 0},
+    };
+    for (const Case &c : cases) {
+        for (TElement *old : std::vector<TElement *>(pattern->Elements())) pattern->DeleteElement(old);
+        FlushDeletes();
+        const std::vector<TElement *> e = Build(c.kinds);
+        ASSERT_EQ(pattern->Elements(), e);
+        QPointer<TElementPropertiesForm> window = OpenFor(e[c.shown]);
+        ASSERT_TRUE(window);
+        const QString deletedName = e[c.deleted]->Name();
+        pattern->DeleteElement(e[c.deleted]);
+        ElementForms::ElementDeleted(pattern, e[c.deleted]);
+        const std::string where = std::string(c.kinds) + " deleting " + std::to_string(c.deleted);
+        if (c.expected < 0) {
+            EXPECT_FALSE(window->IsOpen()) << where;
+            EXPECT_FALSE(ElementForms::PropertiesOpen(c.kinds[c.shown] == 'T')) << where;
+            FlushDeletes();
+            EXPECT_FALSE(window) << where;
+            continue;
+        }
+        ASSERT_TRUE(window->IsOpen()) << where;
+        EXPECT_EQ(window->Element(), e[c.expected]) << where;
+        EXPECT_EQ(window->eName->text(), e[c.expected]->Name()) << where;
+        EXPECT_EQ(window->cbElements->findText(deletedName), -1) << where;
+        if (c.shown == c.deleted) {
+            EXPECT_EQ(pattern->SelectedElement(), e[c.expected]) << where;
+        }
+        window->close();
+        FlushDeletes();
+    }
+}
+
+TEST_F(ElementForms_, ANewElementIsShownOnlyByAnOpenWindowOfItsKind) {
+    TTextElement *first = NewText();
+    OpenText(first);
+    TGraphElement *graph = NewGraph();
+    ElementForms::ShowInserted(graph);
+    EXPECT_FALSE(ElementForms::PropertiesOpen(false));
+    EXPECT_EQ(TextElementForm()->Element(), first);
+    TTextElement *second = NewText();
+    ElementForms::ShowInserted(second);
+    EXPECT_EQ(TextElementForm()->Element(), second);
+    EXPECT_EQ(pattern->SelectedElement(), second);
+    EXPECT_GE(TextElementForm()->cbElements->findText(second->Name()), 0);
+}
+
+TEST_F(ElementForms_, ClosingThePatternClosesItsWindows) {
+    const std::vector<TElement *> e = Build("TG");
+    OpenFor(e[0]);
+    OpenFor(e[1]);
+    ElementForms::PatternClosing(pattern);
+    EXPECT_FALSE(ElementForms::PropertiesOpen(true));
+    EXPECT_FALSE(ElementForms::PropertiesOpen(false));
+}

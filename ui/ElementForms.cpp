@@ -1,0 +1,79 @@
+#include "ui/ElementForms.h"
+
+#include "patterns/Element.h"
+#include "ui/GraphElementForm.h"
+#include "ui/MemoEditForm.h"
+#include "ui/PictureFileDialog.h"
+#include "ui/TextElementForm.h"
+
+#include <vector>
+
+namespace {
+std::vector<TElementPropertiesForm *> OpenForms() {
+    std::vector<TElementPropertiesForm *> forms;
+    if (TElementPropertiesForm *f = TextElementForm()) forms.push_back(f);
+    if (TElementPropertiesForm *f = GraphElementForm()) forms.push_back(f);
+    return forms;
+}
+}  // namespace
+
+void ElementForms::ShowProperties(TElement *element, const QStringList &fontSizes, QWidget *parent) {
+    if (auto *graph = dynamic_cast<TGraphElement *>(element))
+        GraphElementDialog(graph, parent);
+    else
+        TextElementDialog(dynamic_cast<TTextElement *>(element), fontSizes, parent);
+}
+
+bool ElementForms::PropertiesOpen(bool text) {
+    return text ? TextElementForm() != nullptr : GraphElementForm() != nullptr;
+}
+
+void ElementForms::ReloadProperties() {
+    for (TElementPropertiesForm *form : OpenForms()) form->LoadFields(false);
+}
+
+void ElementForms::ElementMoved(const TElement *element) {
+    for (TElementPropertiesForm *form : OpenForms())
+        if (form->Element() == element) form->RefreshPosition();
+}
+
+void ElementForms::ShowInserted(TElement *element) {
+    if (auto *text = dynamic_cast<TTextElement *>(element)) {
+        if (TTextElementForm *form = TextElementForm()) form->ShowElement(text);
+    } else if (TGraphElementForm *form = GraphElementForm()) {
+        form->ShowElement(element);
+    }
+}
+
+void ElementForms::ElementDeleted(TPattern *pattern, const TElement *element) {
+    for (TElementPropertiesForm *form : OpenForms()) {
+        if (form->Element() == element)
+            form->AfterElementDeleted();
+        else if (form->Pattern() == pattern)
+            form->RefillElementList();
+    }
+}
+
+void ElementForms::PatternClosing(const TPattern *pattern) {
+    for (TElementPropertiesForm *form : OpenForms())
+        if (form->Pattern() == pattern) form->close();
+}
+
+std::optional<QString> ElementForms::EditText(const QString &text, QWidget *parent) {
+    QString edited = text;
+    if (!EditTextDialog(edited, parent)) return std::nullopt;
+    return edited;
+}
+
+QString ElementForms::ChoosePicture(const QString &currentFile, QWidget *parent) {
+    return ChoosePictureFile(currentFile, parent);
+}
+
+void ElementForms::SetColorChooser(std::function<std::optional<QColor>(const QColor &initial)> chooser) {
+    if (!chooser) {
+        ::SetColorChooser(nullptr);
+        return;
+    }
+    ::SetColorChooser(
+        [chooser = std::move(chooser)](const QColor &initial, const QString &) { return chooser(initial); });
+}
