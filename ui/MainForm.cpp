@@ -15,6 +15,7 @@
 #include "ui/ColorGlyphs.h"
 #include "ui/EditorForm.h"
 #include "ui/ElementCommands.h"
+#include "ui/ProductToolbar.h"
 #include "ui/ToolForms.h"
 
 #include <QAbstractEventDispatcher>
@@ -183,6 +184,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent) {
     CreateStatusBar();
     elementCommands_ = new TElementCommands(*this, {fontList_, fontSizeList_, elementValue_, elementValueButton_});
     elementCommands_->Connect();
+    productToolbar_ = new TProductToolbar(*this, patternTypeList_, patternList_);
 
     // The commands' states are worked out whenever the program has nothing else to do.
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
@@ -580,6 +582,7 @@ void TMainForm::RefreshMainWindow(bool full) {
     else
         ShowElementValue(QString(), false);
     elementCommands_->UpdateFormat();
+    productToolbar_->Update();
 }
 
 void TMainForm::ShowElementValue(const QString &value, bool editable) {

@@ -13,6 +13,7 @@
 
 class QAction;
 class TElementCommands;
+class TProductToolbar;
 class QComboBox;
 class QFileDialog;
 class QLabel;
@@ -144,6 +145,7 @@ private:
     QComboBox *patternTypeList_ = nullptr;
     QComboBox *patternList_ = nullptr;
     TElementCommands *elementCommands_ = nullptr;
+    TProductToolbar *productToolbar_ = nullptr;
     QFileDialog *openDialog_ = nullptr;
     QString pictureFolder_;
 };
