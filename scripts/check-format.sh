@@ -53,7 +53,9 @@ if [ -z "$report" ]; then
   exit 0
 fi
 echo "check-format: FAILED: files that differ from .clang-format (lines with changes):"
-awk '{ printf "  %s (%d)\n", $2, $1 }' <<<"$report"
+# The first 40 files; the count below covers all of them.
+awk '{ printf "  %s (%d)\n", $2, $1 }' <<<"$report" | head -n 40
+awk 'END { if (NR > 40) printf "  ... and %d files more\n", NR - 40 }' <<<"$report"
 awk -v total="${#files[@]}" '{ n++; lines += $1 } END {
   printf "check-format: %d of %d files, %d lines differ; see one with: clang-format FILE | diff -u FILE -\n", n, total, lines
 }' <<<"$report"
