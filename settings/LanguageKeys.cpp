@@ -84,8 +84,10 @@ const QStringList &SystemLanguageKeys() {
         QStringLiteral("rsNoRecordsToPrint"), QStringLiteral("rsRecordRangeBeyondData"),
         QStringLiteral("rsLayoutTooLarge"), QStringLiteral("rsNotAFile"), QStringLiteral("rsPictureTooLarge"),
         QStringLiteral("rsNotADesign"), QStringLiteral("rsBadRecordCount"), QStringLiteral("rsRecoverUnsaved"),
-        // The picture file dialog: its filter (fsPictureFiles takes a format's name as %1) and preview.
+        // The picture file dialog: its filter (fsPictureFiles takes a format's name as %1), preview and
+        // labels.
         QStringLiteral("rsAllPictures"), QStringLiteral("fsPictureFiles"), QStringLiteral("rsPicturePreview"),
+        QStringLiteral("rsLookIn"), QStringLiteral("rsFilesOfType"),
         // Product keys of the catalogue, used as filters and captions.
         QStringLiteral("ptA4"), QStringLiteral("ptBusinessCards"), QStringLiteral("ptCardboardA4"),
         QStringLiteral("ptCDLabels"), QStringLiteral("ptCertificates"),

@@ -64,6 +64,12 @@ TPictureFileDialog::TPictureFileDialog(QWidget *parent, const QString &title) : 
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);
     setNameFilters(NameFilters());
+    const std::pair<QFileDialog::DialogLabel, const char *> labels[] = {
+        {QFileDialog::LookIn, "rsLookIn"},        {QFileDialog::FileName, "rsGraphFile"},
+        {QFileDialog::FileType, "rsFilesOfType"}, {QFileDialog::Accept, "rsOpenFile"},
+        {QFileDialog::Reject, "rsCancel"},
+    };
+    for (const auto &[label, key] : labels) setLabelText(label, LangString(QLatin1String(key)));
 
     auto *box = new QWidget(this);
     box->setObjectName(QStringLiteral("PreviewBox"));
@@ -108,7 +114,7 @@ QString ChoosePictureFile(const QString &currentFile, QWidget *parent, const QSt
     dialog.setDirectory(TPictureFileDialog::StartFolder(currentFile));
     if (!currentFile.isEmpty()) dialog.selectFile(QFileInfo(currentFile).fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    const QString chosen = dialog.selectedFiles().constFirst();
+    QString chosen = dialog.selectedFiles().constFirst();
     LastFolder() = QFileInfo(chosen).absolutePath();
     return chosen;
 }

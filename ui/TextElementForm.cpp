@@ -71,9 +71,9 @@ QComboBox *TypedList(QWidget *parent, const char *name, const char *hintKey, int
 
 }  // namespace
 
-void SetColorChooser(TColorChooser chooser) {
+void SetColorChooser(const TColorChooser &chooser) {
     static const TColorChooser standard = ColorChooser();
-    ColorChooser() = chooser ? std::move(chooser) : standard;
+    ColorChooser() = chooser ? chooser : standard;
 }
 
 TTextElementForm::TTextElementForm(QWidget *parent)

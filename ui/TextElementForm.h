@@ -68,4 +68,4 @@ TTextElementForm *TextElementForm();
 // The colour dialog the colour buttons open, preset to the colour shown; the chosen colour on OK.
 // The main window hands its own, so that both remember the user's custom colours alike.
 using TColorChooser = std::function<std::optional<QColor>(const QColor &initial, const QString &title)>;
-void SetColorChooser(TColorChooser chooser);
+void SetColorChooser(const TColorChooser &chooser);

@@ -147,6 +147,7 @@ TEST_P(LanguageFile, FormatStringsCarryExactlyTheirPlaceholders) {
         {"rsNotADesign", {"%1"}},                         // the file name
         {"rsBadRecordCount", {"%1", "%2"}},               // the count the file gives, the records it holds
         {"rsRecoverUnsaved", {"%1", "%2", "%3", "%4"}},   // design, leftover, backup, kept-aside name
+        {"fsPictureFiles", {"%1"}},                       // a picture format's name
     };
     static const QRegularExpression placeholder(QStringLiteral("%\\d+|%[sdfgxnu]"));
     const QStringList keys = ini.KeyNames("ConstStrings");

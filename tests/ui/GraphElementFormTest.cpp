@@ -201,7 +201,14 @@ TEST_F(PictureDialog, ThePreviewShowsTheHighlightedPicture) {
     dialog.setDirectory(tempDir.path());
     dialog.show();
     ASSERT_TRUE(dialog.Preview()->isVisible());
-    EXPECT_EQ(dialog.findChild<QLabel *>("PreviewCaption")->text(), LangString("rsPicturePreview"));
+    ExpectLanguageTexts({
+        {dialog.findChild<QLabel *>("PreviewCaption")->text(), "rsPicturePreview"},
+        {dialog.labelText(QFileDialog::LookIn), "rsLookIn"},
+        {dialog.labelText(QFileDialog::FileName), "rsGraphFile"},
+        {dialog.labelText(QFileDialog::FileType), "rsFilesOfType"},
+        {dialog.labelText(QFileDialog::Accept), "rsOpenFile"},
+        {dialog.labelText(QFileDialog::Reject), "rsCancel"},
+    });
     struct Case {
         QString file;
         bool shown;
