@@ -31,16 +31,20 @@ double CosDeg(double a) { return std::cos(a * M_PI / 180.0); }
 
 }  // namespace
 
-void DrawFormattedText(QPainter &painter, const QRect &rect, const QString &text, int alignment, bool singleLine) {
-    int flags = Qt::AlignTop | Qt::TextExpandTabs;
+void DrawFormattedText(QPainter &painter, const QRect &rect, const QString &text, int alignment, int layout,
+                       bool singleLine) {
+    int flags = Qt::TextExpandTabs;
     flags |= alignment == tfRight ? Qt::AlignRight : alignment == tfCenter ? Qt::AlignHCenter : Qt::AlignLeft;
     QString shown = PaintableText(text);
     if (singleLine) {
-        // One line: line breaks do not break it.
+        // One line: line breaks do not break it, and the layout does not move it.
         shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        flags |= Qt::TextSingleLine;
+        flags |= Qt::AlignTop | Qt::TextSingleLine;
     } else {
+        // A block taller than the rectangle is cut off below when at the top, above when at the
+        // bottom, on both sides when centred.
         flags |= Qt::TextWordWrap;
+        flags |= layout == tlCenter ? Qt::AlignVCenter : layout == tlBottom ? Qt::AlignBottom : Qt::AlignTop;
     }
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
@@ -86,10 +90,14 @@ void DrawElementText(QPainter &painter, const TTextElement &element, const QRect
     painter.setFont(ElementFont(element, pixelHeight));
     painter.setPen(ColorOf(element.TextColor()));
     painter.setBackgroundMode(Qt::TransparentMode);
-    if (element.Angle() == 0)
-        DrawFormattedText(painter, rect, element.Text(), element.Alignment(), element.Layout() != tlTop);
-    else
+    if (element.Angle() == 0) {
+        // Designs from before the placement by layout were tuned on paper with their centred and
+        // bottom texts as one line at the top; they keep that until their owner changes it.
+        const bool singleLine = !element.Pattern()->PlacesTextByLayout() && element.Layout() != tlTop;
+        DrawFormattedText(painter, rect, element.Text(), element.Alignment(), element.Layout(), singleLine);
+    } else {
         DrawRotatedText(painter, rect, element.Angle(), element.Text());
+    }
 }
 
 QRect TElement::GetDeviceRect(const TDeviceMapping &mapping, QPointF position) const {

@@ -8,13 +8,17 @@ class QFont;
 class QPainter;
 class TTextElement;
 
-// Drawing of element texts, shared by printing, previews and the editor's text controls, so that
-// the editor shows what will be printed. The elements' own Draw uses these.
+// Drawing of element texts, shared by printing, previews and the editor's element controls, so
+// that the editor shows what will be printed. The elements' own Draw uses these.
 
-// Text layout of the files' Windows origin: word break, tabs expanded, "&" as a plain character;
-// with `singleLine` line breaks do not break and the line stays at the top of the rectangle.
+// Text layout of the files' Windows origin: word break, tabs expanded, "&" as a plain character.
+// The lines keep their breaks and wrap at the rectangle's width, and the block lies at the top,
+// in the middle or at the bottom of the rectangle as `layout` (a TTextLayout) says. With
+// `singleLine` line breaks do not break and the one line stays at the top whatever the layout:
+// how the Windows version prints a text laid out in the centre or at the bottom.
 enum TTextAlignmentFlag { tfLeft = 0, tfRight = 1, tfCenter = 2 };
-void DrawFormattedText(QPainter &painter, const QRect &rect, const QString &text, int alignment, bool singleLine);
+void DrawFormattedText(QPainter &painter, const QRect &rect, const QString &text, int alignment, int layout,
+                       bool singleLine);
 
 // The start point of a rotated one-line text, relative to its rectangle's top-left corner, for a
 // line w pixels long and h pixels high; the rotated line then lies below and right of the corner.
@@ -28,5 +32,6 @@ void DrawRotatedText(QPainter &painter, const QRect &rect, int angle, const QStr
 // internal leading) of `pixelHeight` device pixels.
 QFont ElementFont(const TTextElement &element, int pixelHeight);
 
-// Sets font, pen and background of the painter and draws the element's text into `rect`.
+// Sets font, pen and background of the painter and draws the element's text into `rect`, placed
+// as the element's pattern places texts (TPattern::PlacesTextByLayout).
 void DrawElementText(QPainter &painter, const TTextElement &element, const QRect &rect, int pixelHeight);

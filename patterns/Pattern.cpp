@@ -173,6 +173,13 @@ TElement *TPattern::AddElement(ElementKind kind, QPointF position, QSizeF size) 
     return element;
 }
 
+void TPattern::SetPlacesTextByLayout(bool byLayout) {
+    if (placesTextByLayout_ == byLayout) return;
+    placesTextByLayout_ = byLayout;
+    changed_ = true;
+    for (const TElement *e : elements_) e->RefreshControl();
+}
+
 void TPattern::DeleteElement(TElement *element) {
     delete element;
     changed_ = true;

@@ -102,6 +102,12 @@ public:
     void SendToBack(TElement *element);
     // Gives a new element the first free "Tekst<n>" or "Grafika<n>" name.
     void NameElement(TElement *element, const QString &prefix);
+    // How unrotated texts sit in their boxes. True: as their layout says, line breaks kept, words
+    // wrapped and the block at the top, centre or bottom. False: as the Windows version prints
+    // them, a text laid out in the centre or at the bottom as one line at the top of its box.
+    // New designs place by layout; a file without the key keeps the placement it was tuned to.
+    bool PlacesTextByLayout() const { return placesTextByLayout_; }
+    void SetPlacesTextByLayout(bool byLayout);
 
     static QString EscapeNewLines(const QString &text);
     static QString UnescapeNewLines(const QString &text);
@@ -209,6 +215,7 @@ private:
     QString unknownSizeTypeName_;
     bool hasFile_ = false;
     bool changed_ = false;
+    bool placesTextByLayout_ = true;
     IPatternEditor *editor_ = nullptr;
     uint8_t orientation_ = orPortrait;
     std::unique_ptr<TMemoryTable> records_;

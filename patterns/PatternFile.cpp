@@ -108,6 +108,8 @@ void TPattern::Load() {
         readWidthAndHeight();
     }
     SetOrientation(static_cast<uint8_t>(file.ReadInteger(PatternKeys::Options, PatternKeys::Orientation, 0)));
+    SetPlacesTextByLayout(file.ReadString(PatternKeys::Options, PatternKeys::TextPlacement, QString())
+                              .compare(PatternKeys::TextPlacementByLayout, Qt::CaseInsensitive) == 0);
     ReadExternalData(file);
     ReadElements(file);
     ReadDataSection(file);
@@ -175,6 +177,9 @@ bool TPattern::Save() {
     file.WriteFloat(PatternKeys::Options, PatternKeys::UserSpaceY, UserSpaceY);
     file.WriteFloat(PatternKeys::Options, PatternKeys::UserLeft, UserLeft);
     file.WriteFloat(PatternKeys::Options, PatternKeys::UserTop, UserTop);
+    // Written only when on, so that a Windows design saved here keeps exactly its own keys.
+    if (placesTextByLayout_)
+        file.WriteString(PatternKeys::Options, PatternKeys::TextPlacement, PatternKeys::TextPlacementByLayout);
 
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
         const TElement *e = *it;
@@ -250,6 +255,8 @@ void TPattern::LoadTemplate(const QString &templateFile, TPatternType *patternTy
     SetFileName(remembered);
     SetPatternType(patternType);
     SetSizeType(sizeType);
+    // A design made from a template is a new design, whatever placement the template was made with.
+    SetPlacesTextByLayout(true);
     hasFile_ = false;
     changed_ = false;
 }

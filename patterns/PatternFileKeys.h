@@ -21,6 +21,10 @@ inline const QString UserSpaceX = QStringLiteral("UserSpaceX");
 inline const QString UserSpaceY = QStringLiteral("UserSpaceY");
 inline const QString UserLeft = QStringLiteral("UserLeft");
 inline const QString UserTop = QStringLiteral("UserTop");
+// Ours: how texts sit in their boxes. "Layout" places them as their layout says; without the key
+// (every file of the Windows version) centred and bottom texts print as one line at the top.
+inline const QString TextPlacement = QStringLiteral("TextPlacement");
+inline const QString TextPlacementByLayout = QStringLiteral("Layout");
 
 // [PatternElement_<name>], one section per element, back-most first.
 inline const QString ElementPrefix = QStringLiteral("PatternElement_");

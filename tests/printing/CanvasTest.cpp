@@ -38,6 +38,27 @@ protected:
                 if (image.pixel(x, y) != qRgb(255, 255, 255)) box |= QRect(x, y, 1, 1);
         return box;
     }
+    // The bands of rows with ink, each parted from the next by a row without: the lines of a text
+    // in capitals.
+    static int InkLines(const QImage &image) {
+        int lines = 0;
+        bool inLine = false;
+        for (int y = 0; y < image.height(); ++y) {
+            bool ink = false;
+            for (int x = 0; x < image.width() && !ink; ++x) ink = image.pixel(x, y) != qRgb(255, 255, 255);
+            if (ink && !inLine) ++lines;
+            inLine = ink;
+        }
+        return lines;
+    }
+    static QImage PrintedCopy(TPattern &p, int w = 200, int h = 300) {
+        QImage image = Blank(w, h);
+        QPainter painter(&image);
+        TPatternCanvas canvas(&painter, &p, pdScreen);
+        canvas.DrawCopy();
+        painter.end();
+        return image;
+    }
     static TTextElement *ColouredBox(TPattern &p, float left, float top, float width, float height, uint32_t colour) {
         TTextElement *t = AddText(p, left, top, width, height);
         t->SetText("");
@@ -266,6 +287,112 @@ TEST_F(Canvas, FrameIsAnOutlineAndBackgroundsAreDrawnWhenPrinted) {
     EXPECT_EQ(image.pixel(349, 184), qRgb(0, 0, 0));  // 70 x 37 mm: the last pixel inside
     EXPECT_EQ(image.pixel(350, 100), qRgb(255, 255, 255));
     EXPECT_FALSE(InkBox(image.copy(2, 2, 340, 180)).isEmpty());  // the design shows inside the frame
+}
+
+// Every layout with a text of one line, one of three lines and one that wraps, in both ways of
+// placing texts: by layout, and as the Windows version did (centred and bottom texts one line at
+// the top). The box is 36 by 40 mm, (10, 50) to (190, 250) in pixels.
+TEST_F(Canvas, TextsSitInTheirBoxesAsTheDesignPlacesThem) {
+    enum Where { AtTop, InMiddle, AtBottom };
+    const char *one = "ONE", *three = "ONE\r\nTWO\r\nTHREE", *wraps = "ONE TWO THREE FOUR FIVE";
+    struct Case {
+        bool byLayout;
+        uint8_t layout, alignment;
+        const char *text;
+        int lines;
+        Where where;
+    } cases[] = {
+        {true, tlTop, taLeftJustify, one, 1, AtTop},          {true, tlTop, taCenter, three, 3, AtTop},
+        {true, tlCenter, taCenter, one, 1, InMiddle},         {true, tlCenter, taLeftJustify, three, 3, InMiddle},
+        {true, tlCenter, taRightJustify, wraps, 2, InMiddle}, {true, tlBottom, taRightJustify, one, 1, AtBottom},
+        {true, tlBottom, taLeftJustify, three, 3, AtBottom},  {true, tlBottom, taCenter, wraps, 2, AtBottom},
+        {false, tlTop, taLeftJustify, one, 1, AtTop},         {false, tlTop, taCenter, three, 3, AtTop},
+        {false, tlTop, taRightJustify, wraps, 2, AtTop},      {false, tlCenter, taCenter, one, 1, AtTop},
+        {false, tlCenter, taLeftJustify, three, 1, AtTop},    {false, tlBottom, taRightJustify, one, 1, AtTop},
+        {false, tlBottom, taLeftJustify, three, 1, AtTop},
+    };
+    const QRect box(10, 50, 180, 200);
+    for (const Case &c : cases) {
+        const std::string name = std::string(c.byLayout ? "by layout, " : "Windows, ") + "layout " +
+                                 std::to_string(c.layout) + ", " + QString(c.text).replace("\r\n", "|").toStdString();
+        auto p = NewPattern();  // 40 x 60 mm
+        p->SetPlacesTextByLayout(c.byLayout);
+        TTextElement *t = AddText(*p, 2, 10, 36, 40);
+        t->SetFontSize(10);  // 18 pixels; lines some 20 pixels apart
+        t->SetText(c.text);
+        t->SetLayout(c.layout);
+        t->SetAlignment(c.alignment);
+        const QImage image = PrintedCopy(*p);
+        const QRect ink = InkBox(image);
+        ASSERT_TRUE(box.contains(ink)) << name;
+        EXPECT_EQ(InkLines(image), c.lines) << name;
+        // From the box's edge to the ink: the room above capitals, or the room for descenders.
+        const int above = ink.top() - box.top(), below = box.bottom() - ink.bottom();
+        switch (c.where) {
+        case AtTop: EXPECT_LE(above, 6) << name; break;
+        case AtBottom: EXPECT_LE(below, 6) << name; break;
+        case InMiddle:
+            EXPECT_GT(above, 30) << name;
+            EXPECT_NEAR(above, below, 4) << name;
+            break;
+        }
+        // The horizontal alignment is the same in both placements.
+        const int left = ink.left() - box.left(), right = box.right() - ink.right();
+        if (c.alignment == taLeftJustify) EXPECT_LE(left, 3) << name;
+        if (c.alignment == taRightJustify) EXPECT_LE(right, 3) << name;
+        if (c.alignment == taCenter) EXPECT_NEAR(left, right, 3) << name;
+    }
+}
+
+// Rotated texts are one line from the box's corner in both placements.
+TEST_F(Canvas, RotatedTextsIgnoreThePlacement) {
+    auto p = NewPattern();
+    TTextElement *t = AddText(*p, 2, 10, 36, 40);
+    t->SetText("ONE\r\nTWO");
+    t->SetAngle(90);
+    t->SetLayout(tlBottom);
+    const QImage byLayout = PrintedCopy(*p);
+    p->SetPlacesTextByLayout(false);
+    EXPECT_TRUE(PrintedCopy(*p) == byLayout);
+    EXPECT_FALSE(InkBox(byLayout).isEmpty());
+}
+
+// A design of the Windows version has no placement key: it prints as it did before placing by
+// layout existed, pixel for pixel, whatever its layouts, until its owner turns placing by layout on.
+TEST_F(Canvas, DesignsWithoutThePlacementKeyPrintAsBefore) {
+    QByteArray design = "[Pattern options]\r\nWidth=40\r\nHeight=60\r\n";
+    const char *layouts[] = {"Top", "Center", "Bottom"}, *alignments[] = {"Left", "Center", "Right"};
+    for (int i = 0; i < 3; ++i)
+        design +=
+            QByteArray("[PatternElement_T") + layouts[i] + "]\r\nLeft=2\r\nTop=" + QByteArray::number(1 + 20 * i) +
+            "\r\nWidth=36\r\nHeight=18\r\nClassType=TTextElement\r\nText=ANNA#NEWLINE#MAIN STREET 1#NEWLINE#LONDON"
+            "\r\nFontSize=10\r\nAlignment=" +
+            alignments[i] + "\r\nLayout=" + layouts[i] + "\r\n";
+    TestSupport::WriteFile(Path("windows.tqp"), design);
+    TPattern p(Path("windows.tqp"));
+    p.Load();
+    ASSERT_EQ(p.Elements().size(), 3u);
+    EXPECT_FALSE(p.PlacesTextByLayout());
+    const QImage printed = PrintedCopy(p);
+
+    // What the formatted text output gives: word-wrapped at the top for the top layout, one line
+    // at the top for the others.
+    QImage before = Blank(200, 300);
+    QPainter painter(&before);
+    const TDeviceMapping screen = TDeviceMapping::Screen(100);
+    for (const TElement *e : p.Elements()) {
+        const auto *t = static_cast<const TTextElement *>(e);
+        painter.setFont(ElementFont(*t, RoundHalfEven(screen.ToDevice(axVertical, t->FontSize(), muPoint))));
+        painter.setPen(Qt::black);
+        const QRect rect = t->GetDeviceRect(screen, QPointF(0, 0));
+        DrawFormattedText(painter, rect, t->Text(), t->Alignment(), tlTop, t->Layout() != tlTop);
+        EXPECT_EQ(InkLines(before.copy(rect)), t->Layout() == tlTop ? 3 : 1) << t->Name().toStdString();
+    }
+    painter.end();
+    EXPECT_TRUE(printed == before);
+
+    p.SetPlacesTextByLayout(true);
+    EXPECT_FALSE(PrintedCopy(p) == before);
 }
 
 }  // namespace
