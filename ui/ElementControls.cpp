@@ -24,10 +24,19 @@ bool TClickTracker::Release(const QMouseEvent &event, const QRect &rect) {
 
 // --- shared -------------------------------------------------------------------------------------
 
-TElementControl::TElementControl(QWidget *panel, TPanelMouse mouse, const QString &objectName)
-    : QWidget(panel), mouse_(std::move(mouse)) {
+TElementControl::TElementControl(const TElement *element, QWidget *panel, TPanelMouse mouse, const QString &objectName)
+    : QWidget(panel), shown_(element), mouse_(std::move(mouse)) {
     setObjectName(objectName);
     setMouseTracking(true);
+}
+
+void TElementControl::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    try {
+        shown_->Draw(painter, rect(), TDeviceMapping::Screen(shown_->Pattern()->Zoom));
+    } catch (const std::exception &) {
+        // A picture that cannot be shown leaves the control empty; loading it already said why.
+    }
 }
 
 void TElementControl::mousePressEvent(QMouseEvent *event) {
@@ -47,7 +56,7 @@ void TElementControl::mouseMoveEvent(QMouseEvent *event) {
 // --- text ---------------------------------------------------------------------------------------
 
 TVisibleTextElement::TVisibleTextElement(TTextElement *element, QWidget *panel, TPanelMouse mouse)
-    : TElementControl(panel, std::move(mouse), QStringLiteral("TVisibleTextElement")), element_(element) {
+    : TElementControl(element, panel, std::move(mouse), QStringLiteral("TVisibleTextElement")), element_(element) {
     angle_ = element->Angle();
     show();
 }
@@ -65,42 +74,11 @@ void TVisibleTextElement::Refresh() {
     update();
 }
 
-void TVisibleTextElement::paintEvent(QPaintEvent *) {
-    QPainter painter(this);
-    // The renderer of printed copies, at this zoom: what is printed is what is shown.
-    element_->Draw(painter, rect(), TDeviceMapping::Screen(element_->Pattern()->Zoom));
-}
-
 // --- graphic ------------------------------------------------------------------------------------
 
 TVisibleGraphElement::TVisibleGraphElement(TGraphElement *element, QWidget *panel, TPanelMouse mouse)
-    : TElementControl(panel, std::move(mouse), QStringLiteral("TVisibleGraphElement")), element_(element) {
+    : TElementControl(element, panel, std::move(mouse), QStringLiteral("TVisibleGraphElement")), element_(element) {
     show();
-}
-
-void TVisibleGraphElement::paintEvent(QPaintEvent *) {
-    std::shared_ptr<const TPicture> picture;
-    try {
-        picture = element_->Picture();
-    } catch (const std::exception &) {
-        // A picture that cannot be shown leaves the control empty; loading it already said why.
-        return;
-    }
-    if (!picture) return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QRectF target(rect());
-    if (!element_->Stretch()) {
-        const QSizeF natural = picture->Size();
-        const QPointF origin = element_->Center() ? QPointF((width() - natural.width()) / 2, (height() - natural.height()) / 2)
-                                                  : QPointF(0, 0);
-        target = QRectF(origin, natural);
-        painter.setClipRect(rect());
-    }
-    if (picture->IsBitmap())
-        painter.drawImage(target, picture->WhiteAsTransparentImage());
-    else
-        picture->Draw(painter, target);
 }
 
 // --- background ---------------------------------------------------------------------------------

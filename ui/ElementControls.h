@@ -32,27 +32,31 @@ private:
 };
 
 // What the on-screen controls of elements share: a child of the pattern panel that places itself
-// where the document says, shows the element's name as its hint, selects the element on a left
-// click and reports mouse moves to the panel (ruler markers).
+// where the document says, paints its element with the element's own Draw (the renderer of
+// printed copies, at the pattern's zoom, so that the editor shows what is printed), shows the
+// element's name as its hint, selects the element on a left click and reports mouse moves to the
+// panel (ruler markers).
 class TElementControl : public QWidget, public IElementControl {
     Q_OBJECT
 public:
-    TElementControl(QWidget *panel, TPanelMouse mouse, const QString &objectName);
+    TElementControl(const TElement *element, QWidget *panel, TPanelMouse mouse, const QString &objectName);
     void SetGeometry(const QRect &rect) override { setGeometry(rect); }
     void SetHint(const QString &hint) override { setToolTip(hint); }
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    const TElement *shown_;
     TPanelMouse mouse_;
     TClickTracker click_;
 };
 
-// The on-screen control of a text element: the element's text drawn with the same drawing as a
-// printed copy, at the pattern's zoom. A click selects the element.
+// The on-screen control of a text element: the element's text as a printed copy shows it. A click
+// selects the element.
 class TVisibleTextElement : public TElementControl {
     Q_OBJECT
 public:
@@ -64,16 +68,13 @@ public:
 
     void Refresh() override;
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private:
     TTextElement *element_;
     int angle_ = 0;
 };
 
-// The on-screen control of a graphic element: its picture, stretched over the control or at its own
-// size (centred or at the top-left corner). White is transparent in bitmap pictures.
+// The on-screen control of a graphic element: its picture as a printed copy shows it, stretched
+// over the control whatever Stretch and Center say, white as white.
 class TVisibleGraphElement : public TElementControl {
     Q_OBJECT
 public:
@@ -81,9 +82,6 @@ public:
     TGraphElement *Element() const { return element_; }
 
     void Refresh() override { update(); }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     TGraphElement *element_;
