@@ -15,6 +15,13 @@ std::vector<TElementPropertiesForm *> OpenForms() {
     if (TElementPropertiesForm *f = GraphElementForm()) forms.push_back(f);
     return forms;
 }
+
+// The open window of the element's kind, or none.
+TElementPropertiesForm *OpenFormFor(const TElement *element) {
+    if (dynamic_cast<const TTextElement *>(element)) return TextElementForm();
+    if (dynamic_cast<const TGraphElement *>(element)) return GraphElementForm();
+    return nullptr;
+}
 }  // namespace
 
 void ElementForms::ShowProperties(TElement *element, const QStringList &fontSizes, QWidget *parent) {
@@ -38,11 +45,12 @@ void ElementForms::ElementMoved(const TElement *element) {
 }
 
 void ElementForms::ShowInserted(TElement *element) {
-    if (auto *text = dynamic_cast<TTextElement *>(element)) {
-        if (TTextElementForm *form = TextElementForm()) form->ShowElement(text);
-    } else if (TGraphElementForm *form = GraphElementForm()) {
-        form->ShowElement(element);
-    }
+    if (TElementPropertiesForm *form = OpenFormFor(element)) form->ShowElement(element);
+}
+
+void ElementForms::ShowSelected(TElement *element) {
+    TElementPropertiesForm *form = OpenFormFor(element);
+    if (form && form->Element() != element) form->ShowElement(element);
 }
 
 void ElementForms::ElementDeleted(TPattern *pattern, const TElement *element) {

@@ -31,6 +31,9 @@ void ElementMoved(const TElement *element);
 // A new element: the open window of its kind turns to it (which selects it). Nothing happens when
 // that window is closed.
 void ShowInserted(TElement *element);
+// The selection changed: the open window of the element's kind turns to it unless it shows it
+// already (so a refresh after the window's own Apply changes nothing). None selected: nothing.
+void ShowSelected(TElement *element);
 // An element of the pattern was deleted (called after TPattern::DeleteElement; the pointer is only
 // compared): a window that showed it turns to the first element of its kind in the pattern, or
 // closes when there is none; a window on another element of the pattern drops the name from its

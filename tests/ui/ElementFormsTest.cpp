@@ -61,6 +61,10 @@ TEST_F(ElementForms_, EachKindHasOneWindowWithCaptionsFromTheLanguage) {
 
     for (TElementPropertiesForm *window : {texts, graphs}) {
         EXPECT_EQ(window->windowTitle(), LangString("rsElementProperties"));
+        // A tool window whose place is kept per user and whose size is fixed.
+        EXPECT_TRUE(window->windowFlags() & Qt::Tool);
+        EXPECT_TRUE(window->PlacementRemembered());
+        EXPECT_EQ(window->minimumSize(), window->maximumSize());
         ExpectLanguageTexts({
             {window->lName->text(), "rsName"},
             {window->gbPosition->title(), "rsPositionAndSize"},
@@ -333,6 +337,22 @@ TEST_F(ElementForms_, ANewElementIsShownOnlyByAnOpenWindowOfItsKind) {
     EXPECT_EQ(TextElementForm()->Element(), second);
     EXPECT_EQ(pattern->SelectedElement(), second);
     EXPECT_GE(TextElementForm()->cbElements->findText(second->Name()), 0);
+}
+
+TEST_F(ElementForms_, TheWindowsFollowTheSelectionOfTheirKind) {
+    const std::vector<TElement *> e = Build("TTG");
+    TElementPropertiesForm *window = OpenFor(e[0]);
+    window->eName->setText("Pending");
+    // The element shown selected again: the edits stay.
+    ElementForms::ShowSelected(e[0]);
+    EXPECT_EQ(window->eName->text(), "Pending");
+    ElementForms::ShowSelected(e[2]);
+    ElementForms::ShowSelected(nullptr);
+    EXPECT_EQ(window->Element(), e[0]);
+    EXPECT_FALSE(ElementForms::PropertiesOpen(false));
+    ElementForms::ShowSelected(e[1]);
+    EXPECT_EQ(window->Element(), e[1]);
+    EXPECT_EQ(window->eName->text(), e[1]->Name());
 }
 
 TEST_F(ElementForms_, ClosingThePatternClosesItsWindows) {
