@@ -7,6 +7,7 @@
 #include "platform/Units.h"
 #include "settings/LanguageStrings.h"
 #include "ui/ElementControls.h"
+#include "ui/ElementForms.h"
 #include "ui/MainForm.h"
 #include "ui/RectBox.h"
 #include "ui/ScrollBox.h"
@@ -205,6 +206,8 @@ void TEditorForm::showEvent(QShowEvent *event) {
 void TEditorForm::closeEvent(QCloseEvent *event) {
     if (mainForm_) mainForm_->ChildClosed = false;
     if (Pattern()) {
+        // The property windows let go of the pattern's elements before it may go.
+        ElementForms::PatternClosing(Pattern());
         bool mayClose = false;
         try {
             mayClose = OpenPatterns().OnEditorClose(this);

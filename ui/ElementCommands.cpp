@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLineEdit>
@@ -48,13 +47,7 @@ uint32_t ColorRefOf(const QColor &color) { return RgbToColorRef(color.rgb()); }
 }  // namespace
 
 TElementCommands::TElementCommands(TMainForm &main, const TControls &controls)
-    : QObject(&main), main_(main), controls_(controls) {
-    windows_.chooseColor = [this](const QColor &initial) -> std::optional<QColor> {
-        const QColor chosen = QColorDialog::getColor(initial, &main_);
-        if (!chosen.isValid()) return std::nullopt;
-        return chosen;
-    };
-}
+    : QObject(&main), main_(main), controls_(controls) {}
 
 TPattern *TElementCommands::Pattern() const { return main_.ActivePattern(); }
 
@@ -184,6 +177,14 @@ void TElementCommands::Format(const char *name) {
 }
 
 void TElementCommands::UpdateFormat() {
+    // The vertical layout has its commands only in designs that place texts by their layout;
+    // designs of the older placement print every centred or bottom text as one line at the top.
+    TPattern *p = Pattern();
+    const bool byLayout = p && p->PlacesTextByLayout();
+    for (const char *name : {"actTextFrmTop", "actTextFrmVertCenter", "actTextFrmBottom"}) {
+        QAction *a = main_.Action(QLatin1String(name));
+        if (a->isVisible() != byLayout) a->setVisible(byLayout);
+    }
     TTextElement *t = SelectedText();
     const auto set = [this](const char *name, bool enabled) { main_.Action(QLatin1String(name))->setEnabled(enabled); };
     for (const TFormatCommand &c : kFormatCommands) {

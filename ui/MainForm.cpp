@@ -15,12 +15,14 @@
 #include "ui/ColorGlyphs.h"
 #include "ui/EditorForm.h"
 #include "ui/ElementCommands.h"
+#include "ui/ElementForms.h"
 #include "ui/ProductToolbar.h"
 #include "ui/ToolForms.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QActionGroup>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -185,6 +187,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent) {
     elementCommands_ = new TElementCommands(*this, {fontList_, fontSizeList_, elementValue_, elementValueButton_});
     elementCommands_->Connect();
     productToolbar_ = new TProductToolbar(*this, patternTypeList_, patternList_);
+    ConnectElementWindows();
 
     // The commands' states are worked out whenever the program has nothing else to do.
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
@@ -267,6 +270,30 @@ void TMainForm::CreateActions() {
     Connect("actDeleteData", [this] {
         if (TPattern *p = ActivePattern()) p->DeleteRecord();
     });
+}
+
+void TMainForm::ConnectElementWindows() {
+    TElementCommands::TWindows windows;
+    windows.showProperties = [this](TElement *element) { ElementForms::ShowProperties(element, FontSizeEntries(), this); };
+    windows.propertiesOpen = [](bool text) { return ElementForms::PropertiesOpen(text); };
+    windows.reloadProperties = [] { ElementForms::ReloadProperties(); };
+    windows.elementDeleted = [](TPattern *pattern, TElement *element) { ElementForms::ElementDeleted(pattern, element); };
+    windows.editText = [this](const QString &text) { return ElementForms::EditText(text, this); };
+    windows.choosePicture = [this](const QString &current) { return ElementForms::ChoosePicture(current, this); };
+    windows.chooseColor = [this](const QColor &initial) -> std::optional<QColor> {
+        const QColor chosen = QColorDialog::getColor(initial, this);
+        return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
+    };
+    // The text window's colour buttons ask the same way as the toolbar's.
+    ElementForms::SetColorChooser(windows.chooseColor);
+    elementCommands_->SetWindows(windows);
+    SetCommand(QStringLiteral("actElementProperties"), [this] { elementCommands_->ShowProperties(); });
+}
+
+QStringList TMainForm::FontSizeEntries() const {
+    QStringList entries;
+    for (int i = 0; i < fontSizeList_->count(); ++i) entries << fontSizeList_->itemText(i);
+    return entries;
 }
 
 void TMainForm::Connect(const char *name, std::function<void()> command) { commands_[QLatin1String(name)] = std::move(command); }
@@ -554,7 +581,13 @@ void TMainForm::RefreshMainWindow(bool full) {
     TPattern *p = ActivePattern();
     if (p && !p->ViewUpdatesEnabled) return;
     TElement *e = p ? p->SelectedElement() : nullptr;
-    // The element property windows follow the selection once they exist.
+    // The open property window follows the selection, and a moved element's fields follow it.
+    if (e != followedElement_) {
+        followedElement_ = e;
+        if (e) ElementForms::ShowSelected(e);
+    } else if (e) {
+        ElementForms::ElementMoved(e);
+    }
     statusPanels_[1]->setText(
         e ? QStringLiteral("X=%1 Y=%2").arg(RoundHalfEven(e->Left())).arg(RoundHalfEven(e->Top())) : QString());
     if (!full) return;

@@ -116,6 +116,10 @@ private:
     // Runs a command: an error ends it, is shown in a box, and the program goes on.
     void Run(const std::function<void()> &command);
     void Connect(const char *name, std::function<void()> command);
+    // The element property windows, the text editor and the picture and colour dialogs behind the
+    // element commands.
+    void ConnectElementWindows();
+    QStringList FontSizeEntries() const;
     void MergeMenus();
     void FillWindowMenu();
     void TileWindows(Qt::Orientation orientation);
@@ -146,6 +150,8 @@ private:
     QComboBox *patternList_ = nullptr;
     TElementCommands *elementCommands_ = nullptr;
     TProductToolbar *productToolbar_ = nullptr;
+    // The selected element the property windows were last turned to; only compared.
+    const TElement *followedElement_ = nullptr;
     QFileDialog *openDialog_ = nullptr;
     QString pictureFolder_;
 };

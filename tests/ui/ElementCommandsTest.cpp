@@ -175,6 +175,26 @@ TEST_F(ElementCommands, TheValueBoxEditsTheSelectedElement) {
     EXPECT_EQ(text->Text(), "Line 1\r\nLine 2");
 }
 
+// The vertical layout commands belong to designs that place texts by layout, and work there like
+// the alignment commands; a design of the older placement does not show them.
+TEST_F(ElementCommands, VerticalLayoutCommandsFollowThePlacementOfTheDesign) {
+    ASSERT_TRUE(p->PlacesTextByLayout());
+    Select(text);
+    for (const char *name : {"actTextFrmTop", "actTextFrmVertCenter", "actTextFrmBottom"}) EXPECT_TRUE(Act(name)->isVisible()) << name;
+    Act("actTextFrmBottom")->trigger();
+    EXPECT_EQ(text->Layout(), tlBottom);
+    form->RefreshMainWindow(true);
+    EXPECT_TRUE(Act("actTextFrmBottom")->isChecked());
+    EXPECT_FALSE(Act("actTextFrmTop")->isChecked());
+
+    TestSupport::WriteFile(Path("old.tqp"), "[Pattern options]\r\nWidth=90\r\nHeight=50\r\n[PatternElement_T]\r\n"
+                                            "ClassType=TTextElement\r\nLeft=1\r\nTop=1\r\nWidth=40\r\nHeight=10\r\n");
+    form->OpenPatternFiles({Path("old.tqp")});
+    form->RefreshMainWindow(true);
+    ASSERT_FALSE(form->ActivePattern()->PlacesTextByLayout());
+    for (const char *name : {"actTextFrmTop", "actTextFrmVertCenter", "actTextFrmBottom"}) EXPECT_FALSE(Act(name)->isVisible()) << name;
+}
+
 TEST_F(ElementCommands, ChangeTemplateNeedsATemplatesFolder) {
     p->SetSizeType(nullptr);
     form->SetCommand("actChangeTemplate", [] {});
