@@ -21,7 +21,8 @@ int ParseNumber(const QString &option, const QString &value, int minimum) {
     bool ok = false;
     const int n = value.toInt(&ok);
     if (!ok || n < minimum)
-        throw EBadArguments(QStringLiteral("%1 needs a whole number of at least %2, not \"%3\"").arg(option).arg(minimum).arg(value));
+        throw EBadArguments(
+            QStringLiteral("%1 needs a whole number of at least %2, not \"%3\"").arg(option).arg(minimum).arg(value));
     return n;
 }
 
@@ -33,28 +34,45 @@ TBatchJob ParseArguments(const QStringList &args) {
             if (i + 1 >= args.size()) throw EBadArguments(arg + QStringLiteral(" needs a value"));
             return args.at(++i);
         };
-        if (arg == QLatin1String("--print")) o.design = value();
-        else if (arg == QLatin1String("--output")) o.output = value();
-        else if (arg == QLatin1String("--printer")) o.printer = value();
-        else if (arg == QLatin1String("--records")) o.records = value();
-        else if (arg == QLatin1String("--cells")) o.cells = value();
-        else if (arg == QLatin1String("--data-copies")) o.dataCopies = ParseNumber(arg, value(), 0);
-        else if (arg == QLatin1String("--page-copies")) o.pageCopies = ParseNumber(arg, value(), 1);
-        else if (arg == QLatin1String("--paper-center")) o.paperCenter = true;
-        else if (arg == QLatin1String("--page")) o.page = ParseNumber(arg, value(), 1);
-        else if (arg == QLatin1String("--png")) o.png = value();
-        else if (arg == QLatin1String("--zoom")) o.zoom = ParseNumber(arg, value(), 1);
+        if (arg == QLatin1String("--print"))
+            o.design = value();
+        else if (arg == QLatin1String("--output"))
+            o.output = value();
+        else if (arg == QLatin1String("--printer"))
+            o.printer = value();
+        else if (arg == QLatin1String("--records"))
+            o.records = value();
+        else if (arg == QLatin1String("--cells"))
+            o.cells = value();
+        else if (arg == QLatin1String("--data-copies"))
+            o.dataCopies = ParseNumber(arg, value(), 0);
+        else if (arg == QLatin1String("--page-copies"))
+            o.pageCopies = ParseNumber(arg, value(), 1);
+        else if (arg == QLatin1String("--paper-center"))
+            o.paperCenter = true;
+        else if (arg == QLatin1String("--page"))
+            o.page = ParseNumber(arg, value(), 1);
+        else if (arg == QLatin1String("--png"))
+            o.png = value();
+        else if (arg == QLatin1String("--zoom"))
+            o.zoom = ParseNumber(arg, value(), 1);
         else if (arg == QLatin1String("--crop-marks")) {
             const QString kind = value();
-            if (kind == QLatin1String("none")) o.cropMarks = cmNone;
-            else if (kind == QLatin1String("cross")) o.cropMarks = cmCross;
-            else if (kind == QLatin1String("edge")) o.cropMarks = cmEdge;
-            else throw EBadArguments(QStringLiteral("--crop-marks is none, cross or edge, not \"%1\"").arg(kind));
-        } else throw EBadArguments(QStringLiteral("unknown argument \"%1\" (see --help)").arg(arg));
+            if (kind == QLatin1String("none"))
+                o.cropMarks = cmNone;
+            else if (kind == QLatin1String("cross"))
+                o.cropMarks = cmCross;
+            else if (kind == QLatin1String("edge"))
+                o.cropMarks = cmEdge;
+            else
+                throw EBadArguments(QStringLiteral("--crop-marks is none, cross or edge, not \"%1\"").arg(kind));
+        } else
+            throw EBadArguments(QStringLiteral("unknown argument \"%1\" (see --help)").arg(arg));
     }
     if (o.design.isEmpty()) throw EBadArguments(QStringLiteral("--print needs a design file"));
     const int targets = !o.output.isEmpty() + !o.printer.isEmpty() + !o.png.isEmpty();
-    if (targets != 1) throw EBadArguments(QStringLiteral("give exactly one of --output FILE.pdf, --printer NAME or --png FILE"));
+    if (targets != 1)
+        throw EBadArguments(QStringLiteral("give exactly one of --output FILE.pdf, --printer NAME or --png FILE"));
     if (!o.png.isEmpty() && o.page == 0) o.page = 1;
     if (o.page > 0 && o.png.isEmpty()) throw EBadArguments(QStringLiteral("--page goes with --png"));
     if (o.zoom > 1000) throw EBadArguments(QStringLiteral("--zoom is at most 1000"));

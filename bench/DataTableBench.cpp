@@ -43,7 +43,8 @@ QByteArray MakeDBase() {
         int width;
         int decimals;
     };
-    const Field fields[] = {{"ID", 'N', 8, 0}, {"NAME", 'C', 30, 0}, {"CITY", 'C', 20, 0}, {"AMOUNT", 'N', 10, 2}, {"NOTE", 'C', 60, 0}};
+    const Field fields[] = {
+        {"ID", 'N', 8, 0}, {"NAME", 'C', 30, 0}, {"CITY", 'C', 20, 0}, {"AMOUNT", 'N', 10, 2}, {"NOTE", 'C', 60, 0}};
     int recordLength = 1;
     for (const Field &f : fields) recordLength += f.width;
     const int headerLength = 32 + 32 * 5 + 1;
@@ -70,7 +71,8 @@ QByteArray MakeDBase() {
     for (int r = 0; r < kRows; ++r) {
         data += ' ';
         data += QByteArray::number(r + 1).rightJustified(8, ' ');
-        data += TextCodec::Encode(QString::fromUtf8(kNames[r % 8]) + ' ' + QString::number(r), "CP852").leftJustified(30, ' ', true);
+        data += TextCodec::Encode(QString::fromUtf8(kNames[r % 8]) + ' ' + QString::number(r), "CP852")
+                    .leftJustified(30, ' ', true);
         data += TextCodec::Encode(QString::fromUtf8(kCities[r % 8]), "CP852").leftJustified(20, ' ', true);
         data += QByteArray::number(r * 1.25, 'f', 2).rightJustified(10, ' ');
         data += QByteArray("note for row ").append(QByteArray::number(r)).leftJustified(60, ' ');
@@ -82,8 +84,8 @@ QByteArray MakeDBase() {
 QByteArray MakeCsv() {
     QByteArray data = "Id;Name;City;Amount;Note\n";
     for (int r = 0; r < kRows; ++r) {
-        data += QByteArray::number(r + 1) + ';' + kNames[r % 8] + ' ' + QByteArray::number(r) + ';' + kCities[r % 8] + ';' +
-                QByteArray::number(r * 1.25, 'f', 2) + ";\"note; for row " + QByteArray::number(r) + "\"\n";
+        data += QByteArray::number(r + 1) + ';' + kNames[r % 8] + ' ' + QByteArray::number(r) + ';' + kCities[r % 8] +
+                ';' + QByteArray::number(r * 1.25, 'f', 2) + ";\"note; for row " + QByteArray::number(r) + "\"\n";
     }
     return data;
 }
@@ -125,7 +127,8 @@ void WalkTable(benchmark::State &state, const QString &fileName) {
 void OpenAndWalkTable(benchmark::State &state, const QString &fileName) {
     for (auto _ : state) {
         const std::unique_ptr<TDataTable> table = DataFiles::OpenTableFile(fileName);
-        benchmark::DoNotOptimize(Walk(*table, table->FieldIndex("NAME"), table->FieldIndex("CITY"), table->FieldIndex("AMOUNT")));
+        benchmark::DoNotOptimize(
+            Walk(*table, table->FieldIndex("NAME"), table->FieldIndex("CITY"), table->FieldIndex("AMOUNT")));
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }

@@ -21,23 +21,27 @@ const QString &DesignFile() {
     static const QString file = [] {
         LoadStartupSettings();
         const QString name = dir.path() + "/big.tqp";
-        QByteArray out = "[Pattern options]\r\nWidth=210\r\nHeight=297\r\nOrientation=0\r\nPatternSizeType=ptA4Portrait\r\n"
-                         "PatternType=ptA4Waves\r\n";
+        QByteArray out =
+            "[Pattern options]\r\nWidth=210\r\nHeight=297\r\nOrientation=0\r\nPatternSizeType=ptA4Portrait\r\n"
+            "PatternType=ptA4Waves\r\n";
         for (int i = 0; i < kPictures; ++i)
-            out += "[PatternElement_Picture" + QByteArray::number(i) +
-                   "]\r\nLeft=1\r\nTop=1\r\nWidth=20\r\nHeight=20\r\nClassType=TGraphElement\r\nFileName=$System\\Graph\\Card_BlueWave.bmp\r\n"
-                   "Stretch=1\r\nCenter=1\r\n";
+            out +=
+                "[PatternElement_Picture" + QByteArray::number(i) +
+                "]\r\nLeft=1\r\nTop=1\r\nWidth=20\r\nHeight=20\r\nClassType=TGraphElement\r\nFileName=$System\\Graph\\Card_BlueWave.bmp\r\n"
+                "Stretch=1\r\nCenter=1\r\n";
         QByteArray fields;
         for (int i = 0; i < kTexts; ++i) {
-            out += "[PatternElement_Text" + QByteArray::number(i) +
-                   "]\r\nLeft=10\r\nTop=10\r\nWidth=80\r\nHeight=10\r\nClassType=TTextElement\r\nText=Some text\r\nFontName=Arial\r\n"
-                   "FontSize=12\r\nTextAngle=0\r\nTextColor=0\r\nTextBColor=16777215\r\nAlignment=Left\r\nLayout=Top\r\n";
+            out +=
+                "[PatternElement_Text" + QByteArray::number(i) +
+                "]\r\nLeft=10\r\nTop=10\r\nWidth=80\r\nHeight=10\r\nClassType=TTextElement\r\nText=Some text\r\nFontName=Arial\r\n"
+                "FontSize=12\r\nTextAngle=0\r\nTextColor=0\r\nTextBColor=16777215\r\nAlignment=Left\r\nLayout=Top\r\n";
             fields += "Text" + QByteArray::number(i) + "#NEWLINE#";
         }
         out += "[Data]\r\nTextElements=" + fields + "\r\nRecordCount=" + QByteArray::number(kRecords) + "\r\n";
         for (int r = 1; r <= kRecords; ++r) {
             out += "Record" + QByteArray::number(r) + "=";
-            for (int i = 0; i < kTexts; ++i) out += "Value " + QByteArray::number(r) + "/" + QByteArray::number(i) + "#NEWREC#";
+            for (int i = 0; i < kTexts; ++i)
+                out += "Value " + QByteArray::number(r) + "/" + QByteArray::number(i) + "#NEWREC#";
             out += "\r\n";
         }
         QFile f(name);

@@ -28,13 +28,15 @@ QString DesignFile() {
     static const QString file = [] {
         LoadStartupSettings();
         const QString name = dir.path() + "/view.tqp";
-        QByteArray out = "[Pattern options]\r\nWidth=210\r\nHeight=297\r\nOrientation=0\r\nPatternSizeType=ptA4Portrait\r\n"
-                         "PatternType=ptA4Waves\r\n";
+        QByteArray out =
+            "[Pattern options]\r\nWidth=210\r\nHeight=297\r\nOrientation=0\r\nPatternSizeType=ptA4Portrait\r\n"
+            "PatternType=ptA4Waves\r\n";
         for (int i = 0; i < kPictures; ++i) {
             const QByteArray left = QByteArray::number(5 + (i % 10) * 20), top = QByteArray::number(5 + (i / 10) * 28);
-            out += "[PatternElement_Picture" + QByteArray::number(i) + "]\r\nLeft=" + left + "\r\nTop=" + top +
-                   "\r\nWidth=18\r\nHeight=12\r\nClassType=TGraphElement\r\nFileName=$System\\Graph\\Card_BlueWave.bmp\r\n"
-                   "Stretch=1\r\nCenter=1\r\n";
+            out +=
+                "[PatternElement_Picture" + QByteArray::number(i) + "]\r\nLeft=" + left + "\r\nTop=" + top +
+                "\r\nWidth=18\r\nHeight=12\r\nClassType=TGraphElement\r\nFileName=$System\\Graph\\Card_BlueWave.bmp\r\n"
+                "Stretch=1\r\nCenter=1\r\n";
         }
         for (int i = 0; i < kTexts; ++i) {
             const QByteArray left = QByteArray::number(5 + (i % 10) * 20), top = QByteArray::number(18 + (i / 10) * 28);

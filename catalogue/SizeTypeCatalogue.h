@@ -25,9 +25,9 @@ public:
 // One product format: the size of a copy and how copies are laid out on a sheet.
 class TPatternSizeType {
 public:
-    QString Name;     // key of the size type; also a language key
+    QString Name;  // key of the size type; also a language key
     QString Caption;
-    QString Path;     // category path: language keys separated by "\"
+    QString Path;                  // category path: language keys separated by "\"
     double Width = 0, Height = 0;  // mm
     uint32_t Color = 0xFFFFFF;     // 0x00BBGGRR
     int32_t Columns = 1, Rows = 1;

@@ -32,7 +32,9 @@ void Reached(Step step) {
 // The name in the file system's own bytes, as Qt opens it.
 fs::path Native(const QString &fileName) { return fs::path(QFile::encodeName(fileName).toStdString()); }
 
-EError Failure(const QString &fileName, const QString &why) { return EError(QStringLiteral("%1: %2").arg(fileName, why)); }
+EError Failure(const QString &fileName, const QString &why) {
+    return EError(QStringLiteral("%1: %2").arg(fileName, why));
+}
 
 EError Failure(const QString &fileName, const std::error_code &error) {
     return Failure(fileName, QString::fromLocal8Bit(error.message().c_str()));
@@ -59,7 +61,8 @@ void KeepAsBackup(const QString &fileName, const QString &backup) {
 // The rename is on disk only once the folder is: without this a power cut could bring back the
 // folder as it was before, with the old design and the staged file.
 void SyncFolder(const QString &fileName) {
-    const int folder = ::open(QFile::encodeName(QFileInfo(fileName).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = ::open(QFile::encodeName(QFileInfo(fileName).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) return;
     ::fsync(folder);
     ::close(folder);
@@ -120,7 +123,7 @@ QString AsideName(const QString &fileName) {
     const QString stem = suffix.isEmpty() ? fileName : fileName.left(fileName.size() - suffix.size() - 1);
     const QString extension = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
     for (int n = 1;; ++n) {
-        const QString name = stem + QStringLiteral(".unsaved") + (n > 1 ? QString::number(n) : QString()) + extension;
+        QString name = stem + QStringLiteral(".unsaved") + (n > 1 ? QString::number(n) : QString()) + extension;
         const QFileInfo info(name);
         if (!info.exists() && !info.isSymLink()) return name;
     }

@@ -9,9 +9,11 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <ranges>
 #include <vector>
 
-TPattern::TPattern(const QString &fileName, TPatterns *owner) : owner_(owner), records_(std::make_unique<TMemoryTable>()) {
+TPattern::TPattern(const QString &fileName, TPatterns *owner)
+    : owner_(owner), records_(std::make_unique<TMemoryTable>()) {
     records_->SetOnRecordChanged([this] { OnRecordChanged(records_.get()); });
     SetFileName(fileName);
     changed_ = false;
@@ -235,7 +237,7 @@ void TPattern::SetEditor(IPatternEditor *editor) {
     SetFileName(fileName_);
     ShowBackground();
     // Back to front, so that the controls stack as the list says.
-    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) (*it)->CreateControl();
+    for (TElement *e : std::ranges::reverse_view(elements_)) e->CreateControl();
     Relayout();
     UpdateRecordIndicator();
 }

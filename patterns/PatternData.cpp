@@ -36,7 +36,7 @@ int RecordLineCount(const TIniFile &file) {
     for (const QString &key : file.KeyNames(PatternKeys::Data)) {
         if (!key.startsWith(PatternKeys::RecordPrefix, Qt::CaseInsensitive)) continue;
         bool isNumber = false;
-        QStringView(key).mid(PatternKeys::RecordPrefix.size()).toUInt(&isNumber);
+        (void)QStringView(key).mid(PatternKeys::RecordPrefix.size()).toUInt(&isNumber);
         if (isNumber) ++count;
     }
     return count;
@@ -47,7 +47,7 @@ int RecordLineCount(const TIniFile &file) {
 // design's folder: the data goes with the design, wherever the program was started from.
 QString ResolvedDataFile(const QString &stored, const QString &designFile) {
     if (stored.isEmpty()) return stored;
-    const QString path = NativeSeparators(FromAppRelativePath(stored));
+    QString path = NativeSeparators(FromAppRelativePath(stored));
     if (QDir::isAbsolutePath(path)) return path;
     return QDir::cleanPath(QFileInfo(designFile).absoluteDir().filePath(path));
 }
@@ -261,7 +261,8 @@ void TPattern::ReadExternalData(const TIniFile &file) {
 
 void TPattern::ReadDataSection(const TIniFile &file) {
     const QScopedValueRollback eventsOff(DataEventsEnabled, false);
-    const QStringList fields = SplitLines(UnescapeNewLines(file.ReadString(PatternKeys::Data, PatternKeys::TextElements, QString())));
+    const QStringList fields = SplitLines(
+        UnescapeNewLines(file.ReadString(PatternKeys::Data, PatternKeys::TextElements, QString())));
     const int recordCount = file.ReadInteger(PatternKeys::Data, PatternKeys::RecordCount, 0);
     // The design holds the records its file holds: a count beyond its record lines (a damaged or
     // made-up file) would otherwise make that many records, millions of empty ones without fields.
@@ -321,7 +322,7 @@ void TPattern::WriteDataSection(TIniFile &file) {
     for (int k = 1; k <= records_->RecordCount(); ++k) {
         records_->SetRecNo(k);
         QString value;
-        value.reserve(records_->FieldCount() * 24);
+        value.reserve(qsizetype{24} * records_->FieldCount());
         for (int i = 0; i < records_->FieldCount(); ++i) {
             value += EscapeNewLines(records_->Value(i));
             value += PatternKeys::NewRecord;

@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QScopedValueRollback>
 
+#include <ranges>
+
 namespace {
 
 const char *const kAlignmentNames[] = {"Left", "Right", "Center"};
@@ -34,7 +36,8 @@ TIniFile ReadDesign(const QString &fileName) {
     TIniFile file;
     file.SetFileName(fileName);
     if (!bytes.contains('\0')) file.ParseBytes(bytes);
-    if (!file.SectionExists(PatternKeys::Options)) throw EInputError(LangString(QStringLiteral("rsNotADesign")).arg(fileName));
+    if (!file.SectionExists(PatternKeys::Options))
+        throw EInputError(LangString(QStringLiteral("rsNotADesign")).arg(fileName));
     return file;
 }
 
@@ -55,8 +58,8 @@ void OfferUnsavedContent(const QString &fileName) {
     const QString backup = TPattern::BackupFileName(fileName);
     const QString aside = FileReplace::AsideName(fileName);
     const auto shown = [](const QString &name) { return QFileInfo(name).fileName(); };
-    const QString question =
-        LangString(QStringLiteral("rsRecoverUnsaved")).arg(shown(fileName), shown(staged), shown(backup), shown(aside));
+    const QString question = LangString(QStringLiteral("rsRecoverUnsaved"))
+                                 .arg(shown(fileName), shown(staged), shown(backup), shown(aside));
     if (MessageDlg(question, TMsgDlgType::mtConfirmation, mbYes | mbNo) == TModalResult::mrYes) {
         FileReplace::CommitStaged(fileName, backup);
     } else {
@@ -121,12 +124,17 @@ void TPattern::ReadElements(const TIniFile &file) {
     for (const QString &section : file.SectionNames()) {
         if (!section.startsWith(PatternKeys::ElementPrefix, Qt::CaseSensitive)) continue;
         const QString classType = file.ReadString(section, PatternKeys::ClassType, QString());
-        const QPointF position(file.ReadFloat(section, PatternKeys::Left, 0), file.ReadFloat(section, PatternKeys::Top, 0));
-        const QSizeF size(file.ReadFloat(section, PatternKeys::Width, 0), file.ReadFloat(section, PatternKeys::Height, 0));
+        const QPointF position(file.ReadFloat(section, PatternKeys::Left, 0),
+                               file.ReadFloat(section, PatternKeys::Top, 0));
+        const QSizeF size(file.ReadFloat(section, PatternKeys::Width, 0),
+                          file.ReadFloat(section, PatternKeys::Height, 0));
         ElementKind kind;
-        if (classType == QLatin1String("TGraphElement")) kind = ElementKind::Graph;
-        else if (classType == QLatin1String("TTextElement")) kind = ElementKind::Text;
-        else throw EError(QStringLiteral("Nie zdefiniowany element"));
+        if (classType == QLatin1String("TGraphElement"))
+            kind = ElementKind::Graph;
+        else if (classType == QLatin1String("TTextElement"))
+            kind = ElementKind::Text;
+        else
+            throw EError(QStringLiteral("Nie zdefiniowany element"));
         TElement *element = AddElement(kind, position, size);
         QString name = section;
         element->SetName(name.remove(PatternKeys::ElementPrefix));
@@ -166,8 +174,10 @@ bool TPattern::Save() {
     file.WriteFloat(PatternKeys::Options, PatternKeys::Width, GetWidth());
     file.WriteFloat(PatternKeys::Options, PatternKeys::Height, GetHeight());
     file.WriteInteger(PatternKeys::Options, PatternKeys::Orientation, orientation_);
-    if (sizeType_) file.WriteString(PatternKeys::Options, PatternKeys::PatternSizeType, sizeType_->Name);
-    else if (!unknownSizeTypeName_.isEmpty()) file.WriteString(PatternKeys::Options, PatternKeys::PatternSizeType, unknownSizeTypeName_);
+    if (sizeType_)
+        file.WriteString(PatternKeys::Options, PatternKeys::PatternSizeType, sizeType_->Name);
+    else if (!unknownSizeTypeName_.isEmpty())
+        file.WriteString(PatternKeys::Options, PatternKeys::PatternSizeType, unknownSizeTypeName_);
     if (patternType_) file.WriteString(PatternKeys::Options, PatternKeys::PatternType, patternType_->Name);
     file.WriteString(PatternKeys::Options, PatternKeys::ExtDataFile, StoredExtDataFile());
     file.WriteString(PatternKeys::Options, PatternKeys::ExtDataTable, extDataTable_);
@@ -181,8 +191,7 @@ bool TPattern::Save() {
     if (placesTextByLayout_)
         file.WriteString(PatternKeys::Options, PatternKeys::TextPlacement, PatternKeys::TextPlacementByLayout);
 
-    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
-        const TElement *e = *it;
+    for (const TElement *e : std::ranges::reverse_view(elements_)) {
         const QString section = PatternKeys::ElementPrefix + e->Name();
         file.WriteFloat(section, PatternKeys::Left, e->Left());
         file.WriteFloat(section, PatternKeys::Top, e->Top());

@@ -68,7 +68,8 @@ TAxisLayout LayoutAxis(int clientLength, int panelLength, int oldScroll, bool ke
 // --- rulers -----------------------------------------------------------------------------------
 
 TRulerPlacement HorRulerPlacement(int panelLeft, int panelWidth, int verBarWidth, int clientWidth) {
-    return {std::max(panelLeft + verBarWidth + 1, verBarWidth), panelWidth > clientWidth ? clientWidth - 2 : panelWidth};
+    return {std::max(panelLeft + verBarWidth + 1, verBarWidth),
+            panelWidth > clientWidth ? clientWidth - 2 : panelWidth};
 }
 
 TRulerPlacement VerRulerPlacement(int panelTop, int panelHeight, int clientHeight) {
@@ -112,7 +113,9 @@ TRulerScale RulerScale(double lengthMm, int surfaceLength, int zoom, int panelPo
     return scale;
 }
 
-int RulerMarkerPos(int panelCoordinate, int panelPos) { return panelPos < 0 ? panelCoordinate + panelPos : panelCoordinate; }
+int RulerMarkerPos(int panelCoordinate, int panelPos) {
+    return panelPos < 0 ? panelCoordinate + panelPos : panelCoordinate;
+}
 
 // --- zoom box -----------------------------------------------------------------------------------
 
@@ -125,13 +128,16 @@ const QStringList &ZoomEntries() {
 
 const QString &AutoZoomEntry() { return ZoomEntries().back(); }
 
-int ZoomEntryIndex(int zoom) { return static_cast<int>(ZoomEntries().indexOf(QString::number(zoom) + QLatin1Char('%'))); }
+int ZoomEntryIndex(int zoom) {
+    return static_cast<int>(ZoomEntries().indexOf(QString::number(zoom) + QLatin1Char('%')));
+}
 
 int ParseZoomText(const QString &text) {
     bool ok = false;
     const int zoom = text.left(text.size() - 1).trimmed().toInt(&ok);
     if (!ok || zoom < kMinZoom || zoom > kMaxZoom)
-        throw EError(LangString(QStringLiteral("esWrongZoom")).arg(text, QString::number(kMinZoom), QString::number(kMaxZoom)));
+        throw EError(
+            LangString(QStringLiteral("esWrongZoom")).arg(text, QString::number(kMinZoom), QString::number(kMaxZoom)));
     return zoom;
 }
 
@@ -182,7 +188,8 @@ bool CanZoomOut(int selected, int zoom) {
 TFrameHit FrameHitTest(QPoint mouse, QSize size, int boxSize) {
     const int x = mouse.x(), y = mouse.y(), w = size.width(), h = size.height(), b = boxSize;
     const int hm = (h - b) / 2, wm = (w - b) / 2;
-    const bool top = StrictlyBetween(y, 0, b), middle = StrictlyBetween(y, hm, hm + b), bottom = StrictlyBetween(y, h - b, h);
+    const bool top = StrictlyBetween(y, 0, b), middle = StrictlyBetween(y, hm, hm + b),
+               bottom = StrictlyBetween(y, h - b, h);
     if (StrictlyBetween(x, 0, b)) {
         if (top) return {2, TFrameCursor::SizeNWSE};
         if (middle) return {5, TFrameCursor::SizeWE};
@@ -269,7 +276,6 @@ QPoint AutoScrollPosition(const QRect &frame, const TFrameStart &start, QPoint s
 
 // --- the pattern's view operations --------------------------------------------------------------
 
-
 void TPattern::AttachEditor(IPatternEditor *editor) {
     // The window binds its own close and resize events to the list and to OnEditorResize; the
     // pattern shows its product, caption, controls and data in it.
@@ -321,8 +327,9 @@ QPointF TPattern::GetViewCentre() const {
     if (!editor_) return {};
     const QSize client = editor_->ScrollClientSize();
     const QRect panel = editor_->PanelGeometry();
-    return QPointF(PxToMm(axHorizontal, Zoom, client.width() / 2 - panel.x()),
-                   PxToMm(axVertical, Zoom, client.height() / 2 - panel.y()));
+    // The centre in whole pixels, as the view has always taken it.
+    const int x = client.width() / 2 - panel.x(), y = client.height() / 2 - panel.y();
+    return QPointF(PxToMm(axHorizontal, Zoom, x), PxToMm(axVertical, Zoom, y));
 }
 
 void TPattern::OnEditorResize() {
@@ -399,8 +406,7 @@ QPointF TPattern::InsertionPoint(ElementKind kind) const {
 }
 
 void TPattern::BackgroundMouseDown(QPoint panelPos) {
-    MouseDownPoint = QPointF(PxToMm(axHorizontal, Zoom, panelPos.x()),
-                             PxToMm(axVertical, Zoom, panelPos.y()));
+    MouseDownPoint = QPointF(PxToMm(axHorizontal, Zoom, panelPos.x()), PxToMm(axVertical, Zoom, panelPos.y()));
 }
 
 void TPattern::BackgroundClick() { DeselectAll(); }

@@ -45,7 +45,9 @@ struct TAxisLayout {
 TAxisLayout LayoutAxis(int clientLength, int panelLength, int oldScroll, bool keepCentre, double centrePx);
 
 // The largest scroll position of a panel in a client area.
-inline int ScrollRange(int clientLength, int panelLength) { return panelLength > clientLength ? panelLength - clientLength : 0; }
+inline int ScrollRange(int clientLength, int panelLength) {
+    return panelLength > clientLength ? panelLength - clientLength : 0;
+}
 
 // --- rulers -----------------------------------------------------------------------------------
 
@@ -68,10 +70,10 @@ struct TRulerTick {
 };
 
 struct TRulerScale {
-    int stepMm = 0;     // millimetres between labelled ticks
-    int stepPx = 0;     // the same in pixels, rounded
-    int firstLabel = 0; // millimetres of the first tick
-    int firstTick = 0;  // pixel of the first tick
+    int stepMm = 0;      // millimetres between labelled ticks
+    int stepPx = 0;      // the same in pixels, rounded
+    int firstLabel = 0;  // millimetres of the first tick
+    int firstTick = 0;   // pixel of the first tick
     std::vector<TRulerTick> ticks;
 };
 

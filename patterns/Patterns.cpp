@@ -82,15 +82,14 @@ bool TPatterns::OnEditorClose(IPatternEditor *editor) {
     TPattern *pattern = FindByEditor(editor);
     if (!pattern) return true;
     if (pattern->Changed()) {
-        const QString text = LangString(QStringLiteral("rsPatternWasChanged")).arg(QFileInfo(pattern->FileName()).fileName());
+        const QString text = LangString(QStringLiteral("rsPatternWasChanged"))
+                                 .arg(QFileInfo(pattern->FileName()).fileName());
         switch (MessageDlg(text, TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel)) {
         case TModalResult::mrYes:
             if (!pattern->Save()) return false;
             break;
-        case TModalResult::mrNo:
-            break;
-        default:
-            return false;
+        case TModalResult::mrNo: break;
+        default: return false;
         }
     }
     pattern->SetEditor(nullptr);

@@ -26,7 +26,7 @@ TTextElement::~TTextElement() {
 
 QString TTextElement::DefaultFontName() {
     static const QString name = [] {
-        const QString arial = QStringLiteral("Arial");
+        QString arial = QStringLiteral("Arial");
         if (QFontDatabase::hasFamily(arial)) return arial;
         // Font substitution gives a metric twin ("Liberation Sans") for the name; text laid out
         // in it takes the same room as on the machine the design came from.

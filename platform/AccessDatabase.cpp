@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
+#include <locale.h>  // NOLINT(modernize-deprecated-headers): POSIX newlocale and uselocale live here
 #include <memory>
 #include <vector>
 
@@ -40,7 +40,7 @@ namespace {
 // lets a user type) of three UTF-8 bytes each; longer memos are cut there. Other tables keep libmdb's
 // default, plenty for text columns of at most 255 characters. libmdb also allocates a buffer of this
 // size for every text value it converts.
-constexpr size_t kMemoBindSize = 256 * 1024;
+constexpr size_t kMemoBindSize = size_t{256} * 1024;
 
 struct TMdbCloser {
     void operator()(MdbHandle *handle) const { mdb_close(handle); }
@@ -123,7 +123,9 @@ public:
     TAccessTable(const QString &fileName, MdbHandle *database, const QString &tableName);
 
     int FieldCount() const override { return static_cast<int>(names_.size()); }
-    QString FieldName(int index) const override { return index >= 0 && index < FieldCount() ? names_[index] : QString(); }
+    QString FieldName(int index) const override {
+        return index >= 0 && index < FieldCount() ? names_[index] : QString();
+    }
     QString Value(int field) const override;
     QByteArray Bytes(int field) const override;
 
@@ -205,7 +207,7 @@ QString TAccessTable::Value(int field) const {
     if (type == MDB_OLE || type == MDB_BINARY) return {};
     LoadCurrentRow();
     const qsizetype length = std::clamp<qsizetype>(lengths_[field], 0, static_cast<qsizetype>(bindSize_) - 1);
-    const QString text = QString::fromUtf8(Buffer(field), length);
+    QString text = QString::fromUtf8(Buffer(field), length);
     if (type == MDB_BOOL) return text == QLatin1String("1") ? QStringLiteral("True") : QStringLiteral("False");
     return text;
 }
@@ -221,7 +223,8 @@ QByteArray TAccessTable::Bytes(int field) const {
     if (column->cur_value_len <= 0) return {};
     if (column->col_type == MDB_BINARY) {
         const int start = column->cur_value_start, length = column->cur_value_len;
-        if (start < 0 || start + length > mdb_->fmt->pg_size) throw Damaged(QStringLiteral("a binary value is damaged"));
+        if (start < 0 || start + length > mdb_->fmt->pg_size)
+            throw Damaged(QStringLiteral("a binary value is damaged"));
         return QByteArray(reinterpret_cast<const char *>(mdb_->pg_buf) + start, length);
     }
     // As mdb_ole_read_full(), but stopping at the length the value declares: the pages of a long value
@@ -235,7 +238,8 @@ QByteArray TAccessTable::Bytes(int field) const {
     for (size_t chunk = mdb_ole_read(mdb_.get(), column, header, bindSize_); chunk > 0 && bytes.size() < declared;
          chunk = mdb_ole_read_next(mdb_.get(), column, header))
         bytes.append(buffer, static_cast<qsizetype>(std::min(chunk, bindSize_)));
-    if (bytes.size() != declared) throw Damaged(QStringLiteral("a binary value in row %1 is damaged").arg(CurrentRow() + 1));
+    if (bytes.size() != declared)
+        throw Damaged(QStringLiteral("a binary value in row %1 is damaged").arg(CurrentRow() + 1));
     return bytes;
 }
 

@@ -8,15 +8,11 @@
 namespace ByteOrder {
 
 // The value at `p`, whose sizeof(T) bytes the caller knows to be there.
-template <typename T>
-T LittleEndian(const void *p) {
-    return qFromLittleEndian<T>(p);
-}
+template <typename T> T LittleEndian(const void *p) { return qFromLittleEndian<T>(p); }
 
 // The value at byte `at` of `data`, or 0 when its bytes are not all inside: an offset taken from a
 // damaged file reads as zero instead of reading past the buffer.
-template <typename T>
-T LittleEndianAt(const QByteArray &data, qsizetype at) {
+template <typename T> T LittleEndianAt(const QByteArray &data, qsizetype at) {
     if (at < 0 || at > data.size() - qsizetype(sizeof(T))) return T(0);
     return qFromLittleEndian<T>(data.constData() + at);
 }

@@ -50,7 +50,9 @@ public:
     TCsvTable(const QString &fileName, const QByteArray &codePage);
 
     int FieldCount() const override { return static_cast<int>(names_.size()); }
-    QString FieldName(int index) const override { return index >= 0 && index < FieldCount() ? names_[index] : QString(); }
+    QString FieldName(int index) const override {
+        return index >= 0 && index < FieldCount() ? names_[index] : QString();
+    }
     QString Value(int field) const override;
 
 private:
@@ -80,7 +82,8 @@ TCsvTable::TCsvTable(const QString &fileName, const QByteArray &codePage) : file
     if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
     if (data.trimmed().isEmpty()) throw FileError(fileName, QStringLiteral("the file is empty"));
     if (data.endsWith('\x1A')) data.chop(1);  // the end-of-file mark of DOS editors
-    if (std::any_of(data.cbegin(), data.cend(), IsControl)) throw FileError(fileName, QStringLiteral("this is not a text file"));
+    if (std::any_of(data.cbegin(), data.cend(), IsControl))
+        throw FileError(fileName, QStringLiteral("this is not a text file"));
     if (!codePage.isEmpty())
         decoder_.emplace(codePage);
     else if (!TextCodec::IsValidUtf8(data))
@@ -89,20 +92,24 @@ TCsvTable::TCsvTable(const QString &fileName, const QByteArray &codePage) : file
     csv_parser parser;
     // Strict: a misplaced quote or a quoted value that never ends (a truncated file) is an error
     // rather than a guess.
-    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) throw FileError(fileName, QStringLiteral("out of memory"));
+    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
+        throw FileError(fileName, QStringLiteral("out of memory"));
     csv_set_delim(&parser, static_cast<unsigned char>(DetectSeparator(data)));
     csv_set_space_func(&parser, IsBlank);
     bytes_.reserve(static_cast<size_t>(data.size()));
     rowStarts_.push_back(0);
-    const size_t parsed = csv_parse(&parser, data.constData(), static_cast<size_t>(data.size()), OnField, OnRowEnd, this);
+    const size_t parsed = csv_parse(&parser, data.constData(), static_cast<size_t>(data.size()), OnField, OnRowEnd,
+                                    this);
     const bool ok = parsed == static_cast<size_t>(data.size()) && csv_fini(&parser, OnField, OnRowEnd, this) == 0;
     const int error = csv_error(&parser);
     csv_free(&parser);
     if (!ok) {
         if (error == CSV_EPARSE)
-            throw FileError(fileName, QStringLiteral("a quote is misplaced or a quoted value is not closed; the file may be "
-                                                     "truncated"));
-        throw FileError(fileName, QStringLiteral("the file cannot be read: %1").arg(QString::fromLatin1(csv_strerror(error))));
+            throw FileError(fileName,
+                            QStringLiteral("a quote is misplaced or a quoted value is not closed; the file may be "
+                                           "truncated"));
+        throw FileError(fileName,
+                        QStringLiteral("the file cannot be read: %1").arg(QString::fromLatin1(csv_strerror(error))));
     }
     if (names_.isEmpty()) throw FileError(fileName, QStringLiteral("the file is empty"));
     bytes_.shrink_to_fit();

@@ -65,7 +65,7 @@ public:
     qint64 Position() const { return position_; }
 
 private:
-    static constexpr qint64 kChunkSize = 64 * 1024;
+    static constexpr qint64 kChunkSize = qint64{64} * 1024;
     bool Fill() {
         chunkStart_ = position_;
         chunkLength_ = 0;
@@ -148,9 +148,9 @@ struct TVersion {
 // The version bytes of the tables read here. dBase 7 (0x04, 0x8C) has other field descriptors and
 // dBase II (0x02) another header altogether.
 constexpr TVersion kVersions[] = {
-    {0x03, Variant::DBase},  {0x83, Variant::DBase},  {0x8B, Variant::DBase},  {0xCB, Variant::DBase},
-    {0x30, Variant::FoxPro}, {0x31, Variant::FoxPro}, {0x32, Variant::FoxPro}, {0xF5, Variant::FoxPro},
-    {0xFB, Variant::FoxPro},
+    {0x03, Variant::DBase},  {0x83, Variant::DBase},  {0x8B, Variant::DBase},
+    {0xCB, Variant::DBase},  {0x30, Variant::FoxPro}, {0x31, Variant::FoxPro},
+    {0x32, Variant::FoxPro}, {0xF5, Variant::FoxPro}, {0xFB, Variant::FoxPro},
 };
 
 // The code page of a dBase language driver ID (header byte 29); 0 when it names none.
@@ -160,15 +160,15 @@ int CodePageOfLanguageDriver(unsigned char id) {
         int codePage;
     };
     static constexpr Entry table[] = {
-        {0x01, 437},   {0x02, 850},   {0x03, 1252},  {0x04, 10000}, {0x08, 865},  {0x09, 437},  {0x0A, 850},
-        {0x0B, 437},   {0x0D, 437},   {0x0E, 850},   {0x0F, 437},   {0x10, 850},  {0x11, 437},  {0x12, 850},
-        {0x13, 932},   {0x14, 850},   {0x15, 437},   {0x16, 850},   {0x17, 865},  {0x18, 437},  {0x19, 437},
-        {0x1A, 850},   {0x1B, 437},   {0x1C, 863},   {0x1D, 850},   {0x1F, 852},  {0x22, 852},  {0x23, 852},
-        {0x24, 860},   {0x25, 850},   {0x26, 866},   {0x37, 850},   {0x40, 852},  {0x4D, 936},  {0x4E, 949},
-        {0x4F, 950},   {0x50, 874},   {0x57, 1252},  {0x58, 1252},  {0x59, 1252}, {0x64, 852},  {0x65, 866},
-        {0x66, 865},   {0x67, 861},   {0x6A, 737},   {0x6B, 857},   {0x6C, 863},  {0x78, 950},  {0x79, 949},
-        {0x7A, 936},   {0x7B, 932},   {0x7C, 874},   {0x7D, 1255},  {0x7E, 1256}, {0x86, 737},  {0x87, 852},
-        {0x88, 857},   {0x96, 10007}, {0x97, 10029}, {0xC8, 1250},  {0xC9, 1251}, {0xCA, 1254}, {0xCB, 1253},
+        {0x01, 437},  {0x02, 850},   {0x03, 1252},  {0x04, 10000}, {0x08, 865},  {0x09, 437},  {0x0A, 850},
+        {0x0B, 437},  {0x0D, 437},   {0x0E, 850},   {0x0F, 437},   {0x10, 850},  {0x11, 437},  {0x12, 850},
+        {0x13, 932},  {0x14, 850},   {0x15, 437},   {0x16, 850},   {0x17, 865},  {0x18, 437},  {0x19, 437},
+        {0x1A, 850},  {0x1B, 437},   {0x1C, 863},   {0x1D, 850},   {0x1F, 852},  {0x22, 852},  {0x23, 852},
+        {0x24, 860},  {0x25, 850},   {0x26, 866},   {0x37, 850},   {0x40, 852},  {0x4D, 936},  {0x4E, 949},
+        {0x4F, 950},  {0x50, 874},   {0x57, 1252},  {0x58, 1252},  {0x59, 1252}, {0x64, 852},  {0x65, 866},
+        {0x66, 865},  {0x67, 861},   {0x6A, 737},   {0x6B, 857},   {0x6C, 863},  {0x78, 950},  {0x79, 949},
+        {0x7A, 936},  {0x7B, 932},   {0x7C, 874},   {0x7D, 1255},  {0x7E, 1256}, {0x86, 737},  {0x87, 852},
+        {0x88, 857},  {0x96, 10007}, {0x97, 10029}, {0xC8, 1250},  {0xC9, 1251}, {0xCA, 1254}, {0xCB, 1253},
         {0xCC, 1257},
     };
     for (const Entry &e : table)
@@ -311,18 +311,21 @@ void TDBaseTable::ReadFields(const char *descriptors, Variant variant) {
     static constexpr char foxProTypes[] = "CNFDLMBGPIYTV0";  // B is a double there, 0 the null flags
     const char *types = variant == Variant::FoxPro ? foxProTypes : dBaseTypes;
     for (int i = 0; i < dbf_->nFields; ++i) {
-        const char *descriptor = descriptors + 32 * i;
+        const char *descriptor = descriptors + ptrdiff_t{32} * i;
         const char type = dbf_->pachFieldType[i];
         const int offset = dbf_->panFieldOffset[i];
         const int width = dbf_->panFieldSize[i];
         const int nameLength = static_cast<int>(strnlen(descriptor, 11));
         if (nameLength == 0 || !std::strchr(types, type) || type == '\0' || width <= 0 || offset < 1 ||
             offset + width > dbf_->nRecordLength)
-            throw Damaged(QStringLiteral("the description of column %1 is damaged or of an unsupported type").arg(i + 1));
+            throw Damaged(
+                QStringLiteral("the description of column %1 is damaged or of an unsupported type").arg(i + 1));
         // FoxPro keeps system columns (the null flags) among the fields, marked hidden.
         if (variant == Variant::FoxPro && (descriptor[18] & 0x01)) continue;
         // Binary numbers have one width only.
-        const int binaryWidth = type == 'I' ? 4 : type == 'Y' || type == 'T' || (type == 'B' && variant == Variant::FoxPro) ? 8 : 0;
+        const int binaryWidth = type == 'I'                                                                 ? 4
+                                : type == 'Y' || type == 'T' || (type == 'B' && variant == Variant::FoxPro) ? 8
+                                                                                                            : 0;
         if (binaryWidth != 0 && width != binaryWidth)
             throw Damaged(QStringLiteral("the description of column %1 is damaged").arg(i + 1));
         fields_.push_back({decoder_.Decode(descriptor, nameLength), type, offset, width});
@@ -333,7 +336,8 @@ void TDBaseTable::ReadFields(const char *descriptors, Variant variant) {
 void TDBaseTable::OpenMemoFile(unsigned char version) {
     memoName_ = CompanionFile(fileName_, QStringLiteral(".dbt"));
     if (memoName_.isEmpty())
-        throw Damaged(QStringLiteral("the memo file %1 is missing").arg(QFileInfo(fileName_).completeBaseName() + ".dbt"));
+        throw Damaged(
+            QStringLiteral("the memo file %1 is missing").arg(QFileInfo(fileName_).completeBaseName() + ".dbt"));
     RequireFile(memoName_);
     memo_.setFileName(memoName_);
     if (!memo_.open(QIODevice::ReadOnly))
@@ -391,8 +395,14 @@ QString TDBaseTable::Value(int field) const {
     }
     case 'L':
         switch (p[0]) {
-        case 'T': case 't': case 'Y': case 'y': return QStringLiteral("True");
-        case 'F': case 'f': case 'N': case 'n': return QStringLiteral("False");
+        case 'T':
+        case 't':
+        case 'Y':
+        case 'y': return QStringLiteral("True");
+        case 'F':
+        case 'f':
+        case 'N':
+        case 'n': return QStringLiteral("False");
         default: return {};
         }
     case 'I': return QString::number(ByteOrder::LittleEndian<qint32>(p));
@@ -412,7 +422,8 @@ QString TDBaseTable::Value(int field) const {
         if (day == 0 && ms == 0) return {};
         const QDate date = QDate::fromJulianDay(day);
         if (!date.isValid() || ms < 0 || ms >= 86400000) return {};
-        return QDateTime(date, QTime(0, 0).addMSecs(static_cast<int>(ms))).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return QDateTime(date, QTime(0, 0).addMSecs(static_cast<int>(ms)))
+            .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     case 'B': {
         double value;
@@ -460,8 +471,9 @@ QByteArray TDBaseTable::MemoFromBlock(quint32 block, bool text) const {
                                          "the memo file is damaged")
                               .arg(block)
                               .arg(length - 8));
-        const QByteArray data = memo_.read(length - 8);
-        if (data.size() != qsizetype(length - 8)) throw damaged(QStringLiteral("memo block %1 cannot be read").arg(block));
+        QByteArray data = memo_.read(length - 8);
+        if (data.size() != qsizetype(length - 8))
+            throw damaged(QStringLiteral("memo block %1 cannot be read").arg(block));
         return data;
     }
     // dBase III: the text runs to its end mark, written as two 0x1A bytes (one is taken as enough). It

@@ -19,13 +19,13 @@ Kind KindOf(const QString &fileName) {
 
 std::unique_ptr<TDataTable> OpenTableFile(const QString &fileName, const OpenOptions &options) {
     const Kind kind = KindOf(fileName);
-    if (kind == Kind::Unknown)
-        throw FileError(fileName, QStringLiteral("this kind of data file is not supported"));
+    if (kind == Kind::Unknown) throw FileError(fileName, QStringLiteral("this kind of data file is not supported"));
     if (kind == Kind::Access)
         throw FileError(fileName, QStringLiteral("an MS Access database holds several tables; open it as a database"));
     RequireFile(fileName);
     if (!options.codePage.isEmpty() && !IsKnownCodePage(options.codePage))
-        throw FileError(fileName, QStringLiteral("the code page %1 is not known").arg(QString::fromLatin1(options.codePage)));
+        throw FileError(fileName,
+                        QStringLiteral("the code page %1 is not known").arg(QString::fromLatin1(options.codePage)));
     switch (kind) {
     case Kind::DBase: return OpenDBaseTable(fileName, options.codePage);
     case Kind::Paradox: return OpenParadoxTable(fileName, options.codePage);

@@ -125,8 +125,8 @@ QString CompanionFile(const QString &fileName, const QString &extension) {
     const QFileInfo info(fileName);
     const QString wanted = info.completeBaseName() + extension;
     const QDir dir = info.dir();
-    for (const QString &candidate : {wanted, info.completeBaseName() + extension.toLower(),
-                                     info.completeBaseName() + extension.toUpper()}) {
+    for (const QString &candidate :
+         {wanted, info.completeBaseName() + extension.toLower(), info.completeBaseName() + extension.toUpper()}) {
         if (QFileInfo::exists(dir.filePath(candidate))) return dir.filePath(candidate);
     }
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);

@@ -158,7 +158,7 @@ QString CompanionFile(const QString &fileName, const QString &extension);
 // whole size, read again for every record. A text element on a sheet shows a few thousand characters
 // at most, and the Access reader cuts memos at the 65,535 characters Access lets a user type: a text
 // past 1 MiB, some sixteen times that, is a damaged memo file rather than a memo.
-constexpr qint64 kMaxMemoText = 1024 * 1024;
+constexpr qint64 kMaxMemoText = qint64{1024} * 1024;
 
 // The memo values of the current row, each read from the memo file once while the row stays current:
 // a design asks for the same value again for every element and every copy of the record on a sheet.
@@ -166,8 +166,7 @@ class TRowMemos {
 public:
     // The value of column `field` in `row`, from `read()` unless it is kept already. A read that
     // throws keeps nothing.
-    template <typename Read>
-    QByteArray Get(int row, int field, Read read) {
+    template <typename Read> QByteArray Get(int row, int field, Read read) {
         if (row != row_) {
             values_.clear();
             row_ = row;

@@ -16,8 +16,7 @@ TIniFile::TIniFile(const QString &fileName) : fileName_(fileName) {
     ParseBytes(file.readAll());
 }
 
-template <typename View, typename Char, typename MakeString>
-void TIniFile::Parse(View all, MakeString makeString) {
+template <typename View, typename Char, typename MakeString> void TIniFile::Parse(View all, MakeString makeString) {
     Clear();
     Section *current = nullptr;
     qsizetype pos = 0;
@@ -184,7 +183,8 @@ bool TIniFile::ParseInteger(const QString &text, int32_t *out) {
     }
     if (t.isEmpty()) return false;
     for (QChar c : t)
-        if (!(hex ? (c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'))) : c.isDigit()))
+        if (!(hex ? (c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')))
+                  : c.isDigit()))
             return false;
     magnitude = t.toULongLong(&ok, hex ? 16 : 10);
     if (!ok) return false;

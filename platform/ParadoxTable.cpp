@@ -181,7 +181,8 @@ private:
     mutable TRowMemos memos_;
 };
 
-TParadoxTable::TParadoxTable(const QString &fileName, const QByteArray &codePage) : fileName_(fileName), file_(fileName) {
+TParadoxTable::TParadoxTable(const QString &fileName, const QByteArray &codePage)
+    : fileName_(fileName), file_(fileName) {
     if (!file_.open(QIODevice::ReadOnly))
         throw FileError(fileName, QStringLiteral("the file cannot be opened: %1").arg(file_.errorString()));
     fileSize_ = file_.size();
@@ -221,7 +222,8 @@ void TParadoxTable::ReadHeader(const QByteArray &codePage) {
     const quint32 encryption = ByteOrder::LittleEndian<quint32>(h + (version4 ? 0x5C : 0x25));
     if (encryption != 0) throw Damaged(QStringLiteral("password-protected Paradox tables are not supported"));
     if (fieldCount <= 0 || fieldCount > 255) throw Damaged(QStringLiteral("the header is damaged (field count)"));
-    if (recordSize_ <= 0 || recordSize_ > blockSize_ - 6) throw Damaged(QStringLiteral("the header is damaged (record size)"));
+    if (recordSize_ <= 0 || recordSize_ > blockSize_ - 6)
+        throw Damaged(QStringLiteral("the header is damaged (record size)"));
     if (headerSize_ < fieldInfoAt || headerSize_ > fileSize_)
         throw Damaged(QStringLiteral("the header is damaged or the file is truncated"));
 
@@ -246,7 +248,8 @@ void TParadoxTable::ReadHeader(const QByteArray &codePage) {
         const int fixed = FixedSize(type);
         const int size = fixed > 0 ? fixed : declared;
         if (fixed < 0 || (fixed > 0 && type != kBcd && declared != fixed) || size <= 0 || (IsBlob(type) && size < 10))
-            throw Damaged(QStringLiteral("the description of field %1 is damaged or of an unsupported type").arg(i + 1));
+            throw Damaged(
+                QStringLiteral("the description of field %1 is damaged or of an unsupported type").arg(i + 1));
         const auto *nameStart = p + nameAt;
         const auto *nameEnd = static_cast<const unsigned char *>(std::memchr(nameStart, 0, headerSize_ - nameAt));
         if (!nameEnd) throw Damaged(QStringLiteral("the header is damaged (field names)"));
@@ -256,7 +259,9 @@ void TParadoxTable::ReadHeader(const QByteArray &codePage) {
         offset += size;
     }
     if (offset != recordSize_)
-        throw Damaged(QStringLiteral("the header is damaged: the fields take %1 bytes, the records %2").arg(offset).arg(recordSize_));
+        throw Damaged(QStringLiteral("the header is damaged: the fields take %1 bytes, the records %2")
+                          .arg(offset)
+                          .arg(recordSize_));
     ReadBlockChain(firstBlock, recordCount);
 }
 
@@ -267,7 +272,8 @@ void TParadoxTable::ReadBlockChain(int firstBlock, quint32 recordCount) {
     std::vector<bool> visited(static_cast<size_t>(blocksInFile) + 1, false);
     qint64 rows = 0;
     for (int block = firstBlock; block != 0;) {
-        if (block > blocksInFile) throw Damaged(QStringLiteral("the file is truncated (data block %1 is missing)").arg(block));
+        if (block > blocksInFile)
+            throw Damaged(QStringLiteral("the file is truncated (data block %1 is missing)").arg(block));
         if (visited[block]) throw Damaged(QStringLiteral("the chain of data blocks is damaged"));
         visited[block] = true;
         const qint64 offset = headerSize_ + qint64(block - 1) * blockSize_;
@@ -287,14 +293,16 @@ void TParadoxTable::ReadBlockChain(int firstBlock, quint32 recordCount) {
         block = next;
     }
     if (rows != recordCount)
-        throw Damaged(QStringLiteral("the header counts %1 records, but the data blocks hold %2").arg(recordCount).arg(rows));
+        throw Damaged(
+            QStringLiteral("the header counts %1 records, but the data blocks hold %2").arg(recordCount).arg(rows));
     SetRowCount(static_cast<int>(rows));
 }
 
 void TParadoxTable::OpenMemoFile() {
     memoName_ = CompanionFile(fileName_, QStringLiteral(".mb"));
     if (memoName_.isEmpty())
-        throw Damaged(QStringLiteral("the memo file %1 is missing").arg(QFileInfo(fileName_).completeBaseName() + ".MB"));
+        throw Damaged(
+            QStringLiteral("the memo file %1 is missing").arg(QFileInfo(fileName_).completeBaseName() + ".MB"));
     RequireFile(memoName_);
     memo_.setFileName(memoName_);
     if (!memo_.open(QIODevice::ReadOnly))
@@ -309,7 +317,8 @@ void TParadoxTable::OpenMemoFile() {
 const unsigned char *TParadoxTable::CurrentRecord() const {
     const int row = CurrentRow();
     const auto block = std::upper_bound(blocks_.begin(), blocks_.end(), row,
-                                        [](int r, const TBlock &b) { return r < b.firstRow; }) - 1;
+                                        [](int r, const TBlock &b) { return r < b.firstRow; }) -
+                       1;
     const int index = static_cast<int>(block - blocks_.begin());
     if (index != loadedBlock_) {
         loadedBlock_ = -1;
@@ -318,7 +327,8 @@ const unsigned char *TParadoxTable::CurrentRecord() const {
             throw Damaged(QStringLiteral("the records of row %1 cannot be read").arg(row + 1));
         loadedBlock_ = index;
     }
-    return reinterpret_cast<const unsigned char *>(blockData_.constData()) + qint64(row - block->firstRow) * recordSize_;
+    return reinterpret_cast<const unsigned char *>(blockData_.constData()) +
+           qint64(row - block->firstRow) * recordSize_;
 }
 
 QString TParadoxTable::Value(int field) const {
@@ -385,7 +395,9 @@ QByteArray TParadoxTable::ReadBlob(const TField &field) const {
     const quint32 pointer = ByteOrder::LittleEndian<quint32>(p + leader);
     const quint32 length = ByteOrder::LittleEndian<quint32>(p + leader + 4);
     const auto damaged = [&] {
-        return FileError(memoName_, QStringLiteral("the value of field %1 in row %2 is damaged").arg(field.name).arg(CurrentRow() + 1));
+        return FileError(
+            memoName_,
+            QStringLiteral("the value of field %1 in row %2 is damaged").arg(field.name).arg(CurrentRow() + 1));
     };
     if (length == 0) return {};
     if (!IsBinary(field.type) && length > kMaxMemoText)
@@ -400,13 +412,13 @@ QByteArray TParadoxTable::ReadBlob(const TField &field) const {
         return QByteArray(reinterpret_cast<const char *>(p), length);
     }
     const qint64 block = pointer & 0xFFFFFF00u;
-    const int slot = pointer & 0xFF;
+    const int slot = static_cast<int>(pointer & 0xFF);
     if (slot == 0xFF) {
         // Blocks of its own: type 2, the number of 4 KB blocks, the length, the modification number,
         // then the data, which the blocks must hold.
         const QByteArray head = ReadMemo(block, 9);
         const auto *h = reinterpret_cast<const unsigned char *>(head.constData());
-        const qint64 room = ByteOrder::LittleEndian<quint16>(h + 1) * kMemoBlockSize - 9;
+        const qint64 room = qint64{ByteOrder::LittleEndian<quint16>(h + 1)} * kMemoBlockSize - 9;
         if (h[0] != 2 || ByteOrder::LittleEndian<quint32>(h + 3) < length || length > room) throw damaged();
         return ReadMemo(block + 9, length);
     }

@@ -12,16 +12,14 @@ std::shared_ptr<const TPicture> TPicture::FromImage(const QImage &image, TPictur
     std::shared_ptr<TPicture> picture(new TPicture);
     picture->format_ = format;
     // Converted here once, so that neither the screen nor the printer converts per drawing.
-    const QImage::Format wanted =
-        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    const QImage::Format wanted = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     picture->image_ = image.format() == wanted ? image : image.convertToFormat(wanted);
     if (picture->image_.isNull()) return nullptr;  // out of memory while converting
     picture->size_ = QSizeF(picture->image_.size());
     return picture;
 }
 
-std::shared_ptr<const TPicture> TPicture::FromSvg(const QByteArray &svg, QSizeF naturalSize,
-                                                  TPictureFormat format) {
+std::shared_ptr<const TPicture> TPicture::FromSvg(const QByteArray &svg, QSizeF naturalSize, TPictureFormat format) {
     auto renderer = std::make_unique<QSvgRenderer>(svg);
     if (!renderer->isValid()) return nullptr;
     QSizeF size = naturalSize;
@@ -80,9 +78,7 @@ QImage TPicture::ToImage(QSize size) const {
 }
 
 const QImage &TPicture::WhiteAsTransparentImage() const {
-    std::call_once(whiteOnce_, [this] {
-        whiteAsTransparent_ = WhiteAsTransparent(renderer_ ? ToImage() : image_);
-    });
+    std::call_once(whiteOnce_, [this] { whiteAsTransparent_ = WhiteAsTransparent(renderer_ ? ToImage() : image_); });
     return whiteAsTransparent_;
 }
 

@@ -30,8 +30,7 @@ public:
     // A vector picture from SVG text. `naturalSize` is the size in pixels that Size() reports;
     // an empty one takes the SVG's own size. Returns null when the SVG does not parse or has no
     // size.
-    static std::shared_ptr<const TPicture> FromSvg(const QByteArray &svg, QSizeF naturalSize,
-                                                   TPictureFormat format);
+    static std::shared_ptr<const TPicture> FromSvg(const QByteArray &svg, QSizeF naturalSize, TPictureFormat format);
 
     ~TPicture();
     TPicture(const TPicture &) = delete;

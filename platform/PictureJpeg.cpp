@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-// jpeglib.h needs FILE and size_t declared before it.
+// jpeglib.h needs FILE and size_t declared before it, and jerror.h needs jpeglib.h.
 #include <jpeglib.h>
+// (kept apart so that sorting the includes cannot swap them)
 #include <jerror.h>
 
 // JPEG files are decoded by libjpeg directly. libjpeg reports a fatal error by calling the error
@@ -45,11 +46,8 @@ void JpegEmitMessage(j_common_ptr cinfo, int level) {
     case JWRN_HIT_MARKER:
     case JWRN_HUFF_BAD_CODE:
     case JWRN_ARITH_BAD_CODE:
-    case JWRN_MUST_RESYNC:
-        JpegFail(cinfo);
-    default:
-        cinfo->err->num_warnings++;
-        break;
+    case JWRN_MUST_RESYNC: JpegFail(cinfo);
+    default: cinfo->err->num_warnings++; break;
     }
 }
 

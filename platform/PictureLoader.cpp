@@ -140,8 +140,8 @@ QImage DrawNoFile() {
     painter.drawRect(85, 95, 6, 110);
     painter.drawRect(209, 95, 6, 110);
     painter.drawEllipse(QPoint(175, 128), 13, 13);
-    painter.drawPolygon(QPolygon(
-        {QPoint(91, 199), QPoint(130, 140), QPoint(160, 185), QPoint(178, 160), QPoint(209, 199)}));
+    painter.drawPolygon(
+        QPolygon({QPoint(91, 199), QPoint(130, 140), QPoint(160, 185), QPoint(178, 160), QPoint(209, 199)}));
 
     // Crossed out from corner to corner.
     painter.setPen(QPen(ink, 9, Qt::SolidLine, Qt::FlatCap));
@@ -160,34 +160,18 @@ TLoadResult Decode(const QByteArray &content, const QString &fileName) {
     TDecoded decoded;
     switch (KindOf(fileName)) {
     case TKind::None:
-        return Failure(TLoadResult::WrongFormat,
-                       QStringLiteral("no decoder for the extension of %1").arg(fileName));
-    case TKind::Bmp:
-        decoded = DecodeWithQt(content, "bmp", TPictureFormat::Bitmap);
-        break;
-    case TKind::Ico:
-        decoded = DecodeIcon(content);
-        break;
-    case TKind::Jpeg:
-        decoded = DecodeJpeg(content);
-        break;
-    case TKind::Png:
-        decoded = DecodeWithQt(content, "png", TPictureFormat::Png);
-        break;
-    case TKind::Svg:
-        decoded = DecodeSvg(content);
-        break;
-    case TKind::Wmf:
-        decoded = DecodeWmf(content);
-        break;
-    case TKind::Emf:
-        decoded = DecodeEmf(content);
-        break;
+        return Failure(TLoadResult::WrongFormat, QStringLiteral("no decoder for the extension of %1").arg(fileName));
+    case TKind::Bmp: decoded = DecodeWithQt(content, "bmp", TPictureFormat::Bitmap); break;
+    case TKind::Ico: decoded = DecodeIcon(content); break;
+    case TKind::Jpeg: decoded = DecodeJpeg(content); break;
+    case TKind::Png: decoded = DecodeWithQt(content, "png", TPictureFormat::Png); break;
+    case TKind::Svg: decoded = DecodeSvg(content); break;
+    case TKind::Wmf: decoded = DecodeWmf(content); break;
+    case TKind::Emf: decoded = DecodeEmf(content); break;
     }
     if (!decoded.picture) {
         const bool tooLarge = !decoded.tooLarge.isEmpty();
-        TLoadResult result =
-            Failure(tooLarge ? TLoadResult::TooLarge : TLoadResult::WrongFormat, decoded.error);
+        TLoadResult result = Failure(tooLarge ? TLoadResult::TooLarge : TLoadResult::WrongFormat, decoded.error);
         result.pixels = decoded.tooLarge;
         return result;
     }
@@ -202,17 +186,13 @@ TLoadResult Load(const QString &fileName) {
         return Failure(TLoadResult::FileMissing, QStringLiteral("no file name"));
     }
     switch (PathKind(fileName)) {
-    case TPathKind::Missing:
-        return Failure(TLoadResult::FileMissing, QStringLiteral("no such file: %1").arg(fileName));
-    case TPathKind::NotAFile:
-        return Failure(TLoadResult::NotAFile, QStringLiteral("not a file: %1").arg(fileName));
-    case TPathKind::File:
-        break;
+    case TPathKind::Missing: return Failure(TLoadResult::FileMissing, QStringLiteral("no such file: %1").arg(fileName));
+    case TPathKind::NotAFile: return Failure(TLoadResult::NotAFile, QStringLiteral("not a file: %1").arg(fileName));
+    case TPathKind::File: break;
     }
     const QFileInfo info(fileName);
     if (!IsSupportedExtension(fileName)) {
-        return Failure(TLoadResult::WrongFormat,
-                       QStringLiteral("no decoder for the extension of %1").arg(fileName));
+        return Failure(TLoadResult::WrongFormat, QStringLiteral("no decoder for the extension of %1").arg(fileName));
     }
     const QString path = QDir::cleanPath(info.absoluteFilePath());
     const qint64 modified = info.lastModified().toMSecsSinceEpoch();
@@ -229,8 +209,7 @@ TLoadResult Load(const QString &fileName) {
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return Failure(TLoadResult::WrongFormat,
-                       QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        return Failure(TLoadResult::WrongFormat, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
     }
     const QByteArray content = file.readAll();
     file.close();
@@ -240,8 +219,7 @@ TLoadResult Load(const QString &fileName) {
 }
 
 TPictureRef NoFilePicture() {
-    static const TPictureRef picture =
-        TPicture::FromImage(DrawNoFile(), TPictureFormat::Placeholder);
+    static const TPictureRef picture = TPicture::FromImage(DrawNoFile(), TPictureFormat::Placeholder);
     return picture;
 }
 

@@ -39,21 +39,11 @@ std::mutex &ConverterMutex() {
 
 // The checks below test a record's size before reading its fields; should one miss, a field past
 // the data reads as zero.
-quint16 LeU16(const QByteArray &data, qsizetype at) {
-    return ByteOrder::LittleEndianAt<quint16>(data, at);
-}
-qint16 LeS16(const QByteArray &data, qsizetype at) {
-    return ByteOrder::LittleEndianAt<qint16>(data, at);
-}
-quint32 LeU32(const QByteArray &data, qsizetype at) {
-    return ByteOrder::LittleEndianAt<quint32>(data, at);
-}
-qint32 LeS32(const QByteArray &data, qsizetype at) {
-    return ByteOrder::LittleEndianAt<qint32>(data, at);
-}
-void PutLeU32(QByteArray &data, qsizetype at, quint32 value) {
-    qToLittleEndian<quint32>(value, data.data() + at);
-}
+quint16 LeU16(const QByteArray &data, qsizetype at) { return ByteOrder::LittleEndianAt<quint16>(data, at); }
+qint16 LeS16(const QByteArray &data, qsizetype at) { return ByteOrder::LittleEndianAt<qint16>(data, at); }
+quint32 LeU32(const QByteArray &data, qsizetype at) { return ByteOrder::LittleEndianAt<quint32>(data, at); }
+qint32 LeS32(const QByteArray &data, qsizetype at) { return ByteOrder::LittleEndianAt<qint32>(data, at); }
+void PutLeU32(QByteArray &data, qsizetype at, quint32 value) { qToLittleEndian<quint32>(value, data.data() + at); }
 
 // ---- WMF ----------------------------------------------------------------------------------
 
@@ -106,8 +96,7 @@ bool DibFits(const QByteArray &data, qsizetype at, qsizetype n, int paletteEntry
         return false;
     }
     if (width <= 0 || height <= 0 || width > 65535 || height > 65535) return false;
-    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
-        bitCount != 32) {
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32) {
         return false;
     }
     if (coloursUsed > 256 && bitCount <= 8) return false;
@@ -134,8 +123,7 @@ bool Bitmap16Fits(const QByteArray &data, qsizetype at, qsizetype n) {
 
 // Whether the sizes a record states lie inside it. `at` is where its parameters start and `n`
 // their length in bytes; `words` is the record's length in 16-bit words.
-bool WmfRecordFits(const QByteArray &data, quint16 function, quint32 words, qsizetype at,
-                   qsizetype n) {
+bool WmfRecordFits(const QByteArray &data, quint16 function, quint32 words, qsizetype at, qsizetype n) {
     // The bit-block records come in two forms, with and without a picture; without one they are
     // exactly as long as the high byte of their function number says, plus the record header.
     const bool withPicture = words > quint32(function >> 8) + 3;
@@ -166,27 +154,19 @@ bool WmfRecordFits(const QByteArray &data, quint16 function, quint32 words, qsiz
         const qint64 rect = (options & 0x0006) ? 8 : 0;  // opaque or clipped: a rectangle follows
         return length >= 0 && 8 + rect + length <= n;
     }
-    case kMetaBitBlt:
-        return !withPicture || (n >= 14 && Bitmap16Fits(data, at + 14, n - 14));
-    case kMetaStretchBlt:
-        return !withPicture || (n >= 18 && Bitmap16Fits(data, at + 18, n - 18));
-    case kMetaCreatePatternBrush:
-        return Bitmap16Fits(data, at, n);
-    case kMetaDibBitBlt:
-        return !withPicture || (n >= 16 && DibFits(data, at + 16, n - 16, 4));
-    case kMetaDibStretchBlt:
-        return !withPicture || (n >= 20 && DibFits(data, at + 20, n - 20, 4));
-    case kMetaStretchDib:
-        return n >= 22 && DibFits(data, at + 22, n - 22, LeU16(data, at + 4) == 1 ? 2 : 4);
-    case kMetaSetDibToDev:
-        return n >= 18 && DibFits(data, at + 18, n - 18, LeU16(data, at) == 1 ? 2 : 4);
+    case kMetaBitBlt: return !withPicture || (n >= 14 && Bitmap16Fits(data, at + 14, n - 14));
+    case kMetaStretchBlt: return !withPicture || (n >= 18 && Bitmap16Fits(data, at + 18, n - 18));
+    case kMetaCreatePatternBrush: return Bitmap16Fits(data, at, n);
+    case kMetaDibBitBlt: return !withPicture || (n >= 16 && DibFits(data, at + 16, n - 16, 4));
+    case kMetaDibStretchBlt: return !withPicture || (n >= 20 && DibFits(data, at + 20, n - 20, 4));
+    case kMetaStretchDib: return n >= 22 && DibFits(data, at + 22, n - 22, LeU16(data, at + 4) == 1 ? 2 : 4);
+    case kMetaSetDibToDev: return n >= 18 && DibFits(data, at + 18, n - 18, LeU16(data, at) == 1 ? 2 : 4);
     case kMetaDibCreatePatternBrush: {
         if (n < 4) return false;
         if (LeU16(data, at) == 3) return Bitmap16Fits(data, at + 4, n - 4);  // BS_PATTERN
         return DibFits(data, at + 4, n - 4, LeU16(data, at + 2) == 1 ? 2 : 4);
     }
-    default:
-        return true;
+    default: return true;
     }
 }
 
@@ -284,10 +264,8 @@ QRectF WmfDeviceFrame(const TWmfLayout &layout) {
         return QRectF(0, 0, std::abs(layout.extX) * scale, std::abs(layout.extY) * scale);
     }
     const double signX = layout.extX < 0 ? -1 : 1, signY = layout.extY < 0 ? -1 : 1;
-    const QPointF a((layout.left - layout.orgX) * scale * signX,
-                    (layout.top - layout.orgY) * scale * signY);
-    const QPointF b((layout.right - layout.orgX) * scale * signX,
-                    (layout.bottom - layout.orgY) * scale * signY);
+    const QPointF a((layout.left - layout.orgX) * scale * signX, (layout.top - layout.orgY) * scale * signY);
+    const QPointF b((layout.right - layout.orgX) * scale * signX, (layout.bottom - layout.orgY) * scale * signY);
     return QRectF(a, b).normalized();
 }
 
@@ -302,9 +280,8 @@ QByteArray RepairWmfSvg(const QByteArray &svg) {
         QStringLiteral(R"re((<image [^>]*?)\s*transform="matrix\([^"]*\)")re"));
     text.replace(doubledTransform, QStringLiteral("\\1"));
 
-    static const QRegularExpression box(
-        QStringLiteral(R"re(<(rect|image) x="([-+0-9.eE]+)" y="([-+0-9.eE]+)")re"
-                       R"re( width="([-+0-9.eE]+)" height="([-+0-9.eE]+)")re"));
+    static const QRegularExpression box(QStringLiteral(R"re(<(rect|image) x="([-+0-9.eE]+)" y="([-+0-9.eE]+)")re"
+                                                       R"re( width="([-+0-9.eE]+)" height="([-+0-9.eE]+)")re"));
     QString out;
     out.reserve(text.size());
     qsizetype last = 0;
@@ -343,8 +320,7 @@ public:
         wmfAPI_Options options{};
         options.function = wmf_svg_function;
         // Damaged records are skipped where the player can; it never reports on the terminal.
-        const unsigned long flags =
-            WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+        const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
         if (wmf_api_create(&api_, flags, &options) != wmf_E_None) {
             if (api_) wmf_api_destroy(api_);
             api_ = nullptr;
@@ -360,8 +336,7 @@ public:
 
     wmfAPI *Api() const { return api_; }
     bool Open(QByteArray &bytes) {
-        opened_ = wmf_mem_open(api_, reinterpret_cast<unsigned char *>(bytes.data()),
-                               long(bytes.size())) == wmf_E_None;
+        opened_ = wmf_mem_open(api_, reinterpret_cast<unsigned char *>(bytes.data()), long(bytes.size())) == wmf_E_None;
         return opened_;
     }
 
@@ -371,9 +346,7 @@ private:
 };
 
 QString WmfError(const char *step, wmf_error_t code) {
-    return QStringLiteral("wmf: %1 failed (libwmf error %2)")
-        .arg(QLatin1String(step))
-        .arg(int(code));
+    return QStringLiteral("wmf: %1 failed (libwmf error %2)").arg(QLatin1String(step)).arg(int(code));
 }
 
 // ---- EMF ----------------------------------------------------------------------------------
@@ -499,8 +472,7 @@ TDecoded DecodeWmf(const QByteArray &data) {
         return {nullptr, WmfError("scan", e)};
     }
 
-    const QRectF contentRect(QPointF(content.TL.x, content.TL.y),
-                             QPointF(content.BR.x, content.BR.y));
+    const QRectF contentRect(QPointF(content.TL.x, content.TL.y), QPointF(content.BR.x, content.BR.y));
     QRectF frame = WmfDeviceFrame(*layout);
     if (frame.isEmpty() || (!contentRect.isEmpty() && !frame.intersects(contentRect))) {
         // No frame, or one that misses the drawing altogether: show what is drawn.
@@ -513,8 +485,7 @@ TDecoded DecodeWmf(const QByteArray &data) {
                          std::abs(layout->bottom - layout->top) * perUnit);
     } else {
         unsigned int width = 0, height = 0;
-        if (wmf_error_t e = wmf_display_size(api, &width, &height, kScreenDpi, kScreenDpi);
-            e != wmf_E_None) {
+        if (wmf_error_t e = wmf_display_size(api, &width, &height, kScreenDpi, kScreenDpi); e != wmf_E_None) {
             return {nullptr, WmfError("sizing", e)};
         }
         natural = QSizeF(width, height);
@@ -570,8 +541,7 @@ TDecoded DecodeEmf(const QByteArray &data) {
     char *text = nullptr;
     size_t length = 0;
     std::unique_lock<std::mutex> lock(ConverterMutex());
-    const int ok =
-        emf2svg(layout->bytes.data(), size_t(layout->bytes.size()), &text, &length, &options);
+    const int ok = emf2svg(layout->bytes.data(), size_t(layout->bytes.size()), &text, &length, &options);
     const QByteArray svg = text ? QByteArray(text, qsizetype(length)) : QByteArray();
     std::free(text);
     lock.unlock();

@@ -15,9 +15,7 @@ constexpr int kMaxRasterMegabytes = 512;
 
 qint64 MaxRasterBytes() { return qint64(kMaxRasterMegabytes) * 1024 * 1024; }
 
-bool IsTooLarge(qint64 width, qint64 height) {
-    return width * height * 4 > MaxRasterBytes();
-}
+bool IsTooLarge(qint64 width, qint64 height) { return width * height * 4 > MaxRasterBytes(); }
 
 TDecoded TooLargeFailure(const char *kind, QSize size) {
     const QString reason = QStringLiteral("%1: picture of %2 x %3 is too large")

@@ -47,15 +47,15 @@ std::unique_ptr<TQtPrinterDevice> TQtPrinterDevice::PdfFile(const QString &fileN
     return device;
 }
 
-bool TQtPrinterDevice::QueueExists(const QString &printerName) { return !QPrinterInfo::printerInfo(printerName).isNull(); }
+bool TQtPrinterDevice::QueueExists(const QString &printerName) {
+    return !QPrinterInfo::printerInfo(printerName).isNull();
+}
 
 TQtPrinterDevice::~TQtPrinterDevice() = default;
 
 bool TQtPrinterDevice::IsPdf() const { return printer_->outputFormat() == QPrinter::PdfFormat; }
 
-QString TQtPrinterDevice::Name() const {
-    return IsPdf() ? QStringLiteral("PDF") : printer_->printerName();
-}
+QString TQtPrinterDevice::Name() const { return IsPdf() ? QStringLiteral("PDF") : printer_->printerName(); }
 
 TPrinterMetrics TQtPrinterDevice::Metrics() const {
     TPrinterMetrics m;

@@ -35,7 +35,8 @@ class TFixedPrinterDevice : public IPrinterDevice {
 public:
     // A sheet of widthMm x heightMm at `dpi`, with `marginMm` unprintable on every side.
     TFixedPrinterDevice(const QString &name, int dpi, double widthMm, double heightMm, double marginMm);
-    explicit TFixedPrinterDevice(const QString &name, const TPrinterMetrics &metrics) : name_(name), metrics_(metrics) {}
+    explicit TFixedPrinterDevice(const QString &name, const TPrinterMetrics &metrics)
+        : name_(name), metrics_(metrics) {}
     QString Name() const override { return name_; }
     TPrinterMetrics Metrics() const override { return metrics_; }
 

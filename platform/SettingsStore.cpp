@@ -38,7 +38,6 @@ QString BranchName() {
     return name.isEmpty() ? QStringLiteral("tessara") : name;
 }
 
-
 bool SectionExists(const QString &section) {
     Branch s;
     s.beginGroup(GroupPath(section));

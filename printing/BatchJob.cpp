@@ -79,13 +79,15 @@ int Fail(QString *errors, int code, const QString &message) {
 int RunBatchJob(const TBatchJob &o, QString *errors) {
     const int destinations = !o.output.isEmpty() + !o.printer.isEmpty() + !o.png.isEmpty();
     if (o.design.isEmpty() || destinations != 1)
-        return Fail(errors, beBadArguments, QStringLiteral("tessara: a print job needs a design and exactly one destination"));
+        return Fail(errors, beBadArguments,
+                    QStringLiteral("tessara: a print job needs a design and exactly one destination"));
     const QString design = QFileInfo(o.design).absoluteFilePath();
     if (!QFileInfo(design).isFile())
         return Fail(errors, beUnreadable, QStringLiteral("tessara: the design \"%1\" does not exist").arg(o.design));
     const QString outputPath = o.output.isEmpty() ? o.png : o.output;
     if (!outputPath.isEmpty() && TOutputFile::SameFile(outputPath, design))
-        return Fail(errors, beBadArguments, QStringLiteral("tessara: the output \"%1\" is the design itself").arg(outputPath));
+        return Fail(errors, beBadArguments,
+                    QStringLiteral("tessara: the output \"%1\" is the design itself").arg(outputPath));
     std::unique_ptr<TPattern> pattern;
     {
         LoadReports reports;
@@ -115,7 +117,8 @@ int RunBatchJob(const TBatchJob &o, QString *errors) {
         device = TQtPrinterDevice::PdfFile(outputFile->TemporaryPath());
     } else if (!o.printer.isEmpty()) {
         if (!TQtPrinterDevice::QueueExists(o.printer))
-            return Fail(errors, beBadArguments, QStringLiteral("tessara: there is no printer named \"%1\"").arg(o.printer));
+            return Fail(errors, beBadArguments,
+                        QStringLiteral("tessara: there is no printer named \"%1\"").arg(o.printer));
         device = std::make_shared<TQtPrinterDevice>(o.printer);
     }
     if (device) SetCurrentPrinter(device);
@@ -127,7 +130,9 @@ int RunBatchJob(const TBatchJob &o, QString *errors) {
         const int savedRecNo = pattern->CurrentDataSet().RecNo();
         if (!o.png.isEmpty()) {
             if (o.page > canvas.PageCount())
-                return Fail(errors, beBadArguments, QStringLiteral("tessara: the run has %1 pages, not %2").arg(canvas.PageCount()).arg(o.page));
+                return Fail(
+                    errors, beBadArguments,
+                    QStringLiteral("tessara: the run has %1 pages, not %2").arg(canvas.PageCount()).arg(o.page));
             canvas.SetScale(o.zoom);
             const TSinglePoint size = canvas.PageSize();
             QImage image(RoundHalfEven(size.X), RoundHalfEven(size.Y), QImage::Format_RGB32);

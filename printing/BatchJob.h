@@ -25,8 +25,8 @@ struct TBatchJob {
     int pageCopies = 1;
     uint8_t cropMarks = cmCross;
     bool paperCenter = false;
-    int page = 0;     // the page of a picture
-    int zoom = 100;   // the scale of a picture
+    int page = 0;    // the page of a picture
+    int zoom = 100;  // the scale of a picture
 };
 
 // Runs the job; messages (one line each) are added to `errors`. Needs an application object with

@@ -17,6 +17,9 @@
 
 namespace {
 
+// Less room than this on the disk, or under the file-size limit, explains a write that stopped.
+constexpr qint64 kSmallestRoom = qint64{64} * 1024;
+
 // A PDF is complete when it ends in its trailer: "startxref", the offset of the cross-reference
 // table, and "%%EOF". A write that ran out of space loses the end of the file first.
 bool IsCompletePdf(const QString &path) {
@@ -71,10 +74,10 @@ void TOutputFile::Fail(const QString &reason) const {
 
 QString TOutputFile::WriteFailureReason() const {
     const QStorageInfo storage(QFileInfo(temporary_).absolutePath());
-    if (storage.isValid() && storage.bytesAvailable() < 64 * 1024) return QStringLiteral("the disk is full");
+    if (storage.isValid() && storage.bytesAvailable() < kSmallestRoom) return QStringLiteral("the disk is full");
     struct rlimit limit {};
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        static_cast<qint64>(limit.rlim_cur) <= QFileInfo(temporary_).size() + 64 * 1024)
+        static_cast<qint64>(limit.rlim_cur) <= QFileInfo(temporary_).size() + kSmallestRoom)
         return QStringLiteral("the file is larger than the system allows this program to write");
     return QStringLiteral("the file was not written completely");
 }
@@ -84,13 +87,15 @@ void TOutputFile::Commit() {
     if (QFileInfo(temporary_).size() == 0 || (pdf && !IsCompletePdf(temporary_))) Fail(WriteFailureReason());
     if (!FlushToDisk(temporary_)) Fail(WriteFailureReason());
     std::error_code error;
-    std::filesystem::rename(QFile::encodeName(temporary_).toStdString(), QFile::encodeName(target_).toStdString(), error);
+    std::filesystem::rename(QFile::encodeName(temporary_).toStdString(), QFile::encodeName(target_).toStdString(),
+                            error);
     if (error) Fail(QString::fromLocal8Bit(error.message().c_str()));
     committed_ = true;
 }
 
 bool TOutputFile::SameFile(const QString &a, const QString &b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
         return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;

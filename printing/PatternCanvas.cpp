@@ -7,11 +7,12 @@
 #include "settings/LanguageStrings.h"
 
 #include <QPainter>
-#include <QThread>
 #include <QScopedValueRollback>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
+#include <ranges>
 
 namespace {
 
@@ -20,7 +21,10 @@ int Round(double v) { return RoundHalfEven(v); }
 }  // namespace
 
 TPatternCanvas::TPatternCanvas(QPainter *canvas, TPattern *pattern, TPrintDest dest)
-    : Canvas(canvas), Pattern(pattern), UnitOfMeasure(static_cast<TMeasureUnit>(pattern->UnitOfMeasure())), Dest(dest) {}
+    : Canvas(canvas),
+      Pattern(pattern),
+      UnitOfMeasure(static_cast<TMeasureUnit>(pattern->UnitOfMeasure())),
+      Dest(dest) {}
 
 TPatternCanvas::~TPatternCanvas() = default;
 
@@ -65,7 +69,8 @@ TSinglePoint TPatternCanvas::PageSize() const {
     const double widthMm = paper.X / CalcPrinterRes(axHorizontal);
     const double heightMm = paper.Y / CalcPrinterRes(axVertical);
     const TDeviceMapping m = Mapping();
-    return TSinglePoint{static_cast<float>(m.ToDevice(axHorizontal, widthMm)), static_cast<float>(m.ToDevice(axVertical, heightMm))};
+    return TSinglePoint{static_cast<float>(m.ToDevice(axHorizontal, widthMm)),
+                        static_cast<float>(m.ToDevice(axVertical, heightMm))};
 }
 
 double TPatternCanvas::CenterShiftX() const {
@@ -75,7 +80,9 @@ double TPatternCanvas::CenterShiftX() const {
 
 double TPatternCanvas::MarkShiftX() const {
     if (!(Options & coCenter) || Dest != pdPrinter) return 0;
-    return (PrinterPaperSize().X - ToDevice(axHorizontal, Pattern->GetWidth() * Columns + LeftMargin + Columns * SpaceX)) / 2;
+    return (PrinterPaperSize().X -
+            ToDevice(axHorizontal, Pattern->GetWidth() * Columns + LeftMargin + Columns * SpaceX)) /
+           2;
 }
 
 void TPatternCanvas::LoadBackground() {
@@ -93,8 +100,10 @@ void TPatternCanvas::DrawBackground(const TDeviceMapping &m) {
     const auto y = [&](double mm) { return static_cast<float>(m.ToDevice(axVertical, mm, UnitOfMeasure)); };
     QRect rect = RoundSingleRect(TSingleRect{x(CopyX), y(CopyY), x(w + CopyX), y(h + CopyY)});
     rect.translate(Round(m.Offset.x()) - Round(m.Margin.x()), -Round(m.Margin.y()));
-    if (Background) Background->Draw(*Canvas, QRectF(rect));
-    else Canvas->fillRect(rect, Qt::white);
+    if (Background)
+        Background->Draw(*Canvas, QRectF(rect));
+    else
+        Canvas->fillRect(rect, Qt::white);
 }
 
 void TPatternCanvas::DrawFrame(const TDeviceMapping &m) {
@@ -131,9 +140,9 @@ void TPatternCanvas::DrawCopy() {
         if (Options & coFrame) DrawFrame(m);
         const QPointF position(static_cast<float>(CopyX), static_cast<float>(CopyY));
         const auto &elements = Pattern->Elements();
-        for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        for (const TElement *e : std::ranges::reverse_view(elements)) {
             if (PauseBeforeElements) QThread::msleep(5);
-            (*it)->DrawAt(*Canvas, m, position);
+            e->DrawAt(*Canvas, m, position);
         }
     } catch (...) {
         Canvas->restore();
@@ -176,10 +185,14 @@ void TPatternCanvas::DrawCropMarks(bool cross) {
             for (int c = 0; c <= Columns; ++c) {
                 for (int r = 0; r <= Rows; ++r) {
                     const double x = px(c), y = py(r);
-                    if (r == 0) DrawLine(x - ox + s, 0, 0, y - oy > ly ? ly : y - ly - gy);
-                    else if (r == Rows) DrawLine(x - ox + s, y - oy + gy, 0, ly);
-                    if (c == 0) DrawLine(0, y - oy, x - ox > lx ? lx : x - lx - gx, 0);
-                    else if (c == Columns) DrawLine(x - ox + s + gx, y - oy, lx, 0);
+                    if (r == 0)
+                        DrawLine(x - ox + s, 0, 0, y - oy > ly ? ly : y - ly - gy);
+                    else if (r == Rows)
+                        DrawLine(x - ox + s, y - oy + gy, 0, ly);
+                    if (c == 0)
+                        DrawLine(0, y - oy, x - ox > lx ? lx : x - lx - gx, 0);
+                    else if (c == Columns)
+                        DrawLine(x - ox + s + gx, y - oy, lx, 0);
                 }
             }
         }

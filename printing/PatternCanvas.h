@@ -1,7 +1,7 @@
 #pragma once
 
-#include "printing/PrintRange.h"
 #include "platform/Errors.h"
+#include "printing/PrintRange.h"
 #include "printing/PrinterUnits.h"
 
 #include <QPointF>

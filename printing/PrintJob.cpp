@@ -13,7 +13,8 @@ void TPrinterJob::Begin(const QString &title) {
     printer_.setDocName(title);
     if (!painter_.begin(&printer_))
         throw EError(QStringLiteral("The printer \"%1\" cannot be opened.")
-                         .arg(printer_.outputFormat() == QPrinter::PdfFormat ? printer_.outputFileName() : printer_.printerName()));
+                         .arg(printer_.outputFormat() == QPrinter::PdfFormat ? printer_.outputFileName()
+                                                                             : printer_.printerName()));
 }
 
 void TPrinterJob::NewPage() {

@@ -22,7 +22,8 @@ void TPatternCanvas::CheckRecordRange() {
     const int records = Pattern->CurrentDataSet().RecordCount();
     for (const TPrintRange &r : RecordRanges)
         if (r.First < 1 || r.Last > records)
-            throw ERecordRangeError(LangString(QStringLiteral("rsRecordRangeBeyondData")).arg(r.First).arg(r.Last).arg(records));
+            throw ERecordRangeError(
+                LangString(QStringLiteral("rsRecordRangeBeyondData")).arg(r.First).arg(r.Last).arg(records));
 }
 
 void TPatternCanvas::SetPositions(const QString &text) {

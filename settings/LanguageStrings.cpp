@@ -71,22 +71,23 @@ void LoadLanguage(int32_t languageId) {
         state.quitRequested = true;
         // The start-up under way completes; the program ends as soon as its message loop runs.
         if (QCoreApplication::instance())
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(1); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
         return;
     }
     const TIniFile file(path);
     state.table.clear();
     for (const QString &key : file.KeyNames(QStringLiteral("ConstStrings"))) {
         const QString lower = key.toLower();
-        if (!state.table.contains(lower)) state.table.insert(lower, file.ReadString(QStringLiteral("ConstStrings"), key, {}));
+        if (!state.table.contains(lower))
+            state.table.insert(lower, file.ReadString(QStringLiteral("ConstStrings"), key, {}));
     }
     state.currentId = language->Id;
 }
 
 QString LangString(const QString &key) {
     LanguageState &state = State();
-    const QString value = state.table.value(key.toLower());
+    QString value = state.table.value(key.toLower());
     if (!value.isEmpty()) return value;
     if (state.reportMissing) {
         state.reportMissing = false;

@@ -21,7 +21,7 @@ bool FolderAcceptsFiles(const QString &folder) {
 }
 
 QString DefaultPatternsParent() {
-    const QString appFolder = ApplicationFolder();
+    QString appFolder = ApplicationFolder();
     if (FolderAcceptsFiles(appFolder)) return appFolder;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return NormalizeFolder(documents.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::HomeLocation)
@@ -42,7 +42,7 @@ QString GetPatternsFolder() {
     if (SettingsStore::ValueExists(kOptions, kPatternsDir)) {
         return SettingsStore::ReadString(kOptions, kPatternsDir, QString());
     }
-    const QString folder = DefaultPatternsFolder();
+    QString folder = DefaultPatternsFolder();
     SettingsStore::WriteString(kOptions, kPatternsDir, folder);
     return folder;
 }

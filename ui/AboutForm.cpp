@@ -25,7 +25,8 @@ QLabel *Link(QWidget *parent, const char *address) {
     label->setTextFormat(Qt::RichText);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     // The shell opens the address.
-    QObject::connect(label, &QLabel::linkActivated, label, [](const QString &link) { QDesktopServices::openUrl(QUrl(link)); });
+    QObject::connect(label, &QLabel::linkActivated, label,
+                     [](const QString &link) { QDesktopServices::openUrl(QUrl(link)); });
     return label;
 }
 
@@ -34,7 +35,8 @@ QLabel *Link(QWidget *parent, const char *address) {
 QString TAboutForm::FileVersion() { return QStringLiteral(TESSARA_FILE_VERSION); }
 
 QString TAboutForm::TitleLine() {
-    return ApplicationTitle() + QLatin1Char(' ') + LangString(QStringLiteral("rsVersion")).toLower() + QLatin1Char(' ') + FileVersion();
+    return ApplicationTitle() + QLatin1Char(' ') + LangString(QStringLiteral("rsVersion")).toLower() +
+           QLatin1Char(' ') + FileVersion();
 }
 
 TAboutForm::TAboutForm(QWidget *parent) : TModalForm(parent) {
@@ -59,7 +61,8 @@ TAboutForm::TAboutForm(QWidget *parent) : TModalForm(parent) {
     title_->setFont(bold);
     title_->setAlignment(Qt::AlignCenter);
     texts->addWidget(title_);
-    auto *rights = new QLabel(QStringLiteral("Copyright \u00A9 the Paper Tessara developers. All rights reserved."), this);
+    auto *rights = new QLabel(QStringLiteral("Copyright \u00A9 the Paper Tessara developers. All rights reserved."),
+                              this);
     rights->setObjectName(QStringLiteral("Rights"));
     rights->setAlignment(Qt::AlignCenter);
     rights->setWordWrap(true);

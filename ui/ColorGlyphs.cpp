@@ -21,7 +21,8 @@ void MakeGlyphSurface(QImage &bitmap) {
 void MakeTextColorGlyph(QImage &bitmap, uint32_t color) {
     MakeGlyphSurface(bitmap);
     QPainter p(&bitmap);
-    const QColor face = QApplication::instance() ? QApplication::palette().color(QPalette::Button) : QColor(Qt::lightGray);
+    const QColor face = QApplication::instance() ? QApplication::palette().color(QPalette::Button)
+                                                 : QColor(Qt::lightGray);
     p.fillRect(QRect(0, 0, 16, 16), face);
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(11);

@@ -14,15 +14,17 @@
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QLayout>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QScopedValueRollback>
+
+#include <ranges>
 
 namespace {
 
@@ -157,21 +159,24 @@ TEditorForm::~TEditorForm() {
 
 void TEditorForm::BuildMenus() {
     if (!mainForm_) return;
-    const auto add = [this](QWidget *target, std::initializer_list<const char *> names) { mainForm_->AddActions(target, names); };
+    const auto add = [this](QWidget *target, std::initializer_list<const char *> names) {
+        mainForm_->AddActions(target, names);
+    };
     mEdit = new QMenu(this);
     mEdit->setObjectName(QStringLiteral("mEdit"));
-    add(mEdit, {"actEditDelete", "", "actBringToFront", "actSendToBack", "", "actCenterInsertText", "actCenterInsertGraph", "",
-                "actChangeTemplate", "actPatternOptions", "", "actElementProperties"});
+    add(mEdit, {"actEditDelete", "", "actBringToFront", "actSendToBack", "", "actCenterInsertText",
+                "actCenterInsertGraph", "", "actChangeTemplate", "actPatternOptions", "", "actElementProperties"});
     mData = new QMenu(this);
     mData->setObjectName(QStringLiteral("mData"));
-    add(mData, {"actDataModeSingle", "actDataModeMultiple", "actDataModeDb", "", "actFirstData", "actPriorData", "actNextData",
-                "actLastData", "", "actInsertData", "actDeleteData", "", "actDataSource"});
+    add(mData, {"actDataModeSingle", "actDataModeMultiple", "actDataModeDb", "", "actFirstData", "actPriorData",
+                "actNextData", "actLastData", "", "actInsertData", "actDeleteData", "", "actDataSource"});
     PattPopupMenu = new QMenu(this);
     PattPopupMenu->setObjectName(QStringLiteral("PattPopupMenu"));
-    add(PattPopupMenu, {"actEditDelete", "", "actBringToFront", "actSendToBack", "", "actInsertText", "actInsertGraph", "",
-                        "actChangeTemplate", "", "actElementProperties"});
+    add(PattPopupMenu, {"actEditDelete", "", "actBringToFront", "actSendToBack", "", "actInsertText", "actInsertGraph",
+                        "", "actChangeTemplate", "", "actElementProperties"});
     PattPopupMenu->setDefaultAction(mainForm_->Action(QStringLiteral("actElementProperties")));
-    add(tbxNavigateTools, {"actFirstData", "actPriorData", "actNextData", "actLastData", "actInsertData", "actDeleteData"});
+    add(tbxNavigateTools,
+        {"actFirstData", "actPriorData", "actNextData", "actLastData", "actInsertData", "actDeleteData"});
     // 145 pixels, or what the style needs for its six buttons.
     tbxNavigateTools->setFixedWidth(std::max(145, tbxNavigateTools->sizeHint().width()));
 }
@@ -232,7 +237,9 @@ void TEditorForm::closeEvent(QCloseEvent *event) {
 
 void TEditorForm::SetCaption(const QString &caption) { setWindowTitle(caption); }
 
-void TEditorForm::SetBackgroundPicture(std::shared_ptr<const TPicture> picture) { BackgroundImage->SetPicture(std::move(picture)); }
+void TEditorForm::SetBackgroundPicture(std::shared_ptr<const TPicture> picture) {
+    BackgroundImage->SetPicture(std::move(picture));
+}
 
 void TEditorForm::SetPanelColor(uint32_t colorRef) {
     QPalette pal = PatternPanel->palette();
@@ -248,7 +255,8 @@ std::unique_ptr<IElementControl> TEditorForm::CreateElementControl(TElement *ele
     mouse.move = [this](QPoint pos) {
         if (TPattern *p = Pattern()) p->MoveRulerMarkers(pos);
     };
-    if (auto *text = dynamic_cast<TTextElement *>(element)) return std::make_unique<TVisibleTextElement>(text, PatternPanel, mouse);
+    if (auto *text = dynamic_cast<TTextElement *>(element))
+        return std::make_unique<TVisibleTextElement>(text, PatternPanel, mouse);
     return std::make_unique<TVisibleGraphElement>(static_cast<TGraphElement *>(element), PatternPanel, mouse);
 }
 
@@ -278,13 +286,14 @@ void TEditorForm::RefreshStacking() {
     // From the bottom: the background, the elements from the back-most to the front-most, the frames.
     std::vector<QWidget *> order{BackgroundImage};
     const auto &elements = p->Elements();
-    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
-        if (auto *control = dynamic_cast<QWidget *>((*it)->Control())) order.push_back(control);
+    for (const TElement *e : std::ranges::reverse_view(elements))
+        if (auto *control = dynamic_cast<QWidget *>(e->Control())) order.push_back(control);
     for (const auto &[element, binding] : frames_)
         if (binding.frame) order.push_back(binding.frame);
     std::vector<QWidget *> current;
     for (QObject *child : PatternPanel->children())
-        if (auto *w = qobject_cast<QWidget *>(child); w && std::find(order.begin(), order.end(), w) != order.end()) current.push_back(w);
+        if (auto *w = qobject_cast<QWidget *>(child); w && std::find(order.begin(), order.end(), w) != order.end())
+            current.push_back(w);
     if (current == order) return;
     for (QWidget *w : order) w->raise();
 }
@@ -386,7 +395,8 @@ void TEditorForm::ScrollTimerTick(TElement *element) {
     const auto it = frames_.find(element);
     TPattern *p = Pattern();
     if (it == frames_.end() || !it->second.frame || !p || !p->ViewUpdatesEnabled) return;
-    SetScrollPositions(AutoScrollPosition(it->second.frame->geometry(), it->second.start, ScrollPositions(), ScrollClientSize()));
+    SetScrollPositions(
+        AutoScrollPosition(it->second.frame->geometry(), it->second.start, ScrollPositions(), ScrollClientSize()));
 }
 
 // --- view geometry -------------------------------------------------------------------------------

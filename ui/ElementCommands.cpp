@@ -86,14 +86,18 @@ void TElementCommands::Connect() {
     }
 
     connect(controls_.elementValue, &QLineEdit::editingFinished, this, [this] {
-        if (controls_.elementValue->isModified()) main_.RunCommand([this] { ValueChanged(controls_.elementValue->text()); });
+        if (controls_.elementValue->isModified())
+            main_.RunCommand([this] { ValueChanged(controls_.elementValue->text()); });
         controls_.elementValue->setModified(false);
     });
-    connect(controls_.elementValueButton, &QToolButton::clicked, this, [this] { main_.RunCommand([this] { ValueButton(); }); });
-    connect(controls_.fontList, &QComboBox::activated, this,
-            [this](int index) { main_.RunCommand([this, index] { FontChosen(controls_.fontList->itemText(index)); }); });
-    connect(controls_.fontSizeList, &QComboBox::activated, this,
-            [this](int index) { main_.RunCommand([this, index] { SizeTyped(controls_.fontSizeList->itemText(index)); }); });
+    connect(controls_.elementValueButton, &QToolButton::clicked, this,
+            [this] { main_.RunCommand([this] { ValueButton(); }); });
+    connect(controls_.fontList, &QComboBox::activated, this, [this](int index) {
+        main_.RunCommand([this, index] { FontChosen(controls_.fontList->itemText(index)); });
+    });
+    connect(controls_.fontSizeList, &QComboBox::activated, this, [this](int index) {
+        main_.RunCommand([this, index] { SizeTyped(controls_.fontSizeList->itemText(index)); });
+    });
     connect(controls_.fontSizeList->lineEdit(), &QLineEdit::editingFinished, this,
             [this] { main_.RunCommand([this] { SizeTyped(controls_.fontSizeList->currentText()); }); });
     controls_.elementValueButton->setEnabled(true);
@@ -123,7 +127,8 @@ void TElementCommands::InsertAtInsertionPoint(bool text) {
     const QSizeF size = text ? QSizeF(40, 8) : QSizeF(50, 50);
     TElement *element = p->AddElement(kind, p->InsertionPoint(kind), size);
     // An open property window shows the new element, which selects it.
-    if (windows_.propertiesOpen && windows_.propertiesOpen(text) && windows_.showProperties) windows_.showProperties(element);
+    if (windows_.propertiesOpen && windows_.propertiesOpen(text) && windows_.showProperties)
+        windows_.showProperties(element);
     if (!text) {
         // A picture wants its file at once.
         p->SelectElement(element);
@@ -168,7 +173,8 @@ void TElementCommands::Format(const char *name) {
         break;
     case TFormatCommand::BackColor:
         if (windows_.chooseColor) {
-            if (const auto chosen = windows_.chooseColor(ColorOf(t->TextBColor()))) t->SetTextBColor(ColorRefOf(*chosen));
+            if (const auto chosen = windows_.chooseColor(ColorOf(t->TextBColor())))
+                t->SetTextBColor(ColorRefOf(*chosen));
         }
         break;
     }
@@ -215,7 +221,8 @@ void TElementCommands::UpdateFormat() {
         }
     }
     controls_.fontList->setCurrentText(t->FontName());
-    if (controls_.fontList->currentText() != t->FontName()) controls_.fontList->setCurrentIndex(controls_.fontList->findText(t->FontName()));
+    if (controls_.fontList->currentText() != t->FontName())
+        controls_.fontList->setCurrentIndex(controls_.fontList->findText(t->FontName()));
     controls_.fontSizeList->setCurrentText(QString::number(t->FontSize()));
 }
 

@@ -16,5 +16,6 @@ void TMDIChild::showEvent(QShowEvent *event) {
 
 void TMDIChild::closeEvent(QCloseEvent *event) {
     QMdiSubWindow::closeEvent(event);
-    if (event->isAccepted() && placementRemembered_) FormPlacement::Save(*this, QString::fromLatin1(metaObject()->className()));
+    if (event->isAccepted() && placementRemembered_)
+        FormPlacement::Save(*this, QString::fromLatin1(metaObject()->className()));
 }

@@ -29,8 +29,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -42,6 +42,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <ranges>
 #include <stdexcept>
 
 // The pictures of the windows live in the program's resources, which a static library must ask for.
@@ -223,10 +224,12 @@ void TMainForm::CreateActions() {
     }
     Action(QStringLiteral("actTextColor"))->setIcon(ColorGlyphIcon(true, kWhite));
     Action(QStringLiteral("actTextBColor"))->setIcon(ColorGlyphIcon(false, kWhite));
-    for (const char *hidden : {"actTextFrmTop", "actTextFrmVertCenter", "actTextFrmBottom"}) Action(QLatin1String(hidden))->setVisible(false);
+    for (const char *hidden : {"actTextFrmTop", "actTextFrmVertCenter", "actTextFrmBottom"})
+        Action(QLatin1String(hidden))->setVisible(false);
 
     auto *modes = new QActionGroup(this);
-    for (const char *mode : {"actDataModeSingle", "actDataModeMultiple", "actDataModeDb"}) modes->addAction(Action(QLatin1String(mode)));
+    for (const char *mode : {"actDataModeSingle", "actDataModeMultiple", "actDataModeDb"})
+        modes->addAction(Action(QLatin1String(mode)));
 
     Connect("actOpenFile", [this] { OpenFile(); });
     Connect("actSaveFile", [this] {
@@ -274,10 +277,14 @@ void TMainForm::CreateActions() {
 
 void TMainForm::ConnectElementWindows() {
     TElementCommands::TWindows windows;
-    windows.showProperties = [this](TElement *element) { ElementForms::ShowProperties(element, FontSizeEntries(), this); };
+    windows.showProperties = [this](TElement *element) {
+        ElementForms::ShowProperties(element, FontSizeEntries(), this);
+    };
     windows.propertiesOpen = [](bool text) { return ElementForms::PropertiesOpen(text); };
     windows.reloadProperties = [] { ElementForms::ReloadProperties(); };
-    windows.elementDeleted = [](TPattern *pattern, TElement *element) { ElementForms::ElementDeleted(pattern, element); };
+    windows.elementDeleted = [](TPattern *pattern, TElement *element) {
+        ElementForms::ElementDeleted(pattern, element);
+    };
     windows.editText = [this](const QString &text) { return ElementForms::EditText(text, this); };
     windows.choosePicture = [this](const QString &current) { return ElementForms::ChoosePicture(current, this); };
     windows.chooseColor = [this](const QColor &initial) -> std::optional<QColor> {
@@ -296,7 +303,9 @@ QStringList TMainForm::FontSizeEntries() const {
     return entries;
 }
 
-void TMainForm::Connect(const char *name, std::function<void()> command) { commands_[QLatin1String(name)] = std::move(command); }
+void TMainForm::Connect(const char *name, std::function<void()> command) {
+    commands_[QLatin1String(name)] = std::move(command);
+}
 
 void TMainForm::SetCommand(const QString &name, std::function<void()> run) {
     if (run)
@@ -400,13 +409,14 @@ void TMainForm::CreateToolBars() {
     fontList_ = combo("FontList", 140, false);
     fontSizeList_ = combo("FontSizeList", 40, true);
     fontSizeList_->setFixedWidth(std::max(40, fontSizeList_->sizeHint().width()));
-    for (const char *size : {"8", "9", "10", "12", "14", "16", "18", "20", "24", "28", "34", "42", "50", "58", "64", "70"})
+    for (const char *size :
+         {"8", "9", "10", "12", "14", "16", "18", "20", "24", "28", "34", "42", "50", "58", "64", "70"})
         fontSizeList_->addItem(QLatin1String(size));
     format->addWidget(fontList_);
     format->addWidget(fontSizeList_);
-    add(format, {"", "actTextFrmBold", "actTextFrmItalic", "actTextFrmUnderline", "", "actTextFrmLeft", "actTextFrmHorCenter",
-                 "actTextFrmRight", "", "actTextFrmTop", "actTextFrmVertCenter", "actTextFrmBottom", "", "actTextColor",
-                 "actTextBColor", ""});
+    add(format, {"", "actTextFrmBold", "actTextFrmItalic", "actTextFrmUnderline", "", "actTextFrmLeft",
+                 "actTextFrmHorCenter", "actTextFrmRight", "", "actTextFrmTop", "actTextFrmVertCenter",
+                 "actTextFrmBottom", "", "actTextColor", "actTextBColor", ""});
 
     addToolBarBreak();
     QToolBar *element = toolbar("tbxElement", QStringLiteral("Obiekt"));
@@ -438,8 +448,8 @@ void TMainForm::CreateToolBars() {
 
     addToolBarBreak();
     QToolBar *products = toolbar("TBXToolbar", QStringLiteral("Chcę wkonać"));
-    for (const char *name : {"actNewSheet", "actNewDiplom", "actNewCardBoardA4", "actNewBusinessCard", "actNewCertificate",
-                             "actNewWhiteLabel", "actNewCDLabel", "actNewOther"}) {
+    for (const char *name : {"actNewSheet", "actNewDiplom", "actNewCardBoardA4", "actNewBusinessCard",
+                             "actNewCertificate", "actNewWhiteLabel", "actNewCDLabel", "actNewOther"}) {
         auto *button = new QToolButton;
         button->setDefaultAction(Action(QLatin1String(name)));
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -463,7 +473,9 @@ void TMainForm::CreateStatusBar() {
     bar->addWidget(statusPanels_[2], 1);
 }
 
-QString TMainForm::StatusText(int panel) const { return panel >= 0 && panel < 3 ? statusPanels_[panel]->text() : QString(); }
+QString TMainForm::StatusText(int panel) const {
+    return panel >= 0 && panel < 3 ? statusPanels_[panel]->text() : QString();
+}
 
 bool TMainForm::event(QEvent *event) {
     // Hints of the command or control under the mouse go to the first panel.
@@ -477,7 +489,8 @@ bool TMainForm::event(QEvent *event) {
 void TMainForm::SetCaptions() {
     for (const TActionDef &def : kActions) {
         QAction *action = Action(QLatin1String(def.name));
-        if (*def.captionKey) action->setText(LangString(QLatin1String(def.captionKey)) + QLatin1String(def.captionSuffix));
+        if (*def.captionKey)
+            action->setText(LangString(QLatin1String(def.captionKey)) + QLatin1String(def.captionSuffix));
         if (*def.hintKey) {
             const QString hint = LangString(QLatin1String(def.hintKey));
             action->setToolTip(hint);
@@ -588,8 +601,8 @@ void TMainForm::RefreshMainWindow(bool full) {
     } else if (e) {
         ElementForms::ElementMoved(e);
     }
-    statusPanels_[1]->setText(
-        e ? QStringLiteral("X=%1 Y=%2").arg(RoundHalfEven(e->Left())).arg(RoundHalfEven(e->Top())) : QString());
+    statusPanels_[1]->setText(e ? QStringLiteral("X=%1 Y=%2").arg(RoundHalfEven(e->Left())).arg(RoundHalfEven(e->Top()))
+                                : QString());
     if (!full) return;
 
     cbScale_->setEnabled(p != nullptr);
@@ -683,16 +696,20 @@ void TMainForm::UpdateActions() {
     set("actDeleteData", p && mode == dmMultiple);
     set("actDataSource", p && mode == dmDatabase && opens("actDataSource"));
 
-    for (const char *name : {"actCenterInsertText", "actCenterInsertGraph", "actInsertText", "actInsertGraph", "actNextElement", "actPriorElement"})
+    for (const char *name : {"actCenterInsertText", "actCenterInsertGraph", "actInsertText", "actInsertGraph",
+                             "actNextElement", "actPriorElement"})
         set(name, p && opens(name));
     set("actEditDelete", e && opens("actEditDelete"));
     set("actBringToFront", p && e && opens("actBringToFront"));
     set("actSendToBack", p && e && opens("actSendToBack"));
     set("actElementProperties", e && opens("actElementProperties"));
-    set("actChangeTemplate", p && p->SizeType() && !p->SizeType()->TemplatesDir.isEmpty() && opens("actChangeTemplate"));
-    for (const char *name : {"actTextFrmBold", "actTextFrmItalic", "actTextFrmUnderline", "actTextColor", "actTextBColor"})
+    set("actChangeTemplate",
+        p && p->SizeType() && !p->SizeType()->TemplatesDir.isEmpty() && opens("actChangeTemplate"));
+    for (const char *name :
+         {"actTextFrmBold", "actTextFrmItalic", "actTextFrmUnderline", "actTextColor", "actTextBColor"})
         set(name, text && opens(name));
-    for (const char *name : {"actTextFrmLeft", "actTextFrmHorCenter", "actTextFrmRight", "actTextFrmTop", "actTextFrmVertCenter", "actTextFrmBottom"})
+    for (const char *name : {"actTextFrmLeft", "actTextFrmHorCenter", "actTextFrmRight", "actTextFrmTop",
+                             "actTextFrmVertCenter", "actTextFrmBottom"})
         set(name, text && text->Angle() == 0 && opens(name));
 
     if (ActiveEditor() != mergedWindow_.data()) MergeMenus();
@@ -716,7 +733,8 @@ void TMainForm::ZoomIn() {
     TPattern *p = ActivePattern();
     TEditorForm *editor = ActiveEditor();
     if (!p || !editor) return;
-    const int index = ZoomInEntry(ZoomEntrySelected(), p->FitToWindow, p->Zoom, p->GetWidth(), editor->PatternPanel->width());
+    const int index = ZoomInEntry(ZoomEntrySelected(), p->FitToWindow, p->Zoom, p->GetWidth(),
+                                  editor->PatternPanel->width());
     if (index < 0) return;
     cbScale_->setCurrentIndex(index);
     ApplyZoomBox();
@@ -726,7 +744,8 @@ void TMainForm::ZoomOut() {
     TPattern *p = ActivePattern();
     TEditorForm *editor = ActiveEditor();
     if (!p || !editor) return;
-    const int index = ZoomOutEntry(ZoomEntrySelected(), p->FitToWindow, p->Zoom, p->GetWidth(), editor->PatternPanel->width());
+    const int index = ZoomOutEntry(ZoomEntrySelected(), p->FitToWindow, p->Zoom, p->GetWidth(),
+                                   editor->PatternPanel->width());
     if (index < 0) return;
     cbScale_->setCurrentIndex(index);
     ApplyZoomBox();
@@ -781,8 +800,8 @@ void TMainForm::DocumentWindowClosed() {
 
 bool TMainForm::CloseDocumentWindows() {
     const QList<QMdiSubWindow *> windows = mdiArea_->subWindowList(QMdiArea::CreationOrder);
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        QPointer<QMdiSubWindow> window = *it;
+    for (QMdiSubWindow *last : std::ranges::reverse_view(windows)) {
+        QPointer<QMdiSubWindow> window = last;
         if (!window) continue;
         mdiArea_->setActiveSubWindow(window);
         ChildClosed = false;
@@ -794,8 +813,8 @@ bool TMainForm::CloseDocumentWindows() {
 
 void TMainForm::CloseAllFiles() {
     const QList<QMdiSubWindow *> windows = mdiArea_->subWindowList(QMdiArea::CreationOrder);
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        QPointer<QMdiSubWindow> window = *it;
+    for (QMdiSubWindow *last : std::ranges::reverse_view(windows)) {
+        QPointer<QMdiSubWindow> window = last;
         if (!window) continue;
         mdiArea_->setActiveSubWindow(window);
         window->close();

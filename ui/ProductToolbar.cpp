@@ -22,7 +22,8 @@ TProductToolbar::TProductToolbar(TMainForm &main, QComboBox *sizeList, QComboBox
     connect(sizeList_, &QComboBox::currentIndexChanged, this, [this] {
         if (!updating_) main_.RunCommand([this] { UpdateDesigns(true); });
     });
-    connect(designList_, &QComboBox::activated, this, [this](int index) { main_.RunCommand([this, index] { DesignChosen(index); }); });
+    connect(designList_, &QComboBox::activated, this,
+            [this](int index) { main_.RunCommand([this, index] { DesignChosen(index); }); });
 }
 
 TPatternSizeType *TProductToolbar::ChosenSize() const {
@@ -70,7 +71,8 @@ void TProductToolbar::UpdateDesigns(bool apply) {
     for (const auto &type : size->PatternTypes) {
         designList_->addItem(type->Caption, QVariant::fromValue(static_cast<void *>(type.get())));
         // The design of the same key in the new size, if it has one (the last match wins).
-        if (p->PatternType() && p->PatternType()->Name.compare(type->Name, Qt::CaseInsensitive) == 0) record.PatternType = type.get();
+        if (p->PatternType() && p->PatternType()->Name.compare(type->Name, Qt::CaseInsensitive) == 0)
+            record.PatternType = type.get();
     }
     if (!record.PatternType && !size->PatternTypes.empty()) record.PatternType = size->PatternTypes.front().get();
     record.FileName = p->FileName();

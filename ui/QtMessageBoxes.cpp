@@ -12,7 +12,8 @@
 
 namespace {
 
-const TMsgDlgBtn kButtonOrder[] = {mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp};
+const TMsgDlgBtn kButtonOrder[] = {mbYes,    mbNo,  mbOK,      mbCancel,   mbAbort, mbRetry,
+                                   mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp};
 
 const char *CaptionKey(TMsgDlgBtn button) {
     switch (button) {
@@ -71,7 +72,8 @@ QString TQtMessageBoxes::TitleOf(TMsgDlgType type) {
 
 QString TQtMessageBoxes::CaptionOf(TMsgDlgBtn button) { return LangString(QLatin1String(CaptionKey(button))); }
 
-TQtMessageBoxes::TBox TQtMessageBoxes::Build(TMsgDlgType type, const QString &text, TMsgDlgButtons buttons, QWidget *parent) {
+TQtMessageBoxes::TBox TQtMessageBoxes::Build(TMsgDlgType type, const QString &text, TMsgDlgButtons buttons,
+                                             QWidget *parent) {
     TBox result;
     result.box = std::make_unique<TCentredMessageBox>(parent);
     QMessageBox &box = *result.box;
@@ -118,8 +120,10 @@ QString TQtFileDialogs::AskSaveFileName(const TSaveFileRequest &request) {
     if (!request.DefaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.DefaultSuffix);
     if (!request.InitialFolder.isEmpty()) dialog.setDirectory(request.InitialFolder);
     if (!request.FileName.isEmpty()) {
-        if (request.InitialFolder.isEmpty()) dialog.selectFile(request.FileName);
-        else dialog.selectFile(QFileInfo(request.FileName).fileName());
+        if (request.InitialFolder.isEmpty())
+            dialog.selectFile(request.FileName);
+        else
+            dialog.selectFile(QFileInfo(request.FileName).fileName());
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();

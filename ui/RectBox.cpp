@@ -69,8 +69,8 @@ void TRectBox::paintEvent(QPaintEvent *) {
     }
     if (drawBoxes_ && focus_) {
         const int half = b / 2;
-        const QPoint handles[] = {{0, 0},         {w / 2 - half, 0}, {w - b, 0},         {w - b, h / 2 - half},
-                                  {w - b, h - b}, {w / 2 - half, h - b}, {0, h - b},     {0, h / 2 - half}};
+        const QPoint handles[] = {{0, 0},         {w / 2 - half, 0},     {w - b, 0}, {w - b, h / 2 - half},
+                                  {w - b, h - b}, {w / 2 - half, h - b}, {0, h - b}, {0, h / 2 - half}};
         for (const QPoint &p : handles) painter.fillRect(QRect(p, QSize(b, b)), boxColor_);
     }
     if (focus_ && (showPos_ || showSize_)) {
@@ -84,7 +84,8 @@ void TRectBox::paintEvent(QPaintEvent *) {
         const int ascent = painter.fontMetrics().ascent();
         if (showPos_) painter.drawText(QPoint(b + 2, b + ascent), QStringLiteral("L:%1 T:%2").arg(x()).arg(y()));
         if (showSize_)
-            painter.drawText(QPoint(b + 2, font.pixelSize() + b + 3 + ascent), QStringLiteral("W:%1 H:%2").arg(w).arg(h));
+            painter.drawText(QPoint(b + 2, font.pixelSize() + b + 3 + ascent),
+                             QStringLiteral("W:%1 H:%2").arg(w).arg(h));
         painter.restore();
     }
     if (!caption_.isEmpty()) {
@@ -92,8 +93,8 @@ void TRectBox::paintEvent(QPaintEvent *) {
         painter.setPen(palette().color(QPalette::WindowText));
         painter.setClipRect(textClip);
         const QSize text = fontMetrics().size(0, caption_);
-        painter.drawText(QRect(QPoint((w - text.width()) / 2, (h - text.height()) / 2), text), Qt::AlignLeft | Qt::AlignTop,
-                         caption_);
+        painter.drawText(QRect(QPoint((w - text.width()) / 2, (h - text.height()) / 2), text),
+                         Qt::AlignLeft | Qt::AlignTop, caption_);
     }
 }
 

@@ -29,7 +29,9 @@ void TScrollBox::SetPanelOffset(QPoint offset) {
     PlacePanel();
 }
 
-QPoint TScrollBox::ScrollPositions() const { return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()); }
+QPoint TScrollBox::ScrollPositions() const {
+    return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
 
 void TScrollBox::SetScrollPositions(QPoint positions) {
     horizontalScrollBar()->setValue(positions.x());

@@ -50,7 +50,8 @@ int RunDesigner(const TStartupOptions &options) {
             QTimer::singleShot(500, &form, [&form] {
                 form.UpdateActions();
                 form.Action(QStringLiteral("actWindowTileVertical"))->trigger();
-                if (TPattern *p = form.ActivePattern(); p && !p->Elements().empty()) p->SelectElement(p->Elements().front());
+                if (TPattern *p = form.ActivePattern(); p && !p->Elements().empty())
+                    p->SelectElement(p->Elements().front());
             });
             QTimer::singleShot(1500, &form, [&form, file = options.screenshotFile] {
                 form.grab().save(file);

@@ -1,7 +1,7 @@
 #include "../data/DataTestHelpers.h"
 #include "PatternFixture.h"
-#include "platform/PrinterDevice.h"
 #include "app/CommandLine.h"
+#include "platform/PrinterDevice.h"
 #include "printing/BatchJob.h"
 
 #include <QCoreApplication>
@@ -72,7 +72,8 @@ TEST_F(BatchPrint, BadArgumentsExitWithOne) {
 }
 
 TEST_F(BatchPrint, UnreadableDesignsExitWithTwo) {
-    TestSupport::WriteFile(Path("class.tqp"), "[Pattern options]\r\nWidth=90\r\n[PatternElement_X]\r\nClassType=TCircle\r\n");
+    TestSupport::WriteFile(Path("class.tqp"),
+                           "[Pattern options]\r\nWidth=90\r\n[PatternElement_X]\r\nClassType=TCircle\r\n");
     QFile::copy(ApplicationFolder() + "System/Graph/Card_GoldCorner.jpg", Path("picture.tqp"));
     TestSupport::WriteFile(Path("data.tqp"), "[Pattern options]\r\nExtDataFile=" + Path("gone.dbf").toUtf8() + "\r\n");
     for (const QString &design : {Path("missing.tqp"), Path("class.tqp"), Path("picture.tqp"), Path("data.tqp")}) {
@@ -132,7 +133,8 @@ QString MemoDesign(const QString &folder, int damagedRecord) {
     TestSupport::WriteFile(folder + "/people.dbt", memo);
     TestSupport::WriteFile(folder + "/memo.tqp",
                            "[Pattern options]\r\nWidth=85\r\nHeight=55\r\nPatternSizeType=ptBusinessCards\r\n"
-                           "ExtDataFile=" + (folder + "/people.dbf").toUtf8() +
+                           "ExtDataFile=" +
+                               (folder + "/people.dbf").toUtf8() +
                                "\r\n[PatternElement_Name]\r\nClassType=TTextElement\r\nLeft=5\r\nTop=5\r\nWidth=60\r\n"
                                "Height=10\r\nDataColumn=NOTE\r\nText=x\r\n");
     return folder + "/memo.tqp";
@@ -150,11 +152,16 @@ TEST_F(BatchPrint, FaultsEndInTheirExitCodeWithOneLine) {
         const char *said;
     };
     const std::vector<Case> cases = {
-        {"records beyond the data", {"--print", design, "--output", Path("r.pdf"), "--records", "7-9"}, beBadArguments, "3"},
+        {"records beyond the data",
+         {"--print", design, "--output", Path("r.pdf"), "--records", "7-9"},
+         beBadArguments,
+         "3"},
         {"the design as its own PDF", {"--print", design, "--output", design}, beBadArguments, "design itself"},
         {"the design as its own picture", {"--print", design, "--png", design}, beBadArguments, "design itself"},
         {"a device as the PDF", {"--print", design, "--output", "/dev/full"}, bePrintFailed, "/dev/full"},
-        {"a folder that does not exist", {"--print", design, "--output", Path("no/such/folder/x.pdf")}, bePrintFailed,
+        {"a folder that does not exist",
+         {"--print", design, "--output", Path("no/such/folder/x.pdf")},
+         bePrintFailed,
          "no/such/folder/x.pdf"},
         {"a folder as the PDF", {"--print", design, "--output", tempDir.path()}, bePrintFailed, "not a regular file"},
     };
@@ -210,7 +217,8 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay) {
         ASSERT_TRUE(process.waitForFinished(30000)) << c.args.join(' ').toStdString();
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << c.args.join(' ').toStdString();
         EXPECT_EQ(process.exitCode(), 0) << c.args.join(' ').toStdString();
-        EXPECT_TRUE(QString::fromUtf8(process.readAllStandardOutput()).contains(c.expected)) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(QString::fromUtf8(process.readAllStandardOutput()).contains(c.expected))
+            << c.args.join(' ').toStdString();
     }
 }
 
@@ -220,8 +228,8 @@ TEST_F(BatchPrint, AFileSizeLimitIsAFailedWrite) {
     const QString design = MakeDesign();
     const QString pdf = Path("limited.pdf");
     QProcess process;
-    process.start("/bin/sh", {"-c", "ulimit -f 4 && exec \"$0\" \"$@\"", QCoreApplication::applicationDirPath() + "/tessara",
-                              "--print", design, "--output", pdf});
+    process.start("/bin/sh", {"-c", "ulimit -f 4 && exec \"$0\" \"$@\"",
+                              QCoreApplication::applicationDirPath() + "/tessara", "--print", design, "--output", pdf});
     ASSERT_TRUE(process.waitForFinished(60000));
     const QString said = QString::fromLocal8Bit(process.readAllStandardError());
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);

@@ -80,7 +80,8 @@ TEST_F(Catalogue, FamiliesAreSelectedByAKeyInPathAndName) {
 
 TEST_F(Catalogue, MissingOrDamagedFileGivesWhatCanBeRead) {
     EXPECT_EQ(TPatternSizeTypes(tempDir.path() + "/none.ini").Count(), 0);
-    TPatternSizeTypes damaged = Read(QByteArray("\x00\x01\xff", 3) + "\r\n[ptCards\r\nWidth=1e400\r\nColumns=99999999999\r\n");
+    TPatternSizeTypes damaged = Read(QByteArray("\x00\x01\xff", 3) +
+                                     "\r\n[ptCards\r\nWidth=1e400\r\nColumns=99999999999\r\n");
     ASSERT_EQ(damaged.Count(), 1);
     EXPECT_DOUBLE_EQ(damaged.Item(0)->Width, 0);
     EXPECT_EQ(damaged.Item(0)->Columns, 1);

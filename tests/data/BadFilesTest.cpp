@@ -26,9 +26,9 @@ namespace {
 // One table file of each kind, with its memo file when it has one, copied into a temporary folder.
 struct Source {
     const char *name;
-    const char *file;  // in the shared test data, or empty for the generated text table
-    const char *memo;  // the memo file beside it, or empty
-    const char *table; // of a database
+    const char *file;   // in the shared test data, or empty for the generated text table
+    const char *memo;   // the memo file beside it, or empty
+    const char *table;  // of a database
 };
 
 const QByteArray kCsvText = "Name;City;Note\n"
@@ -82,7 +82,8 @@ QString CopySource(const Source &source, const QTemporaryDir &dir) {
     const QString path = dir.filePath(QFileInfo(source.file).fileName());
     TestSupport::WriteFile(path, TestSupport::ReadFile(TestFile(source.file)));
     if (*source.memo)
-        TestSupport::WriteFile(dir.filePath(QFileInfo(source.memo).fileName()), TestSupport::ReadFile(TestFile(source.memo)));
+        TestSupport::WriteFile(dir.filePath(QFileInfo(source.memo).fileName()),
+                               TestSupport::ReadFile(TestFile(source.memo)));
     return path;
 }
 
@@ -100,7 +101,9 @@ TEST_P(BadFiles, GiveADataErrorNamingTheFile) {
     case Damage::Missing: QFile::remove(path); break;
     case Damage::Empty: TestSupport::WriteFile(path, {}); break;
     // The text table is cut inside its last quoted value; the others in the middle.
-    case Damage::Truncated: TestSupport::WriteFile(path, original.left(*c.source.file ? original.size() / 2 : original.size() - 20)); break;
+    case Damage::Truncated:
+        TestSupport::WriteFile(path, original.left(*c.source.file ? original.size() / 2 : original.size() - 20));
+        break;
     case Damage::ZeroFilled: TestSupport::WriteFile(path, QByteArray(original.size(), '\0')); break;
     case Damage::RandomBytes: TestSupport::WriteFile(path, RandomBytes(original.size(), 20240506)); break;
     case Damage::MissingMemo: QFile::remove(memoPath); break;
@@ -121,7 +124,8 @@ TEST_P(BadFiles, GiveADataErrorNamingTheFile) {
 
 std::vector<BadCase> BadCases() {
     std::vector<BadCase> cases;
-    const Damage everyFile[] = {Damage::Missing, Damage::Empty, Damage::Truncated, Damage::ZeroFilled, Damage::RandomBytes};
+    const Damage everyFile[] = {Damage::Missing, Damage::Empty, Damage::Truncated, Damage::ZeroFilled,
+                                Damage::RandomBytes};
     for (const Source &source : {kDBase, kParadox, kAccess, kCsv})
         for (Damage d : everyFile) cases.push_back({source, d});
     for (const Source &source : {kDBase, kParadox}) {
@@ -197,7 +201,8 @@ TEST_P(MutatedFiles, ReadOrFailCleanly) {
             const int changes = 1 + static_cast<int>(random() % 8);
             for (int i = 0; i < changes; ++i) {
                 const qsizetype span = random() % 2 ? std::min<qsizetype>(bytes.size(), 4096) : bytes.size();
-                bytes[static_cast<qsizetype>(random() % static_cast<unsigned>(span))] = static_cast<char>(random() & 0xFF);
+                bytes[static_cast<qsizetype>(random() % static_cast<unsigned>(span))] = static_cast<char>(random() &
+                                                                                                          0xFF);
             }
         }
         TestSupport::WriteFile(tablePath, inMemo ? table : bytes);
@@ -212,23 +217,23 @@ TEST_P(MutatedFiles, ReadOrFailCleanly) {
     EXPECT_GT(failures, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Data, MutatedFiles,
-                         ::testing::Values(Mutated{"dBase3", "dbase/dbase_03.dbf", ""},
-                                           Mutated{"dBase3_Memo", "dbase/dbase_83.dbf", "dbase/dbase_83.dbt"},
-                                           Mutated{"dBase4_Memo", "dbase/BDE_TEST_4_512.dbf", "dbase/BDE_TEST_4_512.DBT"},
-                                           Mutated{"Paradox3", "paradox/STATES.DB", ""},
-                                           Mutated{"Paradox7_Memo", "paradox/CUSTOMER.DB", "paradox/CUSTOMER.MB"},
-                                           Mutated{"Paradox7_Note", "paradox/NOTE1251.DB", "paradox/NOTE1251.MB"},
-                                           Mutated{"Jet3", "access/testV1997.mdb", ""},
-                                           Mutated{"Jet4", "access/test2V2000.mdb", ""}),
-                         [](const ::testing::TestParamInfo<Mutated> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Data, MutatedFiles,
+    ::testing::Values(Mutated{"dBase3", "dbase/dbase_03.dbf", ""},
+                      Mutated{"dBase3_Memo", "dbase/dbase_83.dbf", "dbase/dbase_83.dbt"},
+                      Mutated{"dBase4_Memo", "dbase/BDE_TEST_4_512.dbf", "dbase/BDE_TEST_4_512.DBT"},
+                      Mutated{"Paradox3", "paradox/STATES.DB", ""},
+                      Mutated{"Paradox7_Memo", "paradox/CUSTOMER.DB", "paradox/CUSTOMER.MB"},
+                      Mutated{"Paradox7_Note", "paradox/NOTE1251.DB", "paradox/NOTE1251.MB"},
+                      Mutated{"Jet3", "access/testV1997.mdb", ""}, Mutated{"Jet4", "access/test2V2000.mdb", ""}),
+    [](const ::testing::TestParamInfo<Mutated> &info) { return std::string(info.param.name); });
 
 TEST(DataFiles, TellTheKindFromTheExtensionInAnyCase) {
     using DataFiles::Kind;
     const std::pair<const char *, Kind> cases[] = {
-        {"a.dbf", Kind::DBase},   {"A.DBF", Kind::DBase},   {"x/y.z.Dbf", Kind::DBase}, {"a.db", Kind::Paradox},
-        {"A.DB", Kind::Paradox},  {"a.mdb", Kind::Access},  {"A.MDB", Kind::Access},    {"a.csv", Kind::Csv},
-        {"a.TXT", Kind::Csv},     {"a.dbt", Kind::Unknown}, {"a.mb", Kind::Unknown},    {"dbf", Kind::Unknown},
+        {"a.dbf", Kind::DBase},     {"A.DBF", Kind::DBase},   {"x/y.z.Dbf", Kind::DBase}, {"a.db", Kind::Paradox},
+        {"A.DB", Kind::Paradox},    {"a.mdb", Kind::Access},  {"A.MDB", Kind::Access},    {"a.csv", Kind::Csv},
+        {"a.TXT", Kind::Csv},       {"a.dbt", Kind::Unknown}, {"a.mb", Kind::Unknown},    {"dbf", Kind::Unknown},
         {"a.accdb", Kind::Unknown},
     };
     for (const auto &[name, kind] : cases) EXPECT_EQ(DataFiles::KindOf(name), kind) << name;
@@ -292,7 +297,8 @@ TEST(DataFiles, RefuseAFifoWithoutWaitingOnIt) {
             if (writer >= 0) close(writer);
         }
         const QString message = reading.get();
-        EXPECT_TRUE(message.contains(QFileInfo(fifo).fileName()) && message.contains("not a file")) << message.toStdString();
+        EXPECT_TRUE(message.contains(QFileInfo(fifo).fileName()) && message.contains("not a file"))
+            << message.toStdString();
     }
 }
 

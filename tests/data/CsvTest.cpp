@@ -21,12 +21,18 @@ struct CsvCase {
 void PrintTo(const CsvCase &c, std::ostream *os) { *os << c.name; }
 
 const CsvCase kCases[] = {
-    {"Comma", "Name,City\nAnna,Warszawa\nPiotr,Gdynia\n", {"Name", "City"}, {{"Anna", "Warszawa"}, {"Piotr", "Gdynia"}}},
+    {"Comma",
+     "Name,City\nAnna,Warszawa\nPiotr,Gdynia\n",
+     {"Name", "City"},
+     {{"Anna", "Warszawa"}, {"Piotr", "Gdynia"}}},
     {"Semicolon", "Name;City\nAnna;Warszawa\n", {"Name", "City"}, {{"Anna", "Warszawa"}}},
     {"Tab", "Name\tCity\nAnna\tWarszawa\n", {"Name", "City"}, {{"Anna", "Warszawa"}}},
     // Polish spreadsheets write decimal commas and separate with semicolons.
     {"SemicolonWithDecimalCommas", "Item;Price\nTea;1,50\n", {"Item", "Price"}, {{"Tea", "1,50"}}},
-    {"TabWithSpacesInValues", "First name\tLast name\n Jan \t Kowalski\n", {"First name", "Last name"}, {{"Jan", "Kowalski"}}},
+    {"TabWithSpacesInValues",
+     "First name\tLast name\n Jan \t Kowalski\n",
+     {"First name", "Last name"},
+     {{"Jan", "Kowalski"}}},
     {"QuotedValues",
      "Name,Note,Size\n\"Kowalski, Jan\",\"line one\nline two\",\"say \"\"hi\"\"\"\n",
      {"Name", "Note", "Size"},
@@ -39,7 +45,9 @@ const CsvCase kCases[] = {
     {"BlankLinesSkipped", "A\n\n1\n\n2\n", {"A"}, {{"1"}, {"2"}}},
     {"HeaderOnly", "A;B\n", {"A", "B"}, {}},
     {"Utf8", "Miasto\nŁódź\nKraków\n", {"Miasto"}, {{QString::fromUtf8("Łódź")}, {QString::fromUtf8("Kraków")}}},
-    {"Utf8WithByteOrderMark", "\xEF\xBB\xBFMiasto;Ulica\nŁódź;Piotrkowska\n", {"Miasto", "Ulica"},
+    {"Utf8WithByteOrderMark",
+     "\xEF\xBB\xBFMiasto;Ulica\nŁódź;Piotrkowska\n",
+     {"Miasto", "Ulica"},
      {{QString::fromUtf8("Łódź"), "Piotrkowska"}}},
     {"Windows1250", "Miasto\n\xA3\xF3\x64\x9F\n", {"Miasto"}, {{QString::fromUtf8("Łódź")}}},
     {"CodePageChosenByUser", "Miasto\n\x9D\xA2\x64\xAB\n", {"Miasto"}, {{QString::fromUtf8("Łódź")}}, "CP852"},

@@ -35,7 +35,8 @@ TEST(DBase, DecodesTextByTheLanguageDriver) {
         const QByteArray bytes = TextCodec::Encode(c.text, c.writtenIn);
         ASSERT_EQ(TextCodec::Decode(bytes, c.writtenIn), c.text);
         const QString path = dir.filePath(QStringLiteral("ld%1.dbf").arg(c.languageDriver));
-        TestSupport::WriteFile(path, MakeDbf(0x03, c.languageDriver, {{"NAZWA", 'C', 40}, {bytes.left(10), 'N', 5}}, {{bytes, "42"}}));
+        TestSupport::WriteFile(
+            path, MakeDbf(0x03, c.languageDriver, {{"NAZWA", 'C', 40}, {bytes.left(10), 'N', 5}}, {{bytes, "42"}}));
         const auto table = DataFiles::OpenTableFile(path, {c.chosenByUser});
         EXPECT_EQ(table->Value(0), c.text) << "language driver " << int(c.languageDriver);
         EXPECT_EQ(table->FieldName(1), TextCodec::Decode(bytes.left(10), c.writtenIn));
@@ -112,17 +113,20 @@ TEST(DBase, RefusesVariantsItCannotRead) {
         const char *name;
         QByteArray bytes;
     } cases[] = {
-        {"dBase 7", [] {
+        {"dBase 7",
+         [] {
              QByteArray b = MakeDbf(0x03, 0, {{"NAME", 'C', 5}}, {{"A"}});
              b[0] = 0x04;
              return b;
          }()},
-        {"dBase II", [] {
+        {"dBase II",
+         [] {
              QByteArray b = MakeDbf(0x03, 0, {{"NAME", 'C', 5}}, {{"A"}});
              b[0] = 0x02;
              return b;
          }()},
-        {"FoxPro memo", [] {
+        {"FoxPro memo",
+         [] {
              QByteArray b = MakeDbf(0x03, 0, {{"NOTE", 'M', 10}}, {{"1"}});
              b[0] = static_cast<char>(0xF5);
              return b;

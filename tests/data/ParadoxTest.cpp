@@ -20,13 +20,20 @@ TEST(Paradox, ReadsMemosFromEveryKindOfPlace) {
         int bytes;
         const char *sha256;
     } cases[] = {
-        {"paradox/CUSTOMER.DB", "CP1252", "Comments", 1, 32, "971350f80eae16dfd9b646d47fc0048e624aae0dbb7e5a927f5a465f4918f5d6"},
-        {"paradox/CUSTOMER.DB", "CP1252", "Comments", 2, 518, "cf24d654406205a6bf9ed7fbc5702ddf9eb48ec8fcb7e5af5bcc031de885a2f2"},
-        {"paradox/CUSTOMER.DB", "CP1252", "Comments", 3, 318, "abbbba6ecae8bdc53f50d83cb5142856f71ce327b0abd138f09d5b8e0a50ebaf"},
-        {"paradox/CUSTOMER.DB", "CP1252", "Comments", 4, 56864, "870a9b0d5aa22e965cbd389d1d1e5efbeb659f24896c6b137f0e5788158281c5"},
-        {"paradox/CUSTOMER.DB", "CP1252", "Comments", 5, 426, "0bde73476225f6cd27c61e6a5501e6c1bc237a18bb441a6554fdb7206a7b516a"},
-        {"paradox/NOTE1251.DB", "CP1251", "Note", 1, 430, "81fef16e35e7941b6db4a4818fcc3342a4c6819db15a67a60369cd3e4e008f90"},
-        {"paradox/NOTE1251.DB", "CP1251", "Note", 2, 56, "358d166278a19bcea41eff75b9cc833e7c80e84031bd5de9660cce797f2b8828"},
+        {"paradox/CUSTOMER.DB", "CP1252", "Comments", 1, 32,
+         "971350f80eae16dfd9b646d47fc0048e624aae0dbb7e5a927f5a465f4918f5d6"},
+        {"paradox/CUSTOMER.DB", "CP1252", "Comments", 2, 518,
+         "cf24d654406205a6bf9ed7fbc5702ddf9eb48ec8fcb7e5af5bcc031de885a2f2"},
+        {"paradox/CUSTOMER.DB", "CP1252", "Comments", 3, 318,
+         "abbbba6ecae8bdc53f50d83cb5142856f71ce327b0abd138f09d5b8e0a50ebaf"},
+        {"paradox/CUSTOMER.DB", "CP1252", "Comments", 4, 56864,
+         "870a9b0d5aa22e965cbd389d1d1e5efbeb659f24896c6b137f0e5788158281c5"},
+        {"paradox/CUSTOMER.DB", "CP1252", "Comments", 5, 426,
+         "0bde73476225f6cd27c61e6a5501e6c1bc237a18bb441a6554fdb7206a7b516a"},
+        {"paradox/NOTE1251.DB", "CP1251", "Note", 1, 430,
+         "81fef16e35e7941b6db4a4818fcc3342a4c6819db15a67a60369cd3e4e008f90"},
+        {"paradox/NOTE1251.DB", "CP1251", "Note", 2, 56,
+         "358d166278a19bcea41eff75b9cc833e7c80e84031bd5de9660cce797f2b8828"},
     };
     for (const Case &c : cases) {
         const auto table = DataFiles::OpenTableFile(TestFile(c.file), {c.codePage});
@@ -63,7 +70,7 @@ QByteArray MakeParadox4(int codePage) {
         unsigned char size;
         const char *name;
     };
-    const Field fields[] = {{0x01, 10, "Nazwa"}, {0x03, 2, "Short"}, {0x04, 4, "Long"},
+    const Field fields[] = {{0x01, 10, "Nazwa"},  {0x03, 2, "Short"},  {0x04, 4, "Long"},
                             {0x09, 1, "Logical"}, {0x06, 8, "Number"}, {0x02, 4, "Date"}};
     const int recordSize = 10 + 2 + 4 + 1 + 8 + 4;
     const auto record = [](const QByteArray &alpha, const QByteArray &rest) {
@@ -73,10 +80,26 @@ QByteArray MakeParadox4(int codePage) {
     // Physical blocks 1 to 4; the chain runs 3, 4 (empty), 1, 2.
     const std::vector<QByteArray> rows[4] = {
         {record("third", QByteArray(2 + 4 + 1 + 8 + 4, '\0'))},
-        {record("fourth", QByteArray::fromHex("8000" "80000000" "80" "8000000000000000" "00000000")),
-         record("fifth", QByteArray::fromHex("7fff" "7fffffff" "81" "bff8000000000000" "00000000"))},
-        {record(city, QByteArray::fromHex("8001" "8000002a" "81" "bff8000000000000" "800b1e73")),
-         record("second", QByteArray::fromHex("8100" "7fffffff" "80" "3fffffffffffffff" "00000000"))},
+        {record("fourth", QByteArray::fromHex("8000"
+                                              "80000000"
+                                              "80"
+                                              "8000000000000000"
+                                              "00000000")),
+         record("fifth", QByteArray::fromHex("7fff"
+                                             "7fffffff"
+                                             "81"
+                                             "bff8000000000000"
+                                             "00000000"))},
+        {record(city, QByteArray::fromHex("8001"
+                                          "8000002a"
+                                          "81"
+                                          "bff8000000000000"
+                                          "800b1e73")),
+         record("second", QByteArray::fromHex("8100"
+                                              "7fffffff"
+                                              "80"
+                                              "3fffffffffffffff"
+                                              "00000000"))},
         {},
     };
     const int next[4] = {2, 0, 4, 1};

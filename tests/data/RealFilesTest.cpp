@@ -53,22 +53,46 @@ const RealTable kTables[] = {
      {},
      14,
      31,
-     {"Point_ID",   "Type",      "Shape",      "Circular_D", "Non_circul", "Flow_prese", "Condition", "Comments",
-      "Date_Visit", "Time",      "Max_PDOP",   "Max_HDOP",   "Corr_Type",  "Rcvr_Type",  "GPS_Date",  "GPS_Time",
-      "Update_Sta", "Feat_Name", "Datafile",   "Unfilt_Pos", "Filt_Pos",   "Data_Dicti", "GPS_Week",  "GPS_Second",
-      "GPS_Height", "Vert_Prec", "Horz_Prec",  "Std_Dev",    "Northing",   "Easting",    "Point_ID"},
-     {{1, "#0", "0507121"},        {1, "#1", "CMP"},         {1, "#2", "circular"},
-      {1, "#3", "12"},             {1, "#4", ""},            {1, "#5", "no"},
-      {1, "#6", "Good"},           {1, "#7", ""},            {1, "#8", "2005-07-12"},
-      {1, "#9", "10:56:30am"},     {1, "#10", "5.2"},        {1, "#11", "2.0"},
-      {1, "#12", "Postprocessed Code"}, {1, "#13", "GeoXT"}, {1, "#14", "2005-07-12"},
-      {1, "#15", "10:56:52am"},    {1, "#16", "New"},        {1, "#17", "Driveway"},
-      {1, "#18", "050712TR2819.cor"}, {1, "#19", "2"},       {1, "#20", "2"},
-      {1, "#21", "MS4"},           {1, "#22", "1331"},       {1, "#23", "226625.000"},
-      {1, "#24", "1131.323"},      {1, "#25", "3.1"},        {1, "#26", "1.3"},
-      {1, "#27", "0.897088"},      {1, "#28", "557904.898"}, {1, "#29", "2212577.192"},
-      {1, "#30", "401"},           {14, "Point_ID", "05071236"}, {14, "#30", "436"},
-      {14, "Condition", "Plugged"}, {14, "Time", "01:08:40pm"}, {14, "Std_Dev", ""}}},
+     {"Point_ID",   "Type",      "Shape",     "Circular_D", "Non_circul", "Flow_prese", "Condition", "Comments",
+      "Date_Visit", "Time",      "Max_PDOP",  "Max_HDOP",   "Corr_Type",  "Rcvr_Type",  "GPS_Date",  "GPS_Time",
+      "Update_Sta", "Feat_Name", "Datafile",  "Unfilt_Pos", "Filt_Pos",   "Data_Dicti", "GPS_Week",  "GPS_Second",
+      "GPS_Height", "Vert_Prec", "Horz_Prec", "Std_Dev",    "Northing",   "Easting",    "Point_ID"},
+     {{1, "#0", "0507121"},
+      {1, "#1", "CMP"},
+      {1, "#2", "circular"},
+      {1, "#3", "12"},
+      {1, "#4", ""},
+      {1, "#5", "no"},
+      {1, "#6", "Good"},
+      {1, "#7", ""},
+      {1, "#8", "2005-07-12"},
+      {1, "#9", "10:56:30am"},
+      {1, "#10", "5.2"},
+      {1, "#11", "2.0"},
+      {1, "#12", "Postprocessed Code"},
+      {1, "#13", "GeoXT"},
+      {1, "#14", "2005-07-12"},
+      {1, "#15", "10:56:52am"},
+      {1, "#16", "New"},
+      {1, "#17", "Driveway"},
+      {1, "#18", "050712TR2819.cor"},
+      {1, "#19", "2"},
+      {1, "#20", "2"},
+      {1, "#21", "MS4"},
+      {1, "#22", "1331"},
+      {1, "#23", "226625.000"},
+      {1, "#24", "1131.323"},
+      {1, "#25", "3.1"},
+      {1, "#26", "1.3"},
+      {1, "#27", "0.897088"},
+      {1, "#28", "557904.898"},
+      {1, "#29", "2212577.192"},
+      {1, "#30", "401"},
+      {14, "Point_ID", "05071236"},
+      {14, "#30", "436"},
+      {14, "Condition", "Plugged"},
+      {14, "Time", "01:08:40pm"},
+      {14, "Std_Dev", ""}}},
     {"dBase3_Memo",
      "dbase/dbase_83.dbf",
      {},
@@ -276,8 +300,22 @@ const RealTable kTables[] = {
     {"Jet3_WideEmptyTable", "access/testV1997.mdb", "Table2", {}, 0, 89, {"column1", "column2"}, {}},
     {"Jet3_EmptyTable", "access/testV1997.mdb", "table3", {}, 0, 2, {"a", "b"}, {}},
     {"Jet3_GuidColumn", "access/testV1997.mdb", "Table4", {}, 0, 2, {"name", "data"}, {}},
-    {"Jet3_MemoAndOle", "access/test2V1997.mdb", "MSP_PROJECTS", {}, 1, 74, {std::begin(kMspFirstColumns), std::end(kMspFirstColumns)}, kMspCells},
-    {"Jet4_MemoAndOle", "access/test2V2000.mdb", "MSP_PROJECTS", {}, 1, 74, {std::begin(kMspFirstColumns), std::end(kMspFirstColumns)}, kMspCells},
+    {"Jet3_MemoAndOle",
+     "access/test2V1997.mdb",
+     "MSP_PROJECTS",
+     {},
+     1,
+     74,
+     {std::begin(kMspFirstColumns), std::end(kMspFirstColumns)},
+     kMspCells},
+    {"Jet4_MemoAndOle",
+     "access/test2V2000.mdb",
+     "MSP_PROJECTS",
+     {},
+     1,
+     74,
+     {std::begin(kMspFirstColumns), std::end(kMspFirstColumns)},
+     kMspCells},
     {"Jet4_CompressedUnicode",
      "access/testUnicodeCompV2003.mdb",
      "Table",
@@ -292,7 +330,9 @@ const RealTable kTables[] = {
       // The accented vowels are the compatibility forms U+1F79 and U+1F7B, as stored.
       {4, "Unicode", QString::fromUtf16(u"ϰαὶ τ\u1F79τ' ἐγὼ Κ\u1F7Bϰλωπα")},
       {5, "Unicode", QString::fromUtf8("漢字仮名交じり文")},
-      {6, "Unicode", QString::fromUtf8("3L9\x1D" "52\x02_AB(¥\x05!!V")},
+      {6, "Unicode",
+       QString::fromUtf8("3L9\x1D"
+                         "52\x02_AB(¥\x05!!V")},
       {7, "ID", "7"},
       {7, "Unicode", QString::fromUtf8("ümlaut")},
       {8, "ID", "8"}}},
@@ -315,7 +355,8 @@ TEST_P(RealFiles, HaveTheirColumnsRowsAndValues) {
     for (const Cell &cell : c.cells) {
         table->SetRecNo(cell.row);
         ASSERT_EQ(table->RecNo(), cell.row);
-        const QString value = cell.column.startsWith('#') ? table->Value(cell.column.mid(1).toInt()) : table->Value(cell.column);
+        const QString value = cell.column.startsWith('#') ? table->Value(cell.column.mid(1).toInt())
+                                                          : table->Value(cell.column);
         EXPECT_EQ(value, cell.value) << "row " << cell.row << ", column " << cell.column.toStdString();
     }
 }
@@ -354,7 +395,8 @@ TEST_P(RealFiles, WalkForwardsAndBackwards) {
     for (table->First(); !table->Eof(); table->Next()) {
         EXPECT_EQ(table->RecNo(), static_cast<int>(forwards.size()) + 1);
         QStringList row;
-        for (int i = 0; i < table->FieldCount(); ++i) row << table->Value(i) << QString::fromLatin1(table->Bytes(i).toHex());
+        for (int i = 0; i < table->FieldCount(); ++i)
+            row << table->Value(i) << QString::fromLatin1(table->Bytes(i).toHex());
         forwards.push_back(row);
     }
     EXPECT_EQ(static_cast<int>(forwards.size()), count);
@@ -366,7 +408,8 @@ TEST_P(RealFiles, WalkForwardsAndBackwards) {
     std::vector<QStringList> backwards;
     for (table->Last(); !table->Bof(); table->Prior()) {
         QStringList row;
-        for (int i = 0; i < table->FieldCount(); ++i) row << table->Value(i) << QString::fromLatin1(table->Bytes(i).toHex());
+        for (int i = 0; i < table->FieldCount(); ++i)
+            row << table->Value(i) << QString::fromLatin1(table->Bytes(i).toHex());
         backwards.insert(backwards.begin(), row);
     }
     EXPECT_EQ(backwards, forwards);

@@ -37,7 +37,8 @@ RunResult RunBatch(const QString &design, const QString &png) {
     env.insert("ASAN_OPTIONS", "exitcode=86:detect_leaks=0");
     env.insert("UBSAN_OPTIONS", "halt_on_error=1:exitcode=87:print_stacktrace=1");
     process.setProcessEnvironment(env);
-    process.start(QCoreApplication::applicationDirPath() + "/tessara", {"--print", design, "--png", png, "--zoom", "20"});
+    process.start(QCoreApplication::applicationDirPath() + "/tessara",
+                  {"--print", design, "--png", png, "--zoom", "20"});
     RunResult r;
     r.finished = process.waitForFinished(kSecondsPerRun * 1000);
     if (!r.finished) {
@@ -51,7 +52,8 @@ RunResult RunBatch(const QString &design, const QString &png) {
 
 void ExpectOrdinaryEnd(const RunResult &r, const std::string &what) {
     ASSERT_TRUE(r.finished) << what << ": no result within " << kSecondsPerRun << " s";
-    EXPECT_TRUE(r.exitCode >= 0 && r.exitCode <= 3) << what << ": exit " << r.exitCode << "\n" << r.errors.toStdString();
+    EXPECT_TRUE(r.exitCode >= 0 && r.exitCode <= 3) << what << ": exit " << r.exitCode << "\n"
+                                                    << r.errors.toStdString();
     if (r.exitCode == 0) {
         EXPECT_TRUE(r.errors.isEmpty()) << what << ": " << r.errors.toStdString();
     } else if (r.exitCode > 0 && r.exitCode <= 3) {
@@ -65,21 +67,28 @@ void ExpectOrdinaryEnd(const RunResult &r, const std::string &what) {
 QByteArray MutateBytes(QByteArray bytes, std::mt19937 &random) {
     if (bytes.isEmpty()) return bytes;
     std::uniform_int_distribution<int> kind(0, 4);
-    const auto at = [&](qsizetype limit) { return std::uniform_int_distribution<qsizetype>(0, std::max<qsizetype>(0, limit - 1))(random); };
+    const auto at = [&](qsizetype limit) {
+        return std::uniform_int_distribution<qsizetype>(0, std::max<qsizetype>(0, limit - 1))(random);
+    };
     const int edits = std::uniform_int_distribution<int>(1, 6)(random);
     for (int e = 0; e < edits && !bytes.isEmpty(); ++e) {
         switch (kind(random)) {
-        case 0: bytes[at(bytes.size())] ^= static_cast<char>(1 << std::uniform_int_distribution<int>(0, 7)(random)); break;
+        case 0:
+            bytes[at(bytes.size())] ^= static_cast<char>(1 << std::uniform_int_distribution<int>(0, 7)(random));
+            break;
         case 1: {
             const qsizetype from = at(bytes.size());
             for (qsizetype i = from; i < std::min(bytes.size(), from + 8); ++i) bytes[i] = '\xFF';
             break;
         }
-        case 2: bytes[at(std::min<qsizetype>(bytes.size(), 64))] = static_cast<char>(random() & 0xFF); break;  // headers
+        case 2:
+            bytes[at(std::min<qsizetype>(bytes.size(), 64))] = static_cast<char>(random() & 0xFF);
+            break;  // headers
         case 3: bytes.truncate(at(bytes.size()) + 1); break;
         default: {
             const qsizetype from = at(bytes.size());
-            for (qsizetype i = from; i < std::min(bytes.size(), from + 32); ++i) bytes[i] = static_cast<char>(random() & 0xFF);
+            for (qsizetype i = from; i < std::min(bytes.size(), from + 32); ++i)
+                bytes[i] = static_cast<char>(random() & 0xFF);
         }
         }
     }
@@ -89,9 +98,25 @@ QByteArray MutateBytes(QByteArray bytes, std::mt19937 &random) {
 // Line-level damage of a design: values replaced by extreme or malformed ones, lines dropped,
 // doubled or cut, as a hand edit or a broken transfer leaves them.
 QByteArray MutateDesign(const QByteArray &design, std::mt19937 &random) {
-    static const char *const values[] = {"-1e300", "1e308", "2147483647", "-2147483648", "100000000", "0", "-1", "nan",
-                                         "", "$FFFFFFFF", "1,5", "abc", "65536", "#NEWREC##NEWREC#", "PatternElement_",
-                                         "Tekst1", "C:\\no\\such\\logo.jpg", "/dev/zero", "."};
+    static const char *const values[] = {"-1e300",
+                                         "1e308",
+                                         "2147483647",
+                                         "-2147483648",
+                                         "100000000",
+                                         "0",
+                                         "-1",
+                                         "nan",
+                                         "",
+                                         "$FFFFFFFF",
+                                         "1,5",
+                                         "abc",
+                                         "65536",
+                                         "#NEWREC##NEWREC#",
+                                         "PatternElement_",
+                                         "Tekst1",
+                                         "C:\\no\\such\\logo.jpg",
+                                         "/dev/zero",
+                                         "."};
     QList<QByteArray> lines = design.split('\n');
     const int edits = std::uniform_int_distribution<int>(1, 5)(random);
     for (int e = 0; e < edits && !lines.isEmpty(); ++e) {
@@ -123,8 +148,9 @@ QByteArray DesignBoundTo(const QString &table, const QString &tableName) {
     } catch (const std::exception &) {
     }
     for (int i = 0; i < columns.size(); ++i)
-        text += "[PatternElement_T" + QByteArray::number(i) + "]\r\nClassType=TTextElement\r\nLeft=1\r\nTop=" +
-                QByteArray::number(1 + 10 * i) + "\r\nWidth=80\r\nHeight=9\r\nDataColumn=" + columns[i].toUtf8() + "\r\n";
+        text += "[PatternElement_T" + QByteArray::number(i) +
+                "]\r\nClassType=TTextElement\r\nLeft=1\r\nTop=" + QByteArray::number(1 + 10 * i) +
+                "\r\nWidth=80\r\nHeight=9\r\nDataColumn=" + columns[i].toUtf8() + "\r\n";
     return text;
 }
 
@@ -150,31 +176,36 @@ TEST_P(RobustnessFuzz, MutantsEndInAnOrdinaryWay) {
         const std::string what = std::string(s.name) + " mutant " + std::to_string(m);
         QString design = dir.filePath("design.tqp");
         if (*s.design) {
-            TestSupport::WriteFile(design, MutateDesign(TestSupport::ReadFile(QString(TESSARA_SOURCE_DIR) + "/" + s.design), random));
+            TestSupport::WriteFile(
+                design, MutateDesign(TestSupport::ReadFile(QString(TESSARA_SOURCE_DIR) + "/" + s.design), random));
         } else {
             QString original = DataTest::TestFile(s.table);
             if (QString(s.table).endsWith(".csv")) {
                 // No outside CSV file is needed: a small one in both code pages' letters.
                 original = dir.filePath("source/" + QString(s.table));
                 QDir().mkpath(dir.filePath("source"));
-                TestSupport::WriteFile(original, QString::fromUtf8("Name;City;Note\r\n\"Zofia Żak\";Kraków;\"a \"\"quoted\"\" note\"\r\n"
-                                                                   "Jan;Łódź;\r\nEwa;\"Gdańsk\";x;y\r\n")
-                                                       .toUtf8());
+                TestSupport::WriteFile(
+                    original, QString::fromUtf8("Name;City;Note\r\n\"Zofia Żak\";Kraków;\"a \"\"quoted\"\" note\"\r\n"
+                                                "Jan;Łódź;\r\nEwa;\"Gdańsk\";x;y\r\n")
+                                  .toUtf8());
             }
             const QString table = dir.filePath(QFileInfo(original).fileName());
             QByteArray tableBytes = TestSupport::ReadFile(original);
             QByteArray memoBytes = *s.memo ? TestSupport::ReadFile(DataTest::TestFile(s.memo)) : QByteArray();
             // Damage the memo file in every other mutant where there is one: that is where the
             // readers follow pointers.
-            if (*s.memo && m % 2 == 1) memoBytes = MutateBytes(memoBytes, random);
-            else tableBytes = MutateBytes(tableBytes, random);
+            if (*s.memo && m % 2 == 1)
+                memoBytes = MutateBytes(memoBytes, random);
+            else
+                tableBytes = MutateBytes(tableBytes, random);
             TestSupport::WriteFile(table, tableBytes);
             if (*s.memo) TestSupport::WriteFile(dir.filePath(QFileInfo(QString(s.memo)).fileName()), memoBytes);
             // The design names its columns from the undamaged table.
             const QString pristine = dir.filePath("pristine");
             QDir().mkpath(pristine);
             QFile::copy(original, pristine + "/" + QFileInfo(original).fileName());
-            if (*s.memo) QFile::copy(DataTest::TestFile(s.memo), pristine + "/" + QFileInfo(QString(s.memo)).fileName());
+            if (*s.memo)
+                QFile::copy(DataTest::TestFile(s.memo), pristine + "/" + QFileInfo(QString(s.memo)).fileName());
             QByteArray text = DesignBoundTo(pristine + "/" + QFileInfo(original).fileName(), s.tableName);
             text.replace((pristine + "/").toUtf8(), (dir.path() + "/").toUtf8());
             TestSupport::WriteFile(design, text);

@@ -55,9 +55,11 @@ TEST_F(DesignInput, ARecordCountBeyondTheRecordLinesIsAnError) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QByteArray content = "[Pattern options]\r\n[PatternElement_A]\r\nClassType=TTextElement\r\nText=own\r\n[Data]\r\nTextElements=" +
-                             c.fields + "\r\nRecordCount=" + QByteArray::number(c.count) + "\r\n";
-        for (int k = 1; k <= c.lines; ++k) content += "Record" + QByteArray::number(k) + "=v" + QByteArray::number(k) + "#NEWREC#\r\n";
+        QByteArray content =
+            "[Pattern options]\r\n[PatternElement_A]\r\nClassType=TTextElement\r\nText=own\r\n[Data]\r\nTextElements=" +
+            c.fields + "\r\nRecordCount=" + QByteArray::number(c.count) + "\r\n";
+        for (int k = 1; k <= c.lines; ++k)
+            content += "Record" + QByteArray::number(k) + "=v" + QByteArray::number(k) + "#NEWREC#\r\n";
         TestSupport::WriteFile(Path("records.tqp"), content);
         TPattern p(Path("records.tqp"));
         try {
@@ -90,8 +92,9 @@ protected:
         csv = QString::fromUtf8("Name;City\r\nAnna;Kraków\r\nBeata;Łódź\r\n").toUtf8();
     }
     QString WriteDesign(const QString &name, const QString &dataFile) {
-        TestSupport::WriteFile(Path(name), "[Pattern options]\r\nExtDataFile=" + dataFile.toUtf8() +
-                                               "\r\n[PatternElement_Town]\r\nClassType=TTextElement\r\nDataColumn=City\r\n");
+        TestSupport::WriteFile(Path(name),
+                               "[Pattern options]\r\nExtDataFile=" + dataFile.toUtf8() +
+                                   "\r\n[PatternElement_Town]\r\nClassType=TTextElement\r\nDataColumn=City\r\n");
         return Path(name);
     }
     static QString Town(TPattern &p) { return static_cast<TTextElement *>(p.FindElement("Town"))->Text(); }
@@ -132,8 +135,10 @@ TEST_F(ExternalDataPath, ARelativeNameCountsFromTheDesignsFolder) {
         ASSERT_TRUE(p.SaveAs());
         saveDialogs.answer.clear();
         const QString written = TIniFile(Path("elsewhere/card.tqp")).ReadString("Pattern options", "ExtDataFile", "");
-        if (c.relative) EXPECT_EQ(written, Path("designs/data/people.csv"));
-        else EXPECT_EQ(written, c.stored);
+        if (c.relative)
+            EXPECT_EQ(written, Path("designs/data/people.csv"));
+        else
+            EXPECT_EQ(written, c.stored);
         TPattern moved(Path("elsewhere/card.tqp"));
         moved.Load();
         EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join("; ").toStdString();

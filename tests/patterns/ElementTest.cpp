@@ -89,11 +89,10 @@ TEST_F(Elements, BoundsAreClampedToThePattern) {
         float left, top, width, height;
         float expLeft, expTop, expWidth, expHeight;
     } cases[] = {
-        {50, 5, 30, 10, 0, 5, 30, 10},   // runs off the right edge: left goes to 0
-        {50, 5, 80, 10, 0, 5, 40, 10},   // wider than the pattern
-        {10, 55, 10, 10, 10, 0, 10, 10}, // runs off the bottom
-        {10, 10, 10, 70, 10, 0, 10, 60},
-        {-3, -4, 5, 5, -3, -4, 5, 5},    // negative positions are the frame's business
+        {50, 5, 30, 10, 0, 5, 30, 10},                                  // runs off the right edge: left goes to 0
+        {50, 5, 80, 10, 0, 5, 40, 10},                                  // wider than the pattern
+        {10, 55, 10, 10, 10, 0, 10, 10},                                // runs off the bottom
+        {10, 10, 10, 70, 10, 0, 10, 60}, {-3, -4, 5, 5, -3, -4, 5, 5},  // negative positions are the frame's business
     };
     auto p = NewPattern();  // 40 x 60 mm
     TTextElement *t = AddText(*p);
@@ -142,9 +141,15 @@ TEST_F(Elements, SettersMarkTheDesignChanged) {
     EXPECT_EQ(g->Picture()->Size(), QSizeF(300, 300));  // the "no file" placeholder
 
     const std::vector<std::function<void()>> changes = {
-        [&] { t->SetFontName("Courier"); }, [&] { t->SetFontSize(20); },    [&] { t->SetText("x"); },
-        [&] { t->SetTextColor(255); },      [&] { t->SetTextBColor(0); },   [&] { t->SetFontStyles(fsBold); },
-        [&] { t->SetAlignment(taLeftJustify); }, [&] { t->SetLayout(tlBottom); }, [&] { g->SetStretch(false); },
+        [&] { t->SetFontName("Courier"); },
+        [&] { t->SetFontSize(20); },
+        [&] { t->SetText("x"); },
+        [&] { t->SetTextColor(255); },
+        [&] { t->SetTextBColor(0); },
+        [&] { t->SetFontStyles(fsBold); },
+        [&] { t->SetAlignment(taLeftJustify); },
+        [&] { t->SetLayout(tlBottom); },
+        [&] { g->SetStretch(false); },
         [&] { g->SetCenter(false); },
     };
     for (size_t i = 0; i < changes.size(); ++i) {

@@ -14,7 +14,7 @@ struct Binding {
     QString column;  // bound to the text element "Bound"
     int records;
     int checkedRecord;
-    QString value;   // of the column in that record
+    QString value;  // of the column in that record
 };
 
 void PrintTo(const Binding &b, std::ostream *os) { *os << b.name; }
@@ -34,7 +34,8 @@ protected:
     QString DataFile(const Binding &b) {
         if (!b.file.isEmpty()) return TestFile(b.file);
         const QString csv = Path("people.csv");
-        TestSupport::WriteFile(csv, QString::fromUtf8("Name;City\r\nAnna;Kraków\r\nBeata;Łódź\r\nCelina;Gdańsk\r\n").toUtf8());
+        TestSupport::WriteFile(
+            csv, QString::fromUtf8("Name;City\r\nAnna;Kraków\r\nBeata;Łódź\r\nCelina;Gdańsk\r\n").toUtf8());
         return csv;
     }
 };

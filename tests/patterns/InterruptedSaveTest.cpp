@@ -27,7 +27,8 @@ const char *StepName(Step step) {
 // saved a moment before a stopped save could otherwise look as new as what that save left.
 void Age(const QString &fileName, int seconds) {
     const std::filesystem::path path(QFile::encodeName(fileName).toStdString());
-    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(seconds));
+    std::filesystem::last_write_time(path,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::seconds(seconds));
 }
 
 class InterruptedSave : public PatternFixture {
@@ -141,7 +142,8 @@ TEST_F(InterruptedSave, ADesignNamedLikeItsBackupIsKept) {
 class UnsavedContent : public PatternFixture {
 protected:
     static QByteArray Design(const char *text) {
-        return QByteArray("[Pattern options]\r\nWidth=50\r\n[PatternElement_T]\r\nClassType=TTextElement\r\nText=") + text + "\r\n";
+        return QByteArray("[Pattern options]\r\nWidth=50\r\n[PatternElement_T]\r\nClassType=TTextElement\r\nText=") +
+               text + "\r\n";
     }
     QString design = Path("design.tqp");
     QString staged = Path("design.tqp.saving");
@@ -179,10 +181,13 @@ TEST_F(UnsavedContent, EachAnswerKeepsBothContents) {
         ASSERT_GE(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].buttons, TMsgDlgButtons(mbYes | mbNo));
         const QString asideName = c.asideTaken ? "design.unsaved2.tqp" : "design.unsaved.tqp";
-        EXPECT_EQ(boxes.shown[0].text, LangString("rsRecoverUnsaved").arg("design.tqp", "design.tqp.saving", "design.tq~", asideName))
+        EXPECT_EQ(boxes.shown[0].text,
+                  LangString("rsRecoverUnsaved").arg("design.tqp", "design.tqp.saving", "design.tq~", asideName))
             << boxes.shown[0].text.toStdString();
-        if (c.loaded) EXPECT_EQ(static_cast<TTextElement *>(p.FindElement("T"))->Text(), c.loaded);
-        else EXPECT_FALSE(p.HasFile());
+        if (c.loaded)
+            EXPECT_EQ(static_cast<TTextElement *>(p.FindElement("T"))->Text(), c.loaded);
+        else
+            EXPECT_FALSE(p.HasFile());
         EXPECT_FALSE(QFile::exists(staged));
         if (c.answer == TModalResult::mrYes) {
             EXPECT_EQ(TestSupport::ReadFile(design), Design("unsaved"));

@@ -12,8 +12,11 @@ TEST_F(PatternShape, OrientationDecidesWhichSideIsTheWidth) {
         uint8_t orientation;
         double width, height;
     } cases[] = {
-        {40, 60, orPortrait, 40, 60}, {60, 40, orPortrait, 40, 60}, {90, 50, orLandscape, 90, 50},
-        {50, 90, orLandscape, 90, 50}, {50, 90, 7, 0, 0},
+        {40, 60, orPortrait, 40, 60},
+        {60, 40, orPortrait, 40, 60},
+        {90, 50, orLandscape, 90, 50},
+        {50, 90, orLandscape, 90, 50},
+        {50, 90, 7, 0, 0},
     };
     for (const Case &c : cases) {
         TPattern p(Path("a.tqp"));
@@ -55,7 +58,8 @@ TEST_F(PatternShape, LandscapeSizeIsWrittenAndReadBackForTheUserSize) {
 }
 
 TEST_F(PatternShape, CatalogueSizeTypesIgnoreTheFileSize) {
-    TestSupport::WriteFile(Path("c.tqp"), "[Pattern options]\r\nWidth=10\r\nHeight=10\r\nPatternSizeType=ptBusinessCards\r\n");
+    TestSupport::WriteFile(Path("c.tqp"),
+                           "[Pattern options]\r\nWidth=10\r\nHeight=10\r\nPatternSizeType=ptBusinessCards\r\n");
     TPattern p(Path("c.tqp"));
     p.Load();
     EXPECT_DOUBLE_EQ(p.GetWidth(), 55);
@@ -64,8 +68,9 @@ TEST_F(PatternShape, CatalogueSizeTypesIgnoreTheFileSize) {
 }
 
 TEST_F(PatternShape, UnknownSizeTypeKeepsTheFileSizeAndItsName) {
-    TestSupport::WriteFile(Path("u.tqp"), "[Pattern options]\r\nWidth=33,5\r\nHeight=44\r\nPatternSizeType=ptFromANewerCatalogue\r\n"
-                                          "PatternType=ptSomething\r\n");
+    TestSupport::WriteFile(Path("u.tqp"),
+                           "[Pattern options]\r\nWidth=33,5\r\nHeight=44\r\nPatternSizeType=ptFromANewerCatalogue\r\n"
+                           "PatternType=ptSomething\r\n");
     TPattern p(Path("u.tqp"));
     p.Load();
     EXPECT_EQ(p.SizeType(), nullptr);
@@ -223,9 +228,11 @@ TEST_F(PatternFile, DamagedFilesGiveAClearResult) {
 
     // Damaged numbers take defaults; a huge text is read whole.
     const QByteArray huge(5 * 1024 * 1024, 'x');
-    TestSupport::WriteFile(Path("numbers.tqp"), "[Pattern options]\r\nWidth=abc\r\nOrientation=$$\r\n"
-                                                "[PatternElement_T]\r\nClassType=TTextElement\r\nLeft=1e999\r\nWidth=-\r\n"
-                                                "FontSize=99999999999\r\nTextColor=blue\r\nText=" + huge + "\r\n");
+    TestSupport::WriteFile(Path("numbers.tqp"),
+                           "[Pattern options]\r\nWidth=abc\r\nOrientation=$$\r\n"
+                           "[PatternElement_T]\r\nClassType=TTextElement\r\nLeft=1e999\r\nWidth=-\r\n"
+                           "FontSize=99999999999\r\nTextColor=blue\r\nText=" +
+                               huge + "\r\n");
     TPattern numbers(Path("numbers.tqp"));
     numbers.Load();
     auto *t = static_cast<TTextElement *>(numbers.FindElement("T"));
@@ -238,8 +245,9 @@ TEST_F(PatternFile, DamagedFilesGiveAClearResult) {
 
     // A picture that does not decode: the element keeps no picture but the file still loads.
     TestSupport::WriteFile(Path("broken.jpg"), "not a picture");
-    TestSupport::WriteFile(Path("picture.tqp"), "[Pattern options]\r\n[PatternElement_G]\r\nClassType=TGraphElement\r\nFileName=" +
-                                                    Path("broken.jpg").toUtf8() + "\r\n");
+    TestSupport::WriteFile(Path("picture.tqp"),
+                           "[Pattern options]\r\n[PatternElement_G]\r\nClassType=TGraphElement\r\nFileName=" +
+                               Path("broken.jpg").toUtf8() + "\r\n");
     TPattern picture(Path("picture.tqp"));
     picture.Load();
     auto *g = static_cast<TGraphElement *>(picture.FindElement("G"));
@@ -248,10 +256,11 @@ TEST_F(PatternFile, DamagedFilesGiveAClearResult) {
 }
 
 TEST_F(PatternFile, DataSectionWithTooFewValuesNamesTheRecordAndKeepsTheRecords) {
-    TestSupport::WriteFile(Path("data.tqp"), "[Pattern options]\r\n[PatternElement_A]\r\nClassType=TTextElement\r\nText=own\r\n"
-                                             "[PatternElement_B]\r\nClassType=TTextElement\r\n"
-                                             "[Data]\r\nTextElements=A#NEWLINE#B#NEWLINE#\r\nRecordCount=3\r\n"
-                                             "Record1=a1#NEWREC#b1#NEWREC#\r\nRecord2=a2#NEWREC#\r\nRecord3=a3#NEWREC#b3#NEWREC#\r\n");
+    TestSupport::WriteFile(Path("data.tqp"),
+                           "[Pattern options]\r\n[PatternElement_A]\r\nClassType=TTextElement\r\nText=own\r\n"
+                           "[PatternElement_B]\r\nClassType=TTextElement\r\n"
+                           "[Data]\r\nTextElements=A#NEWLINE#B#NEWLINE#\r\nRecordCount=3\r\n"
+                           "Record1=a1#NEWREC#b1#NEWREC#\r\nRecord2=a2#NEWREC#\r\nRecord3=a3#NEWREC#b3#NEWREC#\r\n");
     TPattern p(Path("data.tqp"));
     try {
         p.Load();
@@ -267,7 +276,8 @@ TEST_F(PatternFile, DataSectionWithTooFewValuesNamesTheRecordAndKeepsTheRecords)
 TEST_F(PatternFile, ManyElementsLoadAndSave) {
     QByteArray content = "[Pattern options]\r\nWidth=210\r\nHeight=297\r\n";
     for (int i = 0; i < 10000; ++i)
-        content += "[PatternElement_G" + QByteArray::number(i) + "]\r\nClassType=TGraphElement\r\nLeft=1\r\nTop=1\r\nWidth=5\r\nHeight=5\r\n";
+        content += "[PatternElement_G" + QByteArray::number(i) +
+                   "]\r\nClassType=TGraphElement\r\nLeft=1\r\nTop=1\r\nWidth=5\r\nHeight=5\r\n";
     TestSupport::WriteFile(Path("many.tqp"), content);
     TPattern p(Path("many.tqp"));
     p.Load();

@@ -18,16 +18,28 @@ struct HitCase {
 TEST(FrameHitTest, ZonesOfAHundredByFiftyFrame) {
     // Handles of 7: the middle ones span 21..28 down the sides and 46..53 along the edges.
     const HitCase cases[] = {
-        {{3, 3}, 2, TFrameCursor::SizeNWSE},   {{50, 3}, 3, TFrameCursor::SizeNS},  {{96, 3}, 4, TFrameCursor::SizeNESW},
-        {{3, 25}, 5, TFrameCursor::SizeWE},    {{96, 25}, 6, TFrameCursor::SizeWE}, {{3, 46}, 7, TFrameCursor::SizeNESW},
-        {{50, 46}, 8, TFrameCursor::SizeNS},   {{96, 46}, 9, TFrameCursor::SizeNWSE}, {{50, 25}, 1, TFrameCursor::Arrow},
+        {{3, 3}, 2, TFrameCursor::SizeNWSE},
+        {{50, 3}, 3, TFrameCursor::SizeNS},
+        {{96, 3}, 4, TFrameCursor::SizeNESW},
+        {{3, 25}, 5, TFrameCursor::SizeWE},
+        {{96, 25}, 6, TFrameCursor::SizeWE},
+        {{3, 46}, 7, TFrameCursor::SizeNESW},
+        {{50, 46}, 8, TFrameCursor::SizeNS},
+        {{96, 46}, 9, TFrameCursor::SizeNWSE},
+        {{50, 25}, 1, TFrameCursor::Arrow},
         // The side columns between their handles: nothing, with the arrow.
-        {{3, 10}, 0, TFrameCursor::Arrow},     {{96, 35}, 0, TFrameCursor::Arrow},
+        {{3, 10}, 0, TFrameCursor::Arrow},
+        {{96, 35}, 0, TFrameCursor::Arrow},
         // On a handle's border line rather than inside it: inside the frame, or nothing.
-        {{7, 3}, 1, TFrameCursor::Arrow},      {{3, 0}, 0, TFrameCursor::Arrow},     {{0, 25}, 0, TFrameCursor::Unchanged},
-        {{46, 3}, 1, TFrameCursor::Arrow},     {{53, 46}, 1, TFrameCursor::Arrow},   {{93, 25}, 1, TFrameCursor::Arrow},
+        {{7, 3}, 1, TFrameCursor::Arrow},
+        {{3, 0}, 0, TFrameCursor::Arrow},
+        {{0, 25}, 0, TFrameCursor::Unchanged},
+        {{46, 3}, 1, TFrameCursor::Arrow},
+        {{53, 46}, 1, TFrameCursor::Arrow},
+        {{93, 25}, 1, TFrameCursor::Arrow},
         // Outside.
-        {{120, 25}, 0, TFrameCursor::Unchanged}, {{50, 50}, 0, TFrameCursor::Unchanged},
+        {{120, 25}, 0, TFrameCursor::Unchanged},
+        {{50, 50}, 0, TFrameCursor::Unchanged},
     };
     for (const HitCase &c : cases) {
         const TFrameHit hit = FrameHitTest(c.mouse, QSize(100, 50), 7);
@@ -44,14 +56,10 @@ TEST(FrameDrag, TableOfTheNineZones) {
         QPoint mouse;
         QRect result;
     } cases[] = {
-        {1, {13, 8}, {50, 35, 100, 50}},   // moved by the mouse's travel
-        {2, {10, 10}, {50, 40, 90, 40}},   // the corner jumps to the mouse; the press offset is not kept
-        {3, {50, 10}, {40, 40, 100, 40}},
-        {4, {110, 10}, {40, 40, 110, 40}},
-        {5, {10, 25}, {50, 30, 90, 50}},
-        {6, {115, 25}, {40, 30, 115, 50}},
-        {7, {10, 60}, {50, 30, 90, 60}},
-        {8, {50, 60}, {40, 30, 100, 60}},
+        {1, {13, 8}, {50, 35, 100, 50}},  // moved by the mouse's travel
+        {2, {10, 10}, {50, 40, 90, 40}},  // the corner jumps to the mouse; the press offset is not kept
+        {3, {50, 10}, {40, 40, 100, 40}},  {4, {110, 10}, {40, 40, 110, 40}}, {5, {10, 25}, {50, 30, 90, 50}},
+        {6, {115, 25}, {40, 30, 115, 50}}, {7, {10, 60}, {50, 30, 90, 60}},   {8, {50, 60}, {40, 30, 100, 60}},
         {9, {115, 60}, {40, 30, 115, 60}},
     };
     for (const Case &c : cases) {
@@ -69,12 +77,10 @@ TEST(FrameDrag, NothingSmallerThanThreeHandles) {
         QPoint mouse;
         bool applied;
     } cases[] = {
-        {9, {21, 21}, true},   // exactly 3 x 7
-        {9, {20, 60}, false},  // one pixel too narrow
-        {9, {60, 20}, false},
-        {2, {80, 10}, false},  // 100 - 80 = 20 wide
-        {2, {79, 29}, true},
-        {8, {50, -5}, false},  // dragged above its own top
+        {9, {21, 21}, true},                         // exactly 3 x 7
+        {9, {20, 60}, false},                        // one pixel too narrow
+        {9, {60, 20}, false}, {2, {80, 10}, false},  // 100 - 80 = 20 wide
+        {2, {79, 29}, true},  {8, {50, -5}, false},  // dragged above its own top
     };
     for (const Case &c : cases)
         EXPECT_EQ(FrameDragBounds(c.zone, frame, c.mouse, QPoint(3, 3), 7).has_value(), c.applied)
@@ -85,7 +91,10 @@ TEST(FrameDrag, NothingSmallerThanThreeHandles) {
     for (int zone = 1; zone <= 9; ++zone) {
         EXPECT_FALSE(FrameDragBounds(zone, small, QPoint(15, 15), QPoint(10, 10), 7).has_value()) << zone;
         const bool corner = zone == 2 || zone == 4 || zone == 7 || zone == 9;
-        const QPoint far = zone == 2 ? QPoint(-20, -20) : zone == 4 ? QPoint(40, -20) : zone == 7 ? QPoint(-20, 40) : QPoint(40, 40);
+        const QPoint far = zone == 2   ? QPoint(-20, -20)
+                           : zone == 4 ? QPoint(40, -20)
+                           : zone == 7 ? QPoint(-20, 40)
+                                       : QPoint(40, 40);
         EXPECT_EQ(FrameDragBounds(zone, small, far, QPoint(10, 10), 7).has_value(), corner) << zone;
     }
 }
@@ -94,12 +103,12 @@ TEST(FrameBoxSize, OddAndBounded) {
     struct Case {
         int current, requested, result;
     } cases[] = {
-        {5, 1, 5}, {5, 51, 5}, {5, 0, 5}, {5, -3, 5},  // out of 2..50: ignored
-        {5, 8, 9}, {5, 2, 3}, {5, 3, 3}, {5, 7, 7}, {5, 50, 51},
-        {7, 7, 7},                                    // the same value: nothing to do
+        {5, 1, 5}, {5, 51, 5}, {5, 0, 5}, {5, -3, 5},                          // out of 2..50: ignored
+        {5, 8, 9}, {5, 2, 3},  {5, 3, 3}, {5, 7, 7},  {5, 50, 51}, {7, 7, 7},  // the same value: nothing to do
         {9, 6, 7},
     };
-    for (const Case &c : cases) EXPECT_EQ(NormalizeBoxSize(c.current, c.requested), c.result) << c.current << " <- " << c.requested;
+    for (const Case &c : cases)
+        EXPECT_EQ(NormalizeBoxSize(c.current, c.requested), c.result) << c.current << " <- " << c.requested;
 }
 
 TEST(FrameClamp, KeptOnThePattern) {

@@ -86,10 +86,10 @@ TEST(PatternViewMaths, FitZoomFollowsTheTighterSide) {
         QSize box;
         int zoom;
     } cases[] = {
-        {40, 60, {520, 420}, 133},    // 400 px are 80 mm at 100 %: 80 * 100 / 60
-        {60, 40, {520, 420}, 167},    // now the width is tighter: 500 px are 100 mm, 100 * 100 / 60
-        {210, 297, {542, 498}, 32},   // an A4 sheet in a new editor window
-        {40, 60, {15, 15}, kMinZoom}, // a box too small for anything still gives a usable zoom
+        {40, 60, {520, 420}, 133},     // 400 px are 80 mm at 100 %: 80 * 100 / 60
+        {60, 40, {520, 420}, 167},     // now the width is tighter: 500 px are 100 mm, 100 * 100 / 60
+        {210, 297, {542, 498}, 32},    // an A4 sheet in a new editor window
+        {40, 60, {15, 15}, kMinZoom},  // a box too small for anything still gives a usable zoom
         {0.01, 0.01, {4000, 4000}, kMaxZoom},
     };
     for (const Case &c : cases) EXPECT_EQ(FitZoom(c.width, c.height, c.box), c.zoom) << c.width << " x " << c.height;
@@ -108,15 +108,15 @@ TEST(PatternViewMaths, AxisLayoutCentresKeepsTheCentreOrKeepsTheScroll) {
         double centrePx;
         int offset, scroll;
     } cases[] = {
-        {500, 300, 0, false, 0, 100, 0},       // narrower: centred
-        {500, 301, 0, false, 0, 99, 0},        // whole pixels
-        {500, 1000, 0, false, 0, 0, 0},        // wider, not keeping a centre: from the start
-        {500, 1000, 0, true, 600, 0, 350},     // the centre point in the middle
-        {500, 1000, 0, true, 100, 0, 0},       // ... as far as the range allows
+        {500, 300, 0, false, 0, 100, 0},    // narrower: centred
+        {500, 301, 0, false, 0, 99, 0},     // whole pixels
+        {500, 1000, 0, false, 0, 0, 0},     // wider, not keeping a centre: from the start
+        {500, 1000, 0, true, 600, 0, 350},  // the centre point in the middle
+        {500, 1000, 0, true, 100, 0, 0},    // ... as far as the range allows
         {500, 1000, 0, true, 990, 0, 500},
-        {500, 1000, 120, true, 600, 0, 120},   // a scrolled view keeps its scroll position
-        {500, 1000, 900, false, 0, 0, 500},    // ... within the new range
-        {500, 300, 120, true, 600, 100, 0},    // no range left: centred
+        {500, 1000, 120, true, 600, 0, 120},  // a scrolled view keeps its scroll position
+        {500, 1000, 900, false, 0, 0, 500},   // ... within the new range
+        {500, 300, 120, true, 600, 100, 0},   // no range left: centred
     };
     for (const Case &c : cases) {
         const TAxisLayout layout = LayoutAxis(c.client, c.panel, c.oldScroll, c.keepCentre, c.centrePx);
@@ -134,12 +134,13 @@ TEST(PatternViewMaths, RulerStepsAndLabels) {
     } cases[] = {
         // 300 px hold 10 labels; 60 mm / 10 = 6, so 10 mm steps, 50 px apart.
         {60, 300, 100, 0, 10, 50, 0, 0, {0, 10, 20, 30, 40, 50}},
-        {210, 1050, 100, 0, 10, 50, 0, 0, {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160, 170, 180, 190, 200}},
+        {210, 1050, 100, 0, 10, 50, 0, 0, {0,   10,  20,  30,  40,  50,  60,  70,  80,  90, 100,
+                                           110, 120, 130, 140, 150, 160, 170, 180, 190, 200}},
         {210, 525, 50, 0, 20, 50, 0, 0, {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200}},
         {210, 300, 400, -1000, 50, 1000, 50, 0, {50}},  // 1000 px hidden are 50 mm: the first label is 50
         {60, 300, 100, -48, 10, 50, 10, 2, {10, 20, 30, 40, 50, 60}},  // 9.6 mm hidden
-        {40, 10, 100, 0, 50, 250, 0, 0, {0}},        // a short ruler still gets one label
-        {100000, 30, 1, 0, 10000, 500, 0, 0, {0}},   // nothing above the largest step: the largest
+        {40, 10, 100, 0, 50, 250, 0, 0, {0}},                          // a short ruler still gets one label
+        {100000, 30, 1, 0, 10000, 500, 0, 0, {0}},                     // nothing above the largest step: the largest
     };
     for (const Case &c : cases) {
         const TRulerScale s = RulerScale(c.lengthMm, c.surface, c.zoom, c.panelPos);
@@ -345,8 +346,8 @@ TEST_F(PatternView, InsertionPointFromTheMouse) {
         QPoint pixel;
         QPointF text, graph;
     } cases[] = {
-        {{50, 15}, {0, 0}, {0, 0}},          // (10, 3) mm: both would be negative
-        {{150, 150}, {10, 26}, {5, 5}},      // (30, 30) mm
+        {{50, 15}, {0, 0}, {0, 0}},      // (10, 3) mm: both would be negative
+        {{150, 150}, {10, 26}, {5, 5}},  // (30, 30) mm
         {{50, 500}, {0, 96}, {0, 75}},
     };
     for (const Case &c : cases) {

@@ -71,8 +71,10 @@ TEST_F(WindowsFile, LoadsAndRoundTripsKeyByKey) {
             const QString before = original.ReadString(section, key, "");
             const QString after = saved.ReadString(section, key, "");
             double a, b;
-            if (TIniFile::ParseFloat(before, &a) && TIniFile::ParseFloat(after, &b)) EXPECT_DOUBLE_EQ(a, b);
-            else EXPECT_EQ(after, before) << section.toStdString() << "/" << key.toStdString();
+            if (TIniFile::ParseFloat(before, &a) && TIniFile::ParseFloat(after, &b))
+                EXPECT_DOUBLE_EQ(a, b);
+            else
+                EXPECT_EQ(after, before) << section.toStdString() << "/" << key.toStdString();
         }
     }
     // The backup holds the Windows original byte for byte.
@@ -102,7 +104,9 @@ TEST_F(WindowsFile, ATemplateReplacesTheRecordsOfTheDesign) {
     for (int i = 0; i < 4; ++i) p->InsertRecord();
     t->SetText("old");
     ASSERT_EQ(p->Records().RecordCount(), 5);
-    TestSupport::WriteFile(Path("plain.tqp"), "[Pattern options]\r\n[PatternElement_Only]\r\nClassType=TTextElement\r\nText=from template\r\n");
+    TestSupport::WriteFile(
+        Path("plain.tqp"),
+        "[Pattern options]\r\n[PatternElement_Only]\r\nClassType=TTextElement\r\nText=from template\r\n");
     p->LoadTemplate(Path("plain.tqp"), nullptr, SizeType("ptBusinessCards"));
     EXPECT_EQ(Names(*p), QStringList{"Only"});
     EXPECT_EQ(p->Records().RecordCount(), 1);

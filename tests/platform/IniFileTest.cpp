@@ -32,11 +32,10 @@ INSTANTIATE_TEST_SUITE_P(Values, IniIntegerTest,
                          ::testing::Values(IntegerCase{"42", 42}, IntegerCase{"  -15 ", -15}, IntegerCase{"$FF", 255},
                                            IntegerCase{"0x10", 16}, IntegerCase{"0X1f", 31},
                                            IntegerCase{"$FFFFFFFF", -1}, IntegerCase{"16777215", 16777215},
-                                           IntegerCase{"2147483647", 2147483647},
-                                           IntegerCase{"-2147483648", INT32_MIN}, IntegerCase{"2147483648", -7},
-                                           IntegerCase{"99999999999999999999", -7}, IntegerCase{"$100000000", -7},
-                                           IntegerCase{"12abc", -7}, IntegerCase{"", -7}, IntegerCase{"$", -7},
-                                           IntegerCase{"1.5", -7}, IntegerCase{"\"12\"", 12}));
+                                           IntegerCase{"2147483647", 2147483647}, IntegerCase{"-2147483648", INT32_MIN},
+                                           IntegerCase{"2147483648", -7}, IntegerCase{"99999999999999999999", -7},
+                                           IntegerCase{"$100000000", -7}, IntegerCase{"12abc", -7}, IntegerCase{"", -7},
+                                           IntegerCase{"$", -7}, IntegerCase{"1.5", -7}, IntegerCase{"\"12\"", 12}));
 
 struct FloatCase {
     const char *text;

@@ -38,7 +38,9 @@ TEST(LibraryOutput, SilentOutputHidesWhatIsPrintedWhileItLivesOnly) {
     EXPECT_EQ(output.Stop(), "before\nthe file is damaged\n");
 }
 
-QString AccessFile(const char *name) { return QDir(TestSupport::TestDataDir()).filePath(QStringLiteral("access/") + name); }
+QString AccessFile(const char *name) {
+    return QDir(TestSupport::TestDataDir()).filePath(QStringLiteral("access/") + name);
+}
 
 // Opens the database and reads every table; the damage ends in EDataError or goes unnoticed.
 QString ReadDatabase(const QString &fileName) {

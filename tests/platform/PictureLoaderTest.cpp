@@ -54,8 +54,7 @@ public:
     qsizetype Size() const { return data_.size(); }
 
 private:
-    template <typename T>
-    TBytes &Put(T v) {
+    template <typename T> TBytes &Put(T v) {
         char raw[sizeof(T)];
         qToLittleEndian<T>(v, raw);
         data_.append(raw, sizeof(T));
@@ -64,9 +63,7 @@ private:
     QByteArray data_;
 };
 
-quint32 ColorRef(const QColor &c) {
-    return quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16;
-}
+quint32 ColorRef(const QColor &c) { return quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16; }
 
 struct TShape {
     int left, top, right, bottom;
@@ -96,14 +93,14 @@ QByteArray MakeWmf(const TWmfSpec &spec) {
     TBytes records;
     records.Append(WmfRecord(0x020B, {qint16(spec.orgY), qint16(spec.orgX)}));  // SETWINDOWORG
     records.Append(WmfRecord(0x020C, {qint16(spec.extY), qint16(spec.extX)}));  // SETWINDOWEXT
-    records.U32(8).U16(0x02FA).U16(5).S16(0).S16(0).U32(0);  // CREATEPENINDIRECT, PS_NULL
-    records.Append(WmfRecord(0x012D, {0}));                  // SELECTOBJECT pen
+    records.U32(8).U16(0x02FA).U16(5).S16(0).S16(0).U32(0);                     // CREATEPENINDIRECT, PS_NULL
+    records.Append(WmfRecord(0x012D, {0}));                                     // SELECTOBJECT pen
     for (const TShape &s : spec.shapes) {
         records.U32(7).U16(0x02FC).U16(0).U32(ColorRef(s.color)).U16(0);  // CREATEBRUSHINDIRECT
         records.Append(WmfRecord(0x012D, {1}));                           // SELECTOBJECT brush
-        records.Append(WmfRecord(0x041B, {qint16(s.bottom), qint16(s.right), qint16(s.top),
-                                          qint16(s.left)}));  // RECTANGLE
-        records.Append(WmfRecord(0x01F0, {1}));               // DELETEOBJECT brush
+        records.Append(
+            WmfRecord(0x041B, {qint16(s.bottom), qint16(s.right), qint16(s.top), qint16(s.left)}));  // RECTANGLE
+        records.Append(WmfRecord(0x01F0, {1}));  // DELETEOBJECT brush
     }
     records.Append(spec.more);
     records.Append(WmfRecord(0x0000, {}));  // EOF
@@ -158,9 +155,8 @@ QByteArray RichWmf() {
     TWmfSpec spec;
     spec.shapes = {{0, 0, 720, 720, kRed}, {720, 0, 1440, 720, kBlue}};
     TBytes more;
-    more.U32(10).U16(0x0324).S16(3).S16(100).S16(100).S16(600).S16(100).S16(300).S16(
-        600);                                               // POLYGON
-    more.Append(WmfRecord(0x0418, {500, 1300, 100, 900}));  // ELLIPSE
+    more.U32(10).U16(0x0324).S16(3).S16(100).S16(100).S16(600).S16(100).S16(300).S16(600);  // POLYGON
+    more.Append(WmfRecord(0x0418, {500, 1300, 100, 900}));                                  // ELLIPSE
     more.Append(WmfStretchedDib());
     TBytes font;  // CREATEFONTINDIRECT "Arial", 200 units high
     font.U32(28).U16(0x02FB).S16(200).S16(0).S16(0).S16(0).S16(400).U16(0).U16(0).U16(0).U16(0);
@@ -189,8 +185,8 @@ QByteArray MakeEmf(const std::vector<TShape> &shapes, const QByteArray &more = {
     TBytes records;
     records.U32(37).U32(12).U32(0x80000008);  // SELECTOBJECT stock NULL_PEN
     for (const TShape &s : shapes) {
-        records.U32(39).U32(24).U32(1).U32(0).U32(ColorRef(s.color)).U32(0);  // CREATEBRUSHINDIRECT
-        records.U32(37).U32(12).U32(1);                                       // SELECTOBJECT
+        records.U32(39).U32(24).U32(1).U32(0).U32(ColorRef(s.color)).U32(0);        // CREATEBRUSHINDIRECT
+        records.U32(37).U32(12).U32(1);                                             // SELECTOBJECT
         records.U32(43).U32(24).S32(s.left).S32(s.top).S32(s.right).S32(s.bottom);  // RECTANGLE
         records.U32(40).U32(12).U32(1);                                             // DELETEOBJECT
     }
@@ -238,8 +234,7 @@ QByteArray RichEmf() {
 
 // ---- rasters ----
 
-QImage Halves(QSize size, const QColor &left, const QColor &right,
-              QImage::Format format = QImage::Format_ARGB32) {
+QImage Halves(QSize size, const QColor &left, const QColor &right, QImage::Format format = QImage::Format_ARGB32) {
     QImage image(size, format);
     image.fill(right);
     QPainter painter(&image);
@@ -337,8 +332,8 @@ QByteArray MakePng(quint32 width, quint32 height, const QByteArray &rows) {
     qToBigEndian<quint32>(height, header.data() + 4);
     header[8] = 8;  // bits a channel
     header[9] = 2;  // RGB
-    return QByteArray("\x89PNG\r\n\x1A\n") + PngChunk("IHDR", header) +
-           PngChunk("IDAT", qCompress(rows, 1).mid(4)) + PngChunk("IEND", {});  // without qCompress's length
+    return QByteArray("\x89PNG\r\n\x1A\n") + PngChunk("IHDR", header) + PngChunk("IDAT", qCompress(rows, 1).mid(4)) +
+           PngChunk("IEND", {});  // without qCompress's length
 }
 
 // A black picture: the pixels a PNG of this size holds.
@@ -373,8 +368,7 @@ const QByteArray kGif = QByteArray::fromHex(
     "474946383961010001008000000000000000ffffff21f90401000000002c00000000010001000002024401003b");
 
 bool Near(QRgb pixel, const QColor &expected, int tolerance = 48) {
-    return qAbs(qRed(pixel) - expected.red()) <= tolerance &&
-           qAbs(qGreen(pixel) - expected.green()) <= tolerance &&
+    return qAbs(qRed(pixel) - expected.red()) <= tolerance && qAbs(qGreen(pixel) - expected.green()) <= tolerance &&
            qAbs(qBlue(pixel) - expected.blue()) <= tolerance;
 }
 
@@ -420,8 +414,8 @@ protected:
         const QString path = Write(name, bytes);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadWrite));
-        EXPECT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(secondsLater),
-                                     QFileDevice::FileModificationTime));
+        EXPECT_TRUE(
+            file.setFileTime(QDateTime::currentDateTime().addSecs(secondsLater), QFileDevice::FileModificationTime));
         return path;
     }
 
@@ -488,8 +482,7 @@ QByteArray PictureInsideWmf() {
 
 // A small blue picture first and a large one with the halves second: the large one is taken.
 QByteArray IconOfTwoSizes() {
-    return JoinIcons({Encode(Halves({16, 16}, kBlue, kBlue), "ico"),
-                      Encode(Halves({48, 48}, kRed, kBlue), "ico")});
+    return JoinIcons({Encode(Halves({16, 16}, kBlue, kBlue), "ico"), Encode(Halves({48, 48}, kRed, kBlue), "ico")});
 }
 
 TEST_F(PictureLoaderTest, DecodesEachKindAndDrawsItStretchedIntoTheTarget) {
@@ -498,11 +491,9 @@ TEST_F(PictureLoaderTest, DecodesEachKindAndDrawsItStretchedIntoTheTarget) {
     const QImage indexed = opaque.convertToFormat(QImage::Format_Indexed8);
     const QImage halfClear = Halves({64, 32}, kRed, Qt::transparent);
     const QImage square = Halves({32, 32}, kRed, kBlue);
-    const QImage grey =
-        Halves({64, 32}, Qt::black, QColor(200, 200, 200), QImage::Format_Grayscale8);
+    const QImage grey = Halves({64, 32}, Qt::black, QColor(200, 200, 200), QImage::Format_Grayscale8);
     const std::vector<TProbe> clearProbes = {{0.25, 0.5, kRed}, {0.75, 0.5, kWhite}};
-    const std::vector<TProbe> greyProbes = {{0.25, 0.5, Qt::black},
-                                            {0.75, 0.5, QColor(200, 200, 200)}};
+    const std::vector<TProbe> greyProbes = {{0.25, 0.5, Qt::black}, {0.75, 0.5, QColor(200, 200, 200)}};
     const std::vector<TProbe> cornerProbes = {
         {0.2, 0.2, kRed}, {0.75, 0.25, kWhite}, {0.25, 0.75, kWhite}, {0.75, 0.75, kWhite}};
     const std::vector<TOkCase> cases = {
@@ -555,12 +546,10 @@ TEST_F(PictureLoaderTest, DecodesEachKindAndDrawsItStretchedIntoTheTarget) {
                 << "at " << probe.x << "," << probe.y << ": " << Describe(pixel).toStdString();
         }
         // Nothing spills out of the target.
-        for (const QPoint outside : {QPoint(target.left() - 3, target.center().y()),
-                                     QPoint(target.right() + 3, target.center().y()),
-                                     QPoint(target.center().x(), target.top() - 3),
-                                     QPoint(target.center().x(), target.bottom() + 3)}) {
-            EXPECT_TRUE(Near(canvas.pixel(outside), kWhite, 0))
-                << Describe(canvas.pixel(outside)).toStdString();
+        for (const QPoint outside :
+             {QPoint(target.left() - 3, target.center().y()), QPoint(target.right() + 3, target.center().y()),
+              QPoint(target.center().x(), target.top() - 3), QPoint(target.center().x(), target.bottom() + 3)}) {
+            EXPECT_TRUE(Near(canvas.pixel(outside), kWhite, 0)) << Describe(canvas.pixel(outside)).toStdString();
         }
     }
 }
@@ -623,8 +612,7 @@ TEST_F(PictureLoaderTest, DamagedOrForeignFilesAreAWrongFormat) {
 }
 
 TEST_F(PictureLoaderTest, AbsentFilesAreMissingNotWrong) {
-    for (const QString &name :
-         {Path(QStringLiteral("nothing.png")), Path(QStringLiteral("nothing.gif")), QString()}) {
+    for (const QString &name : {Path(QStringLiteral("nothing.png")), Path(QStringLiteral("nothing.gif")), QString()}) {
         SCOPED_TRACE(name.toStdString());
         const TLoadResult result = PictureLoader::Load(name);
         EXPECT_EQ(result.status, TLoadResult::FileMissing);
@@ -749,12 +737,11 @@ TEST_F(PictureLoaderTest, DamagedPicturesLeaveTheOutputAlone) {
 }
 
 TEST_F(PictureLoaderTest, ExtensionsAreRecognisedInAnyLetterCase) {
-    for (const char *name : {"a.bmp", "a.BMP", "a.ico", "a.jpg", "a.JPEG", "a.jpe", "a.png",
-                             "a.svg", "a.wmf", "a.Emf", "/some/folder.gif/a.jpg"}) {
+    for (const char *name : {"a.bmp", "a.BMP", "a.ico", "a.jpg", "a.JPEG", "a.jpe", "a.png", "a.svg", "a.wmf", "a.Emf",
+                             "/some/folder.gif/a.jpg"}) {
         EXPECT_TRUE(PictureLoader::IsSupportedExtension(QString::fromLatin1(name))) << name;
     }
-    for (const char *name :
-         {"a.gif", "a.tif", "a.webp", "a.bmp.txt", "jpg", "a.", "", "/folder.jpg/a"}) {
+    for (const char *name : {"a.gif", "a.tif", "a.webp", "a.bmp.txt", "jpg", "a.", "", "/folder.jpg/a"}) {
         EXPECT_FALSE(PictureLoader::IsSupportedExtension(QString::fromLatin1(name))) << name;
     }
 }
@@ -785,8 +772,7 @@ TEST_F(PictureLoaderTest, AnUnchangedFileIsDecodedOnce) {
 }
 
 TEST_F(PictureLoaderTest, ASavedOverFileIsDecodedAgain) {
-    const QString path =
-        Write(QStringLiteral("changing.png"), Encode(Halves({20, 10}, kRed, kRed), "png"));
+    const QString path = Write(QStringLiteral("changing.png"), Encode(Halves({20, 10}, kRed, kRed), "png"));
     const TLoadResult before = PictureLoader::Load(path);
     ASSERT_EQ(before.status, TLoadResult::Ok);
     // Same dimensions and, for PNGs of one colour, very nearly the same size: only the time tells.
@@ -806,10 +792,8 @@ TEST_F(PictureLoaderTest, ASavedOverFileIsDecodedAgain) {
 TEST_F(PictureLoaderTest, TheCacheStaysWithinItsBoundDroppingTheLeastRecentlyUsed) {
     // Each 100 x 100 PNG takes 40000 bytes decoded; room for two.
     PictureLoader::SetCacheLimit(90000);
-    const QString a =
-        Write(QStringLiteral("a.png"), Encode(Halves({100, 100}, kRed, kBlue), "png"));
-    const QString b =
-        Write(QStringLiteral("b.png"), Encode(Halves({100, 100}, kBlue, kRed), "png"));
+    const QString a = Write(QStringLiteral("a.png"), Encode(Halves({100, 100}, kRed, kBlue), "png"));
+    const QString b = Write(QStringLiteral("b.png"), Encode(Halves({100, 100}, kBlue, kRed), "png"));
     const QString c = Write(QStringLiteral("c.png"), Encode(Halves({100, 100}, kRed, kRed), "png"));
     const TPictureRef pa = PictureLoader::Load(a).picture;
     const TPictureRef pb = PictureLoader::Load(b).picture;
@@ -860,10 +844,8 @@ TEST_F(PictureLoaderTest, RastersReachThePainterAsTheSameImageEveryTime) {
     // Qt's PDF writer stores an image once per cacheKey(); a copy per drawing would store the
     // picture once per printed copy.
     const TLoadResult raster = PictureLoader::Load(
-        Write(QStringLiteral("copies.jpg"),
-              Encode(Halves({64, 32}, kRed, kBlue, QImage::Format_RGB32), "jpg")));
-    const TLoadResult vector =
-        PictureLoader::Load(Write(QStringLiteral("copies.emf"), TwoHalvesEmf()));
+        Write(QStringLiteral("copies.jpg"), Encode(Halves({64, 32}, kRed, kBlue, QImage::Format_RGB32), "jpg")));
+    const TLoadResult vector = PictureLoader::Load(Write(QStringLiteral("copies.emf"), TwoHalvesEmf()));
     ASSERT_EQ(raster.status, TLoadResult::Ok);
     ASSERT_EQ(vector.status, TLoadResult::Ok);
     const qint64 key = raster.picture->Image().cacheKey();
@@ -875,10 +857,8 @@ TEST_F(PictureLoaderTest, RastersReachThePainterAsTheSameImageEveryTime) {
         QPdfWriter writer(&buffer);
         QPainter painter(&writer);
         for (int i = 0; i < 12; ++i) {
-            raster.picture->Draw(painter,
-                                 QRectF(100 + 300 * (i % 4), 100 + 300 * (i / 4), 250 + i, 120));
-            vector.picture->Draw(painter,
-                                 QRectF(100 + 300 * (i % 4), 1200 + 300 * (i / 4), 250, 120 + i));
+            raster.picture->Draw(painter, QRectF(100 + 300 * (i % 4), 100 + 300 * (i / 4), 250 + i, 120));
+            vector.picture->Draw(painter, QRectF(100 + 300 * (i % 4), 1200 + 300 * (i / 4), 250, 120 + i));
         }
         writer.newPage();
         raster.picture->Draw(painter, QRectF(0, 0, 500, 500));
@@ -894,8 +874,7 @@ TEST_F(PictureLoaderTest, BitmapsGetTheirWhiteMadeTransparentOnce) {
     painter.fillRect(QRect(10, 0, 10, 10), QColor(254, 255, 255));  // nearly white stays
     painter.fillRect(QRect(20, 0, 10, 10), kRed);
     painter.end();
-    const TLoadResult result =
-        PictureLoader::Load(Write(QStringLiteral("white.bmp"), Encode(image, "bmp")));
+    const TLoadResult result = PictureLoader::Load(Write(QStringLiteral("white.bmp"), Encode(image, "bmp")));
     ASSERT_EQ(result.status, TLoadResult::Ok);
     ASSERT_TRUE(result.picture->IsBitmap());
     const QImage &transparent = result.picture->WhiteAsTransparentImage();
@@ -995,14 +974,12 @@ TEST_F(PictureLoaderTest, RandomlyDamagedFilesNeverCrash) {
         SCOPED_TRACE(seed.name);
         const QString name = QString::fromLatin1(seed.name);
         const bool metafile = name.endsWith(u".wmf") || name.endsWith(u".emf");
-        const QSet<qsizetype> framing =
-            metafile ? MetafileFraming(seed.bytes, name.endsWith(u".wmf")) : QSet<qsizetype>();
+        const QSet<qsizetype> framing = metafile ? MetafileFraming(seed.bytes, name.endsWith(u".wmf"))
+                                                 : QSet<qsizetype>();
         for (int round = 0; round < rounds; ++round) {
             QByteArray bytes = seed.bytes;
             switch (round % 4) {
-            case 0:
-                bytes.truncate(qsizetype(random() % quint32(bytes.size())));
-                break;
+            case 0: bytes.truncate(qsizetype(random() % quint32(bytes.size()))); break;
             case 1:
             case 2:
                 for (int flips = 1 + int(random() % 8); flips > 0; --flips) {
@@ -1017,8 +994,7 @@ TEST_F(PictureLoaderTest, RandomlyDamagedFilesNeverCrash) {
                 break;
             }
             const TLoadResult result = PictureLoader::Decode(bytes, name);
-            ASSERT_TRUE(result.status == TLoadResult::Ok ||
-                        result.status == TLoadResult::WrongFormat);
+            ASSERT_TRUE(result.status == TLoadResult::Ok || result.status == TLoadResult::WrongFormat);
             ASSERT_EQ(result.status == TLoadResult::Ok, result.picture != nullptr);
             if (!result.picture) continue;
             canvas.fill(kWhite);

@@ -7,20 +7,20 @@ TEST(TextCodec, Utf8IsToldFromLegacyBytes) {
         QByteArray bytes;
         bool utf8;
     } cases[] = {
-        {"plain ascii", true},
-        {"\xC5\xBC\xC3\xB3\xC5\x82w", true},  // "żółw"
-        {"\xBF\xF3\xB3w", false},             // "żółw" in Windows-1250
-        {"\xC0\x80", false},                  // overlong NUL
-        {"\xED\xA0\x80", false},              // surrogate
-        {"\xE2\x82", false},                  // cut sequence
-        {"\xF4\x90\x80\x80", false},          // beyond Unicode
+        {"plain ascii", true},       {"\xC5\xBC\xC3\xB3\xC5\x82w", true},  // "żółw"
+        {"\xBF\xF3\xB3w", false},                                          // "żółw" in Windows-1250
+        {"\xC0\x80", false},                                               // overlong NUL
+        {"\xED\xA0\x80", false},                                           // surrogate
+        {"\xE2\x82", false},                                               // cut sequence
+        {"\xF4\x90\x80\x80", false},                                       // beyond Unicode
     };
     for (const Case &c : cases) EXPECT_EQ(TextCodec::IsValidUtf8(c.bytes), c.utf8) << c.bytes.toHex().constData();
 }
 
 TEST(TextCodec, DecodesAndEncodesCodePages) {
     EXPECT_EQ(TextCodec::Decode("\xBF\xF3\xB3w", "CP1250"), QString::fromUtf8("żółw"));
-    EXPECT_EQ(TextCodec::Decode("\xBE\xA2\x88w", "CP852"), QString::fromUtf8("żół" "w"));
+    EXPECT_EQ(TextCodec::Decode("\xBE\xA2\x88w", "CP852"), QString::fromUtf8("żół"
+                                                                             "w"));
     EXPECT_EQ(TextCodec::Decode("\xCF\xF0\xE8\xE2\xE5\xF2", "CP1251"), QString::fromUtf8("Привет"));
     EXPECT_EQ(TextCodec::Encode(QString::fromUtf8("żółw"), "CP1250"), QByteArray("\xBF\xF3\xB3w"));
     // Characters the code page cannot hold become "?" instead of cutting the text.

@@ -1,6 +1,6 @@
 #include "PatternFixture.h"
-#include "platform/PrinterDevice.h"
 #include "patterns/ElementDrawing.h"
+#include "platform/PrinterDevice.h"
 #include "printing/PatternCanvas.h"
 #include "printing/PrintJob.h"
 
@@ -212,8 +212,8 @@ TEST_F(Canvas, UserGridsBeyondAnySheetAreRefused) {
         double width, height;
         bool fits;
     } cases[] = {
-        {3, 8, 70, 37, true},   {13, 23, 90, 50, true},     {100000, 65536, 70, 37, false},
-        {1189, 1, 0, 1, true},  {1190, 1, 0.5, 1, false},  {1, 40, 10, 30, false},
+        {3, 8, 70, 37, true},  {13, 23, 90, 50, true},   {100000, 65536, 70, 37, false},
+        {1189, 1, 0, 1, true}, {1190, 1, 0.5, 1, false}, {1, 40, 10, 30, false},
     };
     for (const Case &c : cases) {
         auto p = NewPattern();

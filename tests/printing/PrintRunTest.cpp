@@ -117,9 +117,14 @@ TEST_F(PrintRuns, RangeTexts) {
         bool ok;
         std::vector<std::pair<int, int>> ranges;
     } cases[] = {
-        {"1 - 3 ; 5", true, {{1, 3}, {5, 5}}}, {"3-5-7", true, {{3, 5}}}, {"1-10,30-40,5,6", true, {{1, 10}, {30, 40}, {5, 5}, {6, 6}}},
-        {"5-3", false, {}},                   {"-3", false, {}},         {"", false, {}},
-        {"2,x,4", false, {{2, 2}}},           {",,;", false, {}},
+        {"1 - 3 ; 5", true, {{1, 3}, {5, 5}}},
+        {"3-5-7", true, {{3, 5}}},
+        {"1-10,30-40,5,6", true, {{1, 10}, {30, 40}, {5, 5}, {6, 6}}},
+        {"5-3", false, {}},
+        {"-3", false, {}},
+        {"", false, {}},
+        {"2,x,4", false, {{2, 2}}},
+        {",,;", false, {}},
     };
     for (const Case &c : cases) {
         std::vector<TPrintRange> ranges;

@@ -13,9 +13,7 @@ namespace {
 
 class Units : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetCurrentPrinter(std::make_shared<TFixedPrinterDevice>("test", 600, 210, 297, 4));
-    }
+    void SetUp() override { SetCurrentPrinter(std::make_shared<TFixedPrinterDevice>("test", 600, 210, 297, 4)); }
     void TearDown() override { SetCurrentPrinter(nullptr); }
 };
 
@@ -24,7 +22,7 @@ TEST_F(Units, ConvertsBetweenUnits) {
         TMeasureUnit from, to;
         double in, out;
     } cases[] = {
-        {muMillimetre, muMillimetre, 7.5, 7.5}, {muPoint, muMillimetre, 72, 25.4},  {muInch100, muPoint, 100, 72},
+        {muMillimetre, muMillimetre, 7.5, 7.5}, {muPoint, muMillimetre, 72, 25.4}, {muInch100, muPoint, 100, 72},
         {muMillimetre, muInch100, 25.4, 100},   {muMillimetre, muPoint, 25.4, 72}, {muInch100, muMillimetre, 100, 25.4},
         {muPoint, muInch100, 72, 100},          {TMeasureUnit(7), muPoint, 5, 0},
     };
@@ -41,8 +39,8 @@ TEST_F(Units, ConvertsToAndFromDevicePixels) {
         for (TMeasureUnit unit : {muMillimetre, muInch100, muPoint})
             for (int scale : {25, 100, 133, 400})
                 for (TAxis axis : {axHorizontal, axVertical})
-                    EXPECT_NEAR(DeviceToUnit(dest, axis, scale, UnitToDevice(dest, axis, scale, 37.3, unit), unit), 37.3,
-                                1e-9);
+                    EXPECT_NEAR(DeviceToUnit(dest, axis, scale, UnitToDevice(dest, axis, scale, 37.3, unit), unit),
+                                37.3, 1e-9);
     EXPECT_THROW(UnitToDevice(TPrintDest(9), axHorizontal, 100, 1, muMillimetre), std::runtime_error);
 }
 
@@ -70,11 +68,16 @@ TEST_F(Units, RoundingClampsWhatNoDeviceHolds) {
     const struct {
         double in;
         int out;
-    } cases[] = {{-1e300, -limit}, {1e300, limit}, {std::numeric_limits<double>::infinity(), limit},
-                 {std::numeric_limits<double>::quiet_NaN(), 0}, {2.5, 2}, {-3.5, -4}};
+    } cases[] = {{-1e300, -limit},
+                 {1e300, limit},
+                 {std::numeric_limits<double>::infinity(), limit},
+                 {std::numeric_limits<double>::quiet_NaN(), 0},
+                 {2.5, 2},
+                 {-3.5, -4}};
     for (const auto &c : cases) EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
     const TDeviceMapping printer = DeviceMapping(pdPrinter, 100);
-    const QRect r = RoundSingleRect(TSingleRect{static_cast<float>(printer.DeviceX(-1e30)), 0, static_cast<float>(printer.DeviceX(1e30)), 1});
+    const QRect r = RoundSingleRect(
+        TSingleRect{static_cast<float>(printer.DeviceX(-1e30)), 0, static_cast<float>(printer.DeviceX(1e30)), 1});
     EXPECT_EQ(r.left(), -limit);
     EXPECT_EQ(r.right(), limit - 1);
 }

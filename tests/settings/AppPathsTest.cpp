@@ -33,7 +33,8 @@ TEST(AppPaths, AppRelativePathsRoundTripAndAcceptWindowsSeparators) {
     EXPECT_EQ(ToAppRelativePath("/OPT/designer/System/Graph/7.bmp"), "$System\\Graph\\7.bmp");
     EXPECT_EQ(FromAppRelativePath("$System\\Graph\\7.bmp"), "/opt/Designer/System/Graph/7.bmp");
     EXPECT_EQ(FromAppRelativePath("$System/Graph/7.bmp"), "/opt/Designer/System/Graph/7.bmp");
-    EXPECT_EQ(FromAppRelativePath(ToAppRelativePath("/opt/Designer/Templates/a b.tqp")), "/opt/Designer/Templates/a b.tqp");
+    EXPECT_EQ(FromAppRelativePath(ToAppRelativePath("/opt/Designer/Templates/a b.tqp")),
+              "/opt/Designer/Templates/a b.tqp");
     EXPECT_EQ(ToAppRelativePath("/home/me/pic.jpg"), "/home/me/pic.jpg");
     EXPECT_EQ(FromAppRelativePath("/home/me/pic.jpg"), "/home/me/pic.jpg");
     EXPECT_EQ(FromAppRelativePath(""), "");

@@ -53,12 +53,8 @@ QStringList ListOf(const QString &value) {
 QStringList PatternTypesOf(const QString &sizeType) {
     return ListOf(Catalogue().ReadString(sizeType, "PatternTypes", ""));
 }
-QStringList BitmapsOf(const QString &sizeType) {
-    return ListOf(Catalogue().ReadString(sizeType, "Bitmaps", ""));
-}
-QString FamilyText(const QString &sizeType) {
-    return Catalogue().ReadString(sizeType, "Path", "") + "\\" + sizeType;
-}
+QStringList BitmapsOf(const QString &sizeType) { return ListOf(Catalogue().ReadString(sizeType, "Bitmaps", "")); }
+QString FamilyText(const QString &sizeType) { return Catalogue().ReadString(sizeType, "Path", "") + "\\" + sizeType; }
 
 // The keys the catalogue looks up besides the program's own: section names, the keys of each
 // category path and each design name.
@@ -135,11 +131,11 @@ TEST_P(LanguageFile, FormatStringsCarryExactlyTheirPlaceholders) {
     // Texts formatted with values; every other text is shown as it is, where a placeholder
     // would appear literally.
     const std::map<QString, QStringList> formatted = {
-        {"rsElemAlreadyExists", {"%1"}},  // the element's name
-        {"rsFileNotExists", {"%1"}},      // the file name
-        {"rsPatternWasChanged", {"%1"}},  // the pattern's file name
-        {"fsPageOfPages", {"%1", "%2"}},  // page number, page count
-        {"esWrongZoom", {"%1", "%2", "%3"}},  // the typed text, the smallest and largest zoom
+        {"rsElemAlreadyExists", {"%1"}},                  // the element's name
+        {"rsFileNotExists", {"%1"}},                      // the file name
+        {"rsPatternWasChanged", {"%1"}},                  // the pattern's file name
+        {"fsPageOfPages", {"%1", "%2"}},                  // page number, page count
+        {"esWrongZoom", {"%1", "%2", "%3"}},              // the typed text, the smallest and largest zoom
         {"rsRecordRangeBeyondData", {"%1", "%2", "%3"}},  // the range's first and last record, the count
         {"rsLayoutTooLarge", {"%1", "%2"}},               // columns, rows
         {"rsNotAFile", {"%1"}},                           // the path
@@ -219,8 +215,8 @@ TEST_P(LanguageFile, CatalogueTreeCaptionsAreDistinct) {
     std::map<std::pair<int, QString>, QString> children;
     for (const Node &n : nodes) {
         const auto [it, inserted] = children.emplace(std::make_pair(n.parent, n.caption), n.id);
-        EXPECT_TRUE(inserted) << "\"" << n.caption.toStdString() << "\": " << it->second.toStdString()
-                              << " and " << n.id.toStdString();
+        EXPECT_TRUE(inserted) << "\"" << n.caption.toStdString() << "\": " << it->second.toStdString() << " and "
+                              << n.id.toStdString();
     }
 }
 
@@ -244,9 +240,9 @@ TEST(LanguageFiles, EveryOfferedLanguageIsShipped) {
 // The catalogue
 
 // The families the main window's new-pattern commands offer: each key must select products.
-const char *const kFamilies[] = {"ptA4",         "ptDiplomas",          "ptBusinessCards",
-                                 "ptCertificates", "ptWhiteLabels",     "ptLabels\\ptColoured",
-                                 "ptCDLabels",   "ptCardboardA4",       "ptOther"};
+const char *const kFamilies[] = {"ptA4",           "ptDiplomas",    "ptBusinessCards",
+                                 "ptCertificates", "ptWhiteLabels", "ptLabels\\ptColoured",
+                                 "ptCDLabels",     "ptCardboardA4", "ptOther"};
 
 class ProductFamily : public ::testing::TestWithParam<const char *> {};
 
@@ -261,13 +257,12 @@ TEST_P(ProductFamily, SelectsProductsWithDesigns) {
     EXPECT_GT(products, 0) << "no size type is selected by " << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(NewPatternCommands, ProductFamily, ::testing::ValuesIn(kFamilies),
-                         [](const auto &info) {
-                             std::string name = info.param;
-                             for (char &c : name)
-                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(NewPatternCommands, ProductFamily, ::testing::ValuesIn(kFamilies), [](const auto &info) {
+    std::string name = info.param;
+    for (char &c : name)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+});
 
 TEST(ShippedCatalogue, EveryProductIsInExactlyOneFamilyExceptTheUserFormat) {
     ASSERT_TRUE(Catalogue().Loaded());
@@ -398,13 +393,12 @@ TEST_P(ShippedPicture, DecodesAsItsExtensionSaysAndCoversOneCopy) {
     EXPECT_NEAR(double(image.width()) / image.height(), p.width / p.height, 0.01 * p.width / p.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Graph, ShippedPicture, ::testing::ValuesIn(PicturesOfCatalogue()),
-                         [](const auto &info) {
-                             std::string name = info.param.file;
-                             for (char &c : name)
-                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Graph, ShippedPicture, ::testing::ValuesIn(PicturesOfCatalogue()), [](const auto &info) {
+    std::string name = info.param.file;
+    for (char &c : name)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+});
 
 TEST(ShippedPictures, EveryFileInTheGraphFolderIsUsed) {
     std::set<std::string> named;

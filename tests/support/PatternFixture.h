@@ -28,7 +28,9 @@ protected:
     }
     // Answers the save question with the proposed name, or with `answer` when the test sets one.
     struct SaveDialogs : IFileDialogs {
-        QString AskSaveFileName(const TSaveFileRequest &request) override { return answer.isEmpty() ? request.FileName : answer; }
+        QString AskSaveFileName(const TSaveFileRequest &request) override {
+            return answer.isEmpty() ? request.FileName : answer;
+        }
         QString answer;
     } saveDialogs;
     QString Path(const QString &name) const { return tempDir.path() + "/" + name; }

@@ -9,8 +9,8 @@
 
 #include <QEventLoop>
 #include <QImage>
-#include <QTimer>
 #include <QMenu>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -113,7 +113,8 @@ TEST_F(EditorWindow, ClickSelectsAndTheFrameStacksOnTop) {
     EXPECT_EQ(stack[2], ControlOf(back));
     EXPECT_EQ(stack[3], editor->BackgroundImage);
     form->RefreshMainWindow(true);
-    EXPECT_EQ(form->StatusText(1), QString("X=%1 Y=%2").arg(RoundHalfEven(back->Left())).arg(RoundHalfEven(back->Top())));
+    EXPECT_EQ(form->StatusText(1),
+              QString("X=%1 Y=%2").arg(RoundHalfEven(back->Left())).arg(RoundHalfEven(back->Top())));
 
     // A click on the background deselects; the frame goes.
     Click(editor->BackgroundImage, QPoint(280, 390));
@@ -185,9 +186,9 @@ TEST_F(EditorWindow, AFrameDraggedPastTheEdgesIsPutBackBeforeTheReleaseStoresIt)
         QPoint to;  // where the mouse goes from (75, 25) of the frame
         float left, top;
     } cases[] = {
-        {{-200, -300}, 0, 0},       // up and left out of the pattern: 0, 0
-        {{1000, 25}, 30, 0},        // past the right edge: stops at it (60 - 30 mm)
-        {{75, 2000}, 30, 70},       // past the bottom: stops at it (80 - 10 mm)
+        {{-200, -300}, 0, 0},  // up and left out of the pattern: 0, 0
+        {{1000, 25}, 30, 0},   // past the right edge: stops at it (60 - 30 mm)
+        {{75, 2000}, 30, 70},  // past the bottom: stops at it (80 - 10 mm)
     };
     for (const Case &c : cases) {
         Drag(frame, QPoint(75, 25), c.to);

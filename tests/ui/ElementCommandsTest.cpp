@@ -50,7 +50,8 @@ TEST_F(ElementCommands, TheSelectionDecidesWhatCanBeFormatted) {
     };
     for (const Case &c : cases) {
         c.select();
-        for (const char *name : {"actTextFrmBold", "actTextFrmItalic", "actTextFrmUnderline", "actTextColor", "actTextBColor"})
+        for (const char *name :
+             {"actTextFrmBold", "actTextFrmItalic", "actTextFrmUnderline", "actTextColor", "actTextBColor"})
             EXPECT_EQ(Act(name)->isEnabled(), c.styles) << c.what << " " << name;
         for (const char *name : {"actTextFrmLeft", "actTextFrmHorCenter", "actTextFrmRight"})
             EXPECT_EQ(Act(name)->isEnabled(), c.alignment) << c.what << " " << name;
@@ -101,7 +102,8 @@ TEST_F(ElementCommands, FormatCommandsChangeTheTextAndUncheckingAnAlignmentDoesN
 TEST_F(ElementCommands, TypedSizesAreWholeNumbersAndFontsComeFromTheList) {
     Select(text);
     QComboBox *sizes = Child<QComboBox>("FontSizeList");
-    for (const auto &[typed, expected] : std::vector<std::pair<QString, int>>{{"13", 13}, {"abc", 13}, {"", 13}, {"20", 20}}) {
+    for (const auto &[typed, expected] :
+         std::vector<std::pair<QString, int>>{{"13", 13}, {"abc", 13}, {"", 13}, {"20", 20}}) {
         sizes->setEditText(typed);
         emit sizes->lineEdit()->editingFinished();
         EXPECT_EQ(text->FontSize(), expected) << typed.toStdString();
@@ -134,8 +136,10 @@ TEST_F(ElementCommands, InsertingStepsAndDeleting) {
         const char *command;
         TElement *to;
     };
-    const std::vector<Step> steps = {{nullptr, "actNextElement", all[0]}, {nullptr, "actPriorElement", all[2]},
-                                     {all[2], "actNextElement", all[0]},  {all[0], "actPriorElement", all[2]},
+    const std::vector<Step> steps = {{nullptr, "actNextElement", all[0]},
+                                     {nullptr, "actPriorElement", all[2]},
+                                     {all[2], "actNextElement", all[0]},
+                                     {all[0], "actPriorElement", all[2]},
                                      {all[1], "actNextElement", all[2]}};
     for (const Step &s : steps) {
         Select(s.from);
@@ -180,7 +184,8 @@ TEST_F(ElementCommands, TheValueBoxEditsTheSelectedElement) {
 TEST_F(ElementCommands, VerticalLayoutCommandsFollowThePlacementOfTheDesign) {
     ASSERT_TRUE(p->PlacesTextByLayout());
     Select(text);
-    for (const char *name : {"actTextFrmTop", "actTextFrmVertCenter", "actTextFrmBottom"}) EXPECT_TRUE(Act(name)->isVisible()) << name;
+    for (const char *name : {"actTextFrmTop", "actTextFrmVertCenter", "actTextFrmBottom"})
+        EXPECT_TRUE(Act(name)->isVisible()) << name;
     Act("actTextFrmBottom")->trigger();
     EXPECT_EQ(text->Layout(), tlBottom);
     form->RefreshMainWindow(true);
@@ -192,7 +197,8 @@ TEST_F(ElementCommands, VerticalLayoutCommandsFollowThePlacementOfTheDesign) {
     form->OpenPatternFiles({Path("old.tqp")});
     form->RefreshMainWindow(true);
     ASSERT_FALSE(form->ActivePattern()->PlacesTextByLayout());
-    for (const char *name : {"actTextFrmTop", "actTextFrmVertCenter", "actTextFrmBottom"}) EXPECT_FALSE(Act(name)->isVisible()) << name;
+    for (const char *name : {"actTextFrmTop", "actTextFrmVertCenter", "actTextFrmBottom"})
+        EXPECT_FALSE(Act(name)->isVisible()) << name;
 }
 
 TEST_F(ElementCommands, ChangeTemplateNeedsATemplatesFolder) {

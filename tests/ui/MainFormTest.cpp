@@ -7,18 +7,18 @@
 #include "ui/ScrollBox.h"
 
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QMenu>
-#include <QRegularExpression>
-#include <QToolBar>
-#include <QDropEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QRegularExpression>
+#include <QToolBar>
 #include <QUrl>
 
 namespace {
@@ -83,7 +83,8 @@ TEST_F(MainForm, ArgumentsOfAnyExtensionAndRepeatsAreOpened) {
 }
 
 TEST_F(MainForm, AnUnreadableFileIsReportedAndTheNextOneStillOpens) {
-    TestSupport::WriteFile(Path("broken.tqp"), "[Pattern options]\r\nWidth=90\r\n[PatternElement_X]\r\nClassType=TSomethingElse\r\n");
+    TestSupport::WriteFile(Path("broken.tqp"),
+                           "[Pattern options]\r\nWidth=90\r\n[PatternElement_X]\r\nClassType=TSomethingElse\r\n");
     const QString good = WriteDesign("good.tqp");
     const int before = OpenPatterns().Count();
     form->SetStartupFiles({Path("broken.tqp"), good});
@@ -121,8 +122,8 @@ TEST_F(MainForm, ExitWithTwoChangedPatternsAsksTheLastFirst) {
         int left;
         bool closes;
     } cases[] = {
-        {{TModalResult::mrCancel}, 1, 2, false},                     // stops at once, both stay
-        {{TModalResult::mrNo, TModalResult::mrCancel}, 2, 1, false}, // the first closes, the second stays
+        {{TModalResult::mrCancel}, 1, 2, false},                      // stops at once, both stay
+        {{TModalResult::mrNo, TModalResult::mrCancel}, 2, 1, false},  // the first closes, the second stays
         {{TModalResult::mrYes, TModalResult::mrNo}, 2, 0, true},
     };
     for (const Case &c : cases) {
@@ -144,7 +145,8 @@ TEST_F(MainForm, ExitWithTwoChangedPatternsAsksTheLastFirst) {
             TMainForm *window;
             std::vector<QString> *front;
             TModalResult Show(TMsgDlgType t, const QString &text, TMsgDlgButtons b) override {
-                front->push_back(window->ActivePattern() ? QFileInfo(window->ActivePattern()->FileName()).fileName() : QString());
+                front->push_back(window->ActivePattern() ? QFileInfo(window->ActivePattern()->FileName()).fileName()
+                                                         : QString());
                 return inner->Show(t, text, b);
             }
         } watch;
@@ -207,9 +209,9 @@ TEST_F(MainForm, CloseFileClosesTheActiveWindowAndAYesSaves) {
 TEST_F(MainForm, WithoutWindowsThePatternCommandsAreDisabled) {
     form->show();
     form->UpdateActions();
-    for (const char *name : {"actSaveFile", "actSaveFileAs", "actPrint", "actPagePreview", "actCloseFile", "actCloseAllFiles",
-                             "actWindowCascade", "actWindowTileHorizontal", "actWindowTileVertical", "actZoomIn", "actZoomOut",
-                             "actFirstData", "actInsertData", "actPatternOptions"})
+    for (const char *name : {"actSaveFile", "actSaveFileAs", "actPrint", "actPagePreview", "actCloseFile",
+                             "actCloseAllFiles", "actWindowCascade", "actWindowTileHorizontal", "actWindowTileVertical",
+                             "actZoomIn", "actZoomOut", "actFirstData", "actInsertData", "actPatternOptions"})
         EXPECT_FALSE(form->Action(name)->isEnabled()) << name;
     for (const char *name : {"actOpenFile", "actCloseApp", "actAbout", "actDataModeSingle", "actDataModeMultiple"})
         EXPECT_TRUE(form->Action(name)->isEnabled()) << name;
@@ -269,7 +271,9 @@ TEST_F(MainForm, RefreshBeforeTheShowChangesNothing) {
     form->show();
     EXPECT_EQ(form->ZoomBox()->count(), ZoomEntries().size());
     EXPECT_EQ(form->ZoomBox()->currentText(), "Auto");
-    EXPECT_EQ(form->StatusText(1), QString("X=%1 Y=%2").arg(RoundHalfEven(p->Elements().front()->Left())).arg(RoundHalfEven(p->Elements().front()->Top())));
+    EXPECT_EQ(form->StatusText(1), QString("X=%1 Y=%2")
+                                       .arg(RoundHalfEven(p->Elements().front()->Left()))
+                                       .arg(RoundHalfEven(p->Elements().front()->Top())));
     EXPECT_EQ(form->Action("actSaveFile")->text(), LangString("rsSaveFile"));
     EXPECT_EQ(form->Action("actNewFile")->text(), LangString("rsNewFile") + " ...");
     EXPECT_EQ(form->Action("actPrint")->text(), LangString("rsPrint") + "...");
@@ -295,11 +299,20 @@ TEST_F(MainForm, EditorMenusJoinTheMenuBarWhileAnEditorIsActive) {
 TEST_F(MainForm, ShortcutsOfTheCommandTable) {
     struct Case {
         const char *action, *keys;
-    } cases[] = {{"actNewFile", "Ctrl+N"},          {"actOpenFile", "Ctrl+O"},         {"actSaveFile", "Ctrl+S"},
-                 {"actSaveFileAs", "Ctrl+Shift+S"}, {"actPrint", "Ctrl+P"},            {"actPagePreview", "Ctrl+Shift+P"},
-                 {"actCenterInsertText", "Ctrl+T"}, {"actCenterInsertGraph", "Ctrl+G"}, {"actEditDelete", "Ctrl+Del"},
-                 {"actNextElement", "Ctrl+Down"},   {"actPriorElement", "Ctrl+Up"},    {"actElementProperties", "Ctrl+Return"},
-                 {"actCloseFile", ""},              {"actMultiPrint", ""}};
+    } cases[] = {{"actNewFile", "Ctrl+N"},
+                 {"actOpenFile", "Ctrl+O"},
+                 {"actSaveFile", "Ctrl+S"},
+                 {"actSaveFileAs", "Ctrl+Shift+S"},
+                 {"actPrint", "Ctrl+P"},
+                 {"actPagePreview", "Ctrl+Shift+P"},
+                 {"actCenterInsertText", "Ctrl+T"},
+                 {"actCenterInsertGraph", "Ctrl+G"},
+                 {"actEditDelete", "Ctrl+Del"},
+                 {"actNextElement", "Ctrl+Down"},
+                 {"actPriorElement", "Ctrl+Up"},
+                 {"actElementProperties", "Ctrl+Return"},
+                 {"actCloseFile", ""},
+                 {"actMultiPrint", ""}};
     for (const Case &c : cases) EXPECT_EQ(form->Action(c.action)->shortcut(), QKeySequence(c.keys)) << c.action;
 }
 
@@ -311,7 +324,8 @@ TEST_F(MainForm, DataModesInTheEditorAndTheCommands) {
     EXPECT_EQ(editor->StatusText(1), LangString("rsDataModeSingle"));
     EXPECT_EQ(editor->StatusText(0), "1/1");
     form->UpdateActions();
-    for (const char *name : {"actFirstData", "actPriorData", "actNextData", "actLastData", "actInsertData", "actDeleteData"})
+    for (const char *name :
+         {"actFirstData", "actPriorData", "actNextData", "actLastData", "actInsertData", "actDeleteData"})
         EXPECT_FALSE(form->Action(name)->isEnabled()) << name;
     EXPECT_TRUE(form->Action("actDataModeSingle")->isChecked());
 
@@ -320,7 +334,8 @@ TEST_F(MainForm, DataModesInTheEditorAndTheCommands) {
     EXPECT_EQ(editor->StatusText(1), LangString("rsDataModeMultiple"));
     form->UpdateActions();
     EXPECT_TRUE(form->Action("actDataModeMultiple")->isChecked());
-    for (const char *name : {"actFirstData", "actPriorData", "actNextData", "actLastData", "actInsertData", "actDeleteData"})
+    for (const char *name :
+         {"actFirstData", "actPriorData", "actNextData", "actLastData", "actInsertData", "actDeleteData"})
         EXPECT_TRUE(form->Action(name)->isEnabled()) << name;
     form->Action("actInsertData")->trigger();
     form->Action("actInsertData")->trigger();
@@ -349,8 +364,11 @@ TEST_F(MainForm, ZoomBoxAndCommands) {
     form->UpdateActions();
     EXPECT_TRUE(form->Action("actZoomOut")->isEnabled());
     form->Action("actZoomIn")->trigger();
-    const int expectedIn = ZoomEntries().at(ZoomInEntry(ZoomEntries().size() - 1, true, fit, 210, PanelSize(210, 297, fit).width()))
-                               .chopped(1).toInt();
+    const int expectedIn = ZoomEntries()
+                               .at(ZoomInEntry(ZoomEntries().size() - 1, true, fit, 210,
+                                               PanelSize(210, 297, fit).width()))
+                               .chopped(1)
+                               .toInt();
     EXPECT_EQ(p->Zoom, expectedIn);
     EXPECT_GT(p->Zoom, fit);
     EXPECT_FALSE(p->FitToWindow);
@@ -424,6 +442,7 @@ TEST_F(MainForm, ZoomKeepsTheViewCentreInTheRealWindow) {
 TEST_F(MainForm, AboutShowsTheVersion) {
     TAboutForm about(form.get());
     EXPECT_EQ(about.windowTitle(), LangString("rsAbout"));
-    EXPECT_EQ(about.TitleLabel()->text(), "Paper Tessara " + LangString("rsVersion").toLower() + " " + TAboutForm::FileVersion());
+    EXPECT_EQ(about.TitleLabel()->text(),
+              "Paper Tessara " + LangString("rsVersion").toLower() + " " + TAboutForm::FileVersion());
     EXPECT_TRUE(TAboutForm::FileVersion().contains(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$")));
 }

@@ -38,7 +38,9 @@ TEST_F(QtMessageBoxes, ButtonsInOrderWithTheirDefaultAndEscape) {
         {mbOK, {"rsOK"}, "rsOK", "rsOK"},
         {mbOK | mbCancel, {"rsOK", "rsCancel"}, "rsOK", "rsCancel"},
         {mbYesToAll | mbAbort | mbYes | mbNoToAll | mbIgnore | mbRetry | mbAll | mbNo,
-         {"rsYes", "rsNo", "rsAbort", "rsRetry", "rsIgnore", "rsAll", "rsNoToAll", "rsYesToAll"}, "rsYes", "rsNo"},
+         {"rsYes", "rsNo", "rsAbort", "rsRetry", "rsIgnore", "rsAll", "rsNoToAll", "rsYesToAll"},
+         "rsYes",
+         "rsNo"},
         {mbAbort | mbRetry | mbIgnore, {"rsAbort", "rsRetry", "rsIgnore"}, nullptr, nullptr},
     };
     for (const Case &c : cases) {

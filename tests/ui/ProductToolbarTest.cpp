@@ -36,7 +36,10 @@ TEST_F(ProductToolbar, TheSizeListHoldsTheProductFamily) {
     };
     const std::vector<Case> cases = {
         {"ptBusinessCards", "ptCardBlueWave", {"ptBusinessCards"}, {"ptA4Portrait"}},  // no path: itself only
-        {"ptLabel70x37", "ptLabelPlain", {"ptLabel70x37", "ptLabel63x38", "ptColoured70x37Pink"}, {"ptA4Portrait", "ptUser"}},
+        {"ptLabel70x37",
+         "ptLabelPlain",
+         {"ptLabel70x37", "ptLabel63x38", "ptColoured70x37Pink"},
+         {"ptA4Portrait", "ptUser"}},
         {"ptA4Portrait", "ptA4Waves", {"ptA4Portrait", "ptA4Landscape"}, {"ptDiplomaPortrait"}},
     };
     for (const Case &c : cases) {
@@ -45,7 +48,8 @@ TEST_F(ProductToolbar, TheSizeListHoldsTheProductFamily) {
         EXPECT_TRUE(Sizes()->isEnabled()) << c.sizeType;
         EXPECT_EQ(Sizes()->currentText(), Shown(c.sizeType));
         for (const char *s : c.listed) EXPECT_TRUE(Entries(Sizes()).contains(Shown(s))) << c.sizeType << " lists " << s;
-        for (const char *s : c.notListed) EXPECT_FALSE(Entries(Sizes()).contains(Shown(s))) << c.sizeType << " lists " << s;
+        for (const char *s : c.notListed)
+            EXPECT_FALSE(Entries(Sizes()).contains(Shown(s))) << c.sizeType << " lists " << s;
         EXPECT_EQ(Designs()->currentText(), p->PatternType()->Caption);
         // A refresh re-shapes nothing.
         EXPECT_FALSE(p->Changed()) << c.sizeType;
