@@ -9,7 +9,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <ranges>
 #include <vector>
 
 TPattern::TPattern(const QString &fileName, TPatterns *owner)
@@ -237,7 +236,7 @@ void TPattern::SetEditor(IPatternEditor *editor) {
     SetFileName(fileName_);
     ShowBackground();
     // Back to front, so that the controls stack as the list says.
-    for (TElement *e : std::ranges::reverse_view(elements_)) e->CreateControl();
+    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) (*it)->CreateControl();
     Relayout();
     UpdateRecordIndicator();
 }

@@ -18,8 +18,6 @@
 #include <QFileInfo>
 #include <QScopedValueRollback>
 
-#include <ranges>
-
 namespace {
 
 const char *const kAlignmentNames[] = {"Left", "Right", "Center"};
@@ -191,7 +189,8 @@ bool TPattern::Save() {
     if (placesTextByLayout_)
         file.WriteString(PatternKeys::Options, PatternKeys::TextPlacement, PatternKeys::TextPlacementByLayout);
 
-    for (const TElement *e : std::ranges::reverse_view(elements_)) {
+    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+        const TElement *e = *it;
         const QString section = PatternKeys::ElementPrefix + e->Name();
         file.WriteFloat(section, PatternKeys::Left, e->Left());
         file.WriteFloat(section, PatternKeys::Top, e->Top());

@@ -428,7 +428,7 @@ QByteArray TParadoxTable::ReadBlob(const TField &field) const {
     if (slot >= kMemoSlots) throw damaged();
     const QByteArray head = ReadMemo(block, 12 + 5 * kMemoSlots);
     const auto *h = reinterpret_cast<const unsigned char *>(head.constData());
-    const unsigned char *entry = h + 12 + 5 * slot;
+    const unsigned char *entry = h + 12 + ptrdiff_t{5} * slot;
     const qint64 start = qint64(entry[0]) * 16;
     if (h[0] != 3 || start < 12 + 5 * kMemoSlots || length > quint32(entry[1]) * 16 || start + length > kMemoBlockSize)
         throw damaged();

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ranges>
 
 namespace {
 
@@ -140,9 +139,9 @@ void TPatternCanvas::DrawCopy() {
         if (Options & coFrame) DrawFrame(m);
         const QPointF position(static_cast<float>(CopyX), static_cast<float>(CopyY));
         const auto &elements = Pattern->Elements();
-        for (const TElement *e : std::ranges::reverse_view(elements)) {
+        for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
             if (PauseBeforeElements) QThread::msleep(5);
-            e->DrawAt(*Canvas, m, position);
+            (*it)->DrawAt(*Canvas, m, position);
         }
     } catch (...) {
         Canvas->restore();

@@ -24,8 +24,6 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include <ranges>
-
 namespace {
 
 // The white panel that carries the pattern: the background picture fills it, the element controls
@@ -286,8 +284,8 @@ void TEditorForm::RefreshStacking() {
     // From the bottom: the background, the elements from the back-most to the front-most, the frames.
     std::vector<QWidget *> order{BackgroundImage};
     const auto &elements = p->Elements();
-    for (const TElement *e : std::ranges::reverse_view(elements))
-        if (auto *control = dynamic_cast<QWidget *>(e->Control())) order.push_back(control);
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+        if (auto *control = dynamic_cast<QWidget *>((*it)->Control())) order.push_back(control);
     for (const auto &[element, binding] : frames_)
         if (binding.frame) order.push_back(binding.frame);
     std::vector<QWidget *> current;

@@ -42,7 +42,6 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include <ranges>
 #include <stdexcept>
 
 // The pictures of the windows live in the program's resources, which a static library must ask for.
@@ -800,8 +799,8 @@ void TMainForm::DocumentWindowClosed() {
 
 bool TMainForm::CloseDocumentWindows() {
     const QList<QMdiSubWindow *> windows = mdiArea_->subWindowList(QMdiArea::CreationOrder);
-    for (QMdiSubWindow *last : std::ranges::reverse_view(windows)) {
-        QPointer<QMdiSubWindow> window = last;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        QPointer<QMdiSubWindow> window = *it;
         if (!window) continue;
         mdiArea_->setActiveSubWindow(window);
         ChildClosed = false;
@@ -813,8 +812,8 @@ bool TMainForm::CloseDocumentWindows() {
 
 void TMainForm::CloseAllFiles() {
     const QList<QMdiSubWindow *> windows = mdiArea_->subWindowList(QMdiArea::CreationOrder);
-    for (QMdiSubWindow *last : std::ranges::reverse_view(windows)) {
-        QPointer<QMdiSubWindow> window = last;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        QPointer<QMdiSubWindow> window = *it;
         if (!window) continue;
         mdiArea_->setActiveSubWindow(window);
         window->close();
