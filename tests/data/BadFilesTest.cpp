@@ -26,7 +26,7 @@ namespace {
 // One table file of each kind, with its memo file when it has one, copied into a temporary folder.
 struct Source {
     const char *name;
-    const char *file;   // in the shared test data, or empty for the generated text table
+    const char *file;   // in the test data of tests/fixtures/data, or empty for the generated text table
     const char *memo;   // the memo file beside it, or empty
     const char *table;  // of a database
 };

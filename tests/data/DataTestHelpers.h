@@ -14,7 +14,7 @@
 // Helpers shared by the data-table tests.
 namespace DataTest {
 
-// A file of the shared test data, e.g. "dbase/dbase_03.dbf".
+// A file of the test data of tests/fixtures/data, e.g. "dbase/dbase_03.dbf".
 inline QString TestFile(const QString &relative) { return QDir(TestSupport::TestDataDir()).filePath(relative); }
 
 inline QString Sha256(const QByteArray &bytes) {
