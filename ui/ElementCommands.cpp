@@ -127,8 +127,7 @@ void TElementCommands::InsertAtInsertionPoint(bool text) {
     const QSizeF size = text ? QSizeF(40, 8) : QSizeF(50, 50);
     TElement *element = p->AddElement(kind, p->InsertionPoint(kind), size);
     // An open property window shows the new element, which selects it.
-    if (windows_.propertiesOpen && windows_.propertiesOpen(text) && windows_.showProperties)
-        windows_.showProperties(element);
+    if (windows_.showInserted) windows_.showInserted(element);
     if (!text) {
         // A picture wants its file at once.
         p->SelectElement(element);
@@ -182,7 +181,7 @@ void TElementCommands::Format(const char *name) {
     Reload();
 }
 
-void TElementCommands::UpdateFormat() {
+void TElementCommands::EnableFormat() {
     // The vertical layout has its commands only in designs that place texts by their layout;
     // designs of the older placement print every centred or bottom text as one line at the top.
     TPattern *p = Pattern();
@@ -209,6 +208,11 @@ void TElementCommands::UpdateFormat() {
     }
     controls_.fontList->setEnabled(t);
     controls_.fontSizeList->setEnabled(t);
+}
+
+void TElementCommands::UpdateFormat() {
+    EnableFormat();
+    TTextElement *t = SelectedText();
     // Without a text the checked states keep their last values.
     if (!t) return;
     for (const TFormatCommand &c : kFormatCommands) {

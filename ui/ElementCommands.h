@@ -31,8 +31,8 @@ public:
     struct TWindows {
         // The element's property window: opened for it, or the open one made to show it.
         std::function<void(TElement *)> showProperties;
-        // Whether a property window of a text or a graphic element is open.
-        std::function<bool(bool text)> propertiesOpen;
+        // A new element: the open property window of its kind turns to it.
+        std::function<void(TElement *)> showInserted;
         // An element was deleted (the pointer is only compared): a property window showing it
         // turns to another element of the pattern or closes.
         std::function<void(TPattern *, TElement *)> elementDeleted;
@@ -56,6 +56,9 @@ public:
     // The format commands' checked states, the colour pictures and the font and size boxes follow
     // the selected text element.
     void UpdateFormat();
+    // Only which format commands and boxes are enabled, and the colour pictures: the part that may
+    // run whenever the program is idle without touching the boxes' texts.
+    void EnableFormat();
 
     // The commands themselves, for the command table and for tests.
     void InsertAtViewCentre(bool text);

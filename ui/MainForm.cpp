@@ -279,7 +279,7 @@ void TMainForm::ConnectElementWindows() {
     windows.showProperties = [this](TElement *element) {
         ElementForms::ShowProperties(element, FontSizeEntries(), this);
     };
-    windows.propertiesOpen = [](bool text) { return ElementForms::PropertiesOpen(text); };
+    windows.showInserted = [](TElement *element) { ElementForms::ShowInserted(element); };
     windows.reloadProperties = [] { ElementForms::ReloadProperties(); };
     windows.elementDeleted = [](TPattern *pattern, TElement *element) {
         ElementForms::ElementDeleted(pattern, element);
@@ -646,7 +646,6 @@ void TMainForm::ElementListChosen(const QString &name) {
 void TMainForm::UpdateActions() {
     TPattern *p = ActivePattern();
     TElement *e = p ? p->SelectedElement() : nullptr;
-    auto *text = dynamic_cast<TTextElement *>(e);
     const bool documents = !mdiArea_->subWindowList().isEmpty();
     const auto set = [this](const char *name, bool enabled) {
         QAction *a = Action(QLatin1String(name));
@@ -704,12 +703,7 @@ void TMainForm::UpdateActions() {
     set("actElementProperties", e && opens("actElementProperties"));
     set("actChangeTemplate",
         p && p->SizeType() && !p->SizeType()->TemplatesDir.isEmpty() && opens("actChangeTemplate"));
-    for (const char *name :
-         {"actTextFrmBold", "actTextFrmItalic", "actTextFrmUnderline", "actTextColor", "actTextBColor"})
-        set(name, text && opens(name));
-    for (const char *name : {"actTextFrmLeft", "actTextFrmHorCenter", "actTextFrmRight", "actTextFrmTop",
-                             "actTextFrmVertCenter", "actTextFrmBottom"})
-        set(name, text && text->Angle() == 0 && opens(name));
+    elementCommands_->EnableFormat();
 
     if (ActiveEditor() != mergedWindow_.data()) MergeMenus();
     const QString changed = p && p->Changed() ? QStringLiteral("M") : QString();
