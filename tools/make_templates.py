@@ -309,12 +309,12 @@ def certificates():
     training = Template("Certificates", "Training certificate", "ptCertificateA5", "ptCertificateClassic", [
         Text("Title", (20, 34, 108, 13), "CERTIFICATE", "C059", 24, brown, "b"),
         Text("Subtitle", (20, 47, 108, 7), "of attendance", "P052", 12, "#8a6a40", "i"),
-        Text("Certify", (20, 62, 108, 6), "This is to certify that", "P052", 10, ink),
+        Text("Certify", (20, 61, 108, 7), "This is to certify that", "P052", 11, ink),
         Text("Name", (17, 69, 114, 15), "Rebecca Hughes", "Z003", 26, "#1e2a46"),
-        Text("Attended", (20, 86, 108, 6), "attended the training course", "P052", 10, ink),
+        Text("Attended", (20, 85.5, 108, 7), "attended the training course", "P052", 11, ink),
         Text("Course", (17, 93, 114, 9), "First Aid at Work", "P052", 16, brown, "b"),
-        Text("Details", (20, 103, 108, 12), "3 \u2013 5 March 2025, 24 hours\nNorthbridge Safety Academy",
-             "P052", 10, ink),
+        Text("Details", (20, 103, 108, 13), "3 \u2013 5 March 2025, 24 hours\nNorthbridge Safety Academy",
+             "P052", 11, ink),
         Text("PlaceDate", (20, 120, 108, 6), "Leeds, 5 March 2025", "P052", 10, ink, "i"),
         signature("Signature1", (21, 134, 50, 12), "Trainer", size=9),
         signature("Signature2", (77, 134, 50, 12), "Director", size=9),
@@ -329,8 +329,9 @@ def certificates():
         Text("Skills", (16, 109, 116, 16),
              "for swimming 25 metres of front crawl\nand backstroke and diving for a ring",
              "DejaVu Sans", 9, "#283c50"),
-        Text("Date", (18, 133, 50, 12), "14 May 2025\nDate", "DejaVu Sans", 9, "#283c50", layout="Bottom"),
-        Text("Signature", (80, 133, 50, 12), "." * 34 + "\nSwimming instructor", "DejaVu Sans", 9, "#283c50",
+        Text("Date", (18, 130, 50, 15), "14 May 2025\n" + "." * 34 + "\nDate", "DejaVu Sans", 9, "#283c50",
+             layout="Bottom"),
+        Text("Signature", (80, 130, 50, 15), "." * 34 + "\nSwimming instructor", "DejaVu Sans", 9, "#283c50",
              layout="Bottom"),
     ], records=[
         {},
@@ -576,7 +577,7 @@ def cardboard():
     grey = "#32323c"
     thanks = Template("CardboardA4", "Certificate of appreciation", "ptCardboardA4Portrait", "ptCardboardMarble", [
         Picture("Ribbon", (35, 30, 140, 45.5), "banner-ribbon.svg"),
-        Text("Banner", (55, 38, 100, 15), "THANK YOU", "C059", 26, "#ffffff", "b"),
+        Text("Banner", (55, 41, 100, 15), "THANK YOU", "C059", 24, "#ffffff", "b"),
         Text("Title", (20, 85, 170, 15), "Certificate of Appreciation", "C059", 26, grey, "b"),
         Text("PresentedTo", (30, 110, 150, 8), "presented to", "P052", 14, grey, "i"),
         Text("Name", (20, 120, 170, 21), "Dr Alice Morgan", "Z003", 40, "#1e2a5a"),
@@ -605,7 +606,7 @@ def a4():
              layout="Top"),
         Text("Subject", (25, 82, 160, 7), "Proposal for the quarterly review", "Liberation Serif", 12, ink, "b",
              align="Left", layout="Top"),
-        Text("Body", (25, 94, 160, 100),
+        Text("Body", (25, 94, 160, 80),
              "Dear Ms Doe,\n\n"
              "thank you for your letter of 24 February and for the time you gave us last week. As agreed, "
              "we send you our proposal for the quarterly review of your sales and purchasing processes.\n\n"
@@ -614,7 +615,7 @@ def a4():
              "lists the steps, the people involved and the costs.\n\n"
              "We would be glad to discuss the proposal with you at any time.",
              "Liberation Serif", 12, ink, align="Left", layout="Top"),
-        Text("Closing", (25, 200, 90, 34), "Yours sincerely,\n\n\nJohn Smith\nManaging Director",
+        Text("Closing", (25, 178, 90, 34), "Yours sincerely,\n\n\nJohn Smith\nManaging Director",
              "Liberation Serif", 12, ink, align="Left", layout="Top"),
         Text("Footer", (18, 280, 174, 9),
              "Northwind Consulting Ltd \u00b7 Registered in England No. 01234567\n"
@@ -627,7 +628,7 @@ def a4():
         Text("Title", (15, 60, 180, 20), "SUMMER FESTIVAL", "DejaVu Sans", 40, blue, "b"),
         Text("Where", (15, 81, 180, 11), "in Riverside Park", "DejaVu Sans", 20, mid),
         Text("Date", (15, 104, 180, 14), "Saturday, 12 July 2025", "DejaVu Sans", 26, "#1e1e28", "b"),
-        Text("Time", (15, 118, 180, 9), "from 2 pm till late", "DejaVu Sans", 16, "#1e1e28"),
+        Text("Time", (15, 118, 180, 10), "from 2 pm till late", "DejaVu Sans", 18, "#1e1e28"),
         Text("Programme", (20, 138, 170, 58),
              "Live music on two stages\nFood stalls and a farmers' market\nGames and face painting for children\n"
              "Fireworks at 10 pm",
