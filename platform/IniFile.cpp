@@ -56,18 +56,31 @@ void TIniFile::ParseText(const QString &text) {
     Parse<QStringView, QChar>(QStringView(text), [](QStringView v) { return v.toString(); });
 }
 
-void TIniFile::ParseBytes(const QByteArray &bytes) {
+void TIniFile::ParseBytes(const QByteArray &bytes, const char *legacyCodePage) {
     QByteArrayView data(bytes);
-    if (data.startsWith("\xEF\xBB\xBF")) data = data.sliced(3);
+    TIniFormat format;
+    format.byteOrderMark = data.startsWith("\xEF\xBB\xBF");
+    if (format.byteOrderMark) data = data.sliced(3);
     if (!TextCodec::IsValidUtf8(data)) {
-        ParseText(TextCodec::DecodeUtf8OrWindows1250(bytes));
+        ParseText(TextCodec::DecodeUtf8OrCodePage(bytes, legacyCodePage));
+        format_ = TIniFormat{legacyCodePage, false, QChar()};
         return;
     }
     // UTF-8 is parsed as it is and only keys and values become text: no copy of the whole file.
     Parse<QByteArrayView, char>(data, [](QByteArrayView v) { return QString::fromUtf8(v); });
+    format_ = format;
 }
 
 QString TIniFile::ToText() const { return QString::fromUtf8(ToUtf8()); }
+
+QByteArray TIniFile::ToBytes(QString *unfit) const {
+    if (unfit) unfit->clear();
+    if (format_.codePage.isEmpty()) return format_.byteOrderMark ? "\xEF\xBB\xBF" + ToUtf8() : ToUtf8();
+    TextCodec::TEncoded encoded = TextCodec::EncodeChecked(ToText(), format_.codePage.constData());
+    if (encoded.unfit.isEmpty()) return encoded.bytes;
+    if (unfit) *unfit = encoded.unfit;
+    return ToUtf8();
+}
 
 QByteArray TIniFile::ToUtf8() const {
     qsizetype size = 0;
@@ -217,9 +230,9 @@ bool TIniFile::ParseFloat(const QString &text, double *out) {
     return true;
 }
 
-QString TIniFile::FormatFloat(double value) {
+QString TIniFile::FormatFloat(double value, QChar separator) {
     QString s = QString::number(value, 'g', 15);
-    const QString point = QLocale::system().decimalPoint();
+    const QString point = separator.isNull() ? QLocale::system().decimalPoint() : QString(separator);
     if (point != QLatin1String(".")) s.replace(QLatin1Char('.'), point);
     return s;
 }
@@ -233,7 +246,14 @@ int32_t TIniFile::ReadInteger(const QString &section, const QString &key, int32_
 double TIniFile::ReadFloat(const QString &section, const QString &key, double def) const {
     const Entry *e = FindEntry(section, key);
     double v;
-    return e && ParseFloat(CleanValue(e->value), &v) ? v : def;
+    if (!e || !ParseFloat(CleanValue(e->value), &v)) return def;
+    if (format_.decimalSeparator.isNull()) {
+        if (e->value.contains(QLatin1Char(',')))
+            format_.decimalSeparator = QLatin1Char(',');
+        else if (e->value.contains(QLatin1Char('.')))
+            format_.decimalSeparator = QLatin1Char('.');
+    }
+    return v;
 }
 
 bool TIniFile::ReadBool(const QString &section, const QString &key, bool def) const {
@@ -256,7 +276,7 @@ void TIniFile::WriteInteger(const QString &section, const QString &key, int32_t 
 }
 
 void TIniFile::WriteFloat(const QString &section, const QString &key, double value) {
-    WriteString(section, key, FormatFloat(value));
+    WriteString(section, key, FormatFloat(value, format_.decimalSeparator));
 }
 
 void TIniFile::WriteBool(const QString &section, const QString &key, bool value) {
@@ -278,7 +298,9 @@ void TIniFile::Clear() {
 
 bool TIniFile::Save() {
     error_.clear();
-    if (!WriteFileAtomically(fileName_, ToUtf8(), &error_)) return false;
+    QString unfit;
+    if (!WriteFileAtomically(fileName_, ToBytes(&unfit), &error_)) return false;
+    if (!unfit.isEmpty()) format_ = TIniFormat{QByteArray(), false, format_.decimalSeparator};
     loaded_ = true;
     return true;
 }

@@ -7,16 +7,33 @@
 #include <cstdint>
 #include <vector>
 
+// How the text of a file is stored: found when it is read, and kept for writing it back the same
+// way (the Windows version reads its files in its system's code page and reads numbers with its
+// locale's decimal separator only).
+struct TIniFormat {
+    // Empty: UTF-8. Otherwise the Windows code page of the text as iconv names it ("CP1250").
+    QByteArray codePage;
+    // A UTF-8 file that began with a byte-order mark is written with one again.
+    bool byteOrderMark = false;
+    // The separator of the floats written. Read: the one the file's floats were written with, null
+    // when none of those read showed one; written: null gives the user's locale's.
+    QChar decimalSeparator;
+
+    bool operator==(const TIniFormat &other) const = default;
+};
+
 // An INI text file held in memory: sections in file order, each with its keys in file order.
 //
 // Reading follows the rules every file of the program shares with the Windows version: section
 // and key names ignore letter case; a value loses the blanks around it and one pair of enclosing
 // quotes; when a key (or a whole section) occurs twice, the first one counts; numbers that do not
-// parse give the caller's default. A file is UTF-8, or Windows-1250 when it is not valid UTF-8;
-// lines end in CR LF, LF or CR. Values of any length are read whole.
+// parse give the caller's default. A file is UTF-8, or in a Windows code page (Windows-1250 unless
+// the reader names another) when it is not valid UTF-8; lines end in CR LF, LF or CR. Values of
+// any length are read whole.
 //
-// Writing keeps the order in which keys were first written and produces UTF-8 with CR LF line
-// ends. Save() replaces the file atomically: a half-written file never takes the old one's place.
+// Writing keeps the order in which keys were first written and produces CR LF line ends, in the
+// form of Format(): a file goes back in the code page and with the decimal separator it was read
+// with. Save() replaces the file atomically: a half-written file never takes the old one's place.
 class TIniFile {
 public:
     TIniFile() = default;
@@ -29,10 +46,19 @@ public:
     bool Loaded() const { return loaded_; }
 
     void ParseText(const QString &text);
-    // The bytes of a file: UTF-8, or Windows-1250 when they are not valid UTF-8.
-    void ParseBytes(const QByteArray &bytes);
+    // The bytes of a file: UTF-8, or `legacyCodePage` when they are not valid UTF-8. Format() then
+    // tells which.
+    void ParseBytes(const QByteArray &bytes, const char *legacyCodePage = "CP1250");
     QString ToText() const;
     QByteArray ToUtf8() const;
+    // The document as the bytes of a file in Format(). When the code page cannot hold a character
+    // of it, the bytes are UTF-8 instead (nothing becomes "?") and `unfit`, when given, lists the
+    // characters that did not fit; it is emptied otherwise.
+    QByteArray ToBytes(QString *unfit = nullptr) const;
+
+    // The form the file was read in; once floats are read, with the separator they showed.
+    const TIniFormat &Format() const { return format_; }
+    void SetFormat(const TIniFormat &format) { format_ = format; }
 
     QStringList SectionNames() const;
     QStringList KeyNames(const QString &section) const;
@@ -62,7 +88,8 @@ public:
     static QString CleanValue(const QString &raw);
     static bool ParseInteger(const QString &text, int32_t *out);
     static bool ParseFloat(const QString &text, double *out);
-    static QString FormatFloat(double value);
+    // `separator` null: the user's locale's.
+    static QString FormatFloat(double value, QChar separator = QChar());
 
 private:
     struct Entry {
@@ -89,4 +116,6 @@ private:
     std::vector<Section> sections_;
     QHash<QString, int> sectionIndex_;  // folded name -> section
     QString error_;
+    // Mutable: reading a float notes the decimal separator the file was written with.
+    mutable TIniFormat format_;
 };

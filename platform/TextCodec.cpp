@@ -117,29 +117,47 @@ QString Decode(const QByteArray &bytes, const char *codePage) {
     return QString::fromUtf8(utf8);
 }
 
-QByteArray Encode(const QString &text, const char *codePage) {
-    if (text.isEmpty()) return {};
+TEncoded EncodeChecked(const QString &text, const char *codePage) {
+    TEncoded result;
+    if (text.isEmpty()) return result;
+    const auto noteUnfit = [&result](const QString &piece) {
+        if (!result.unfit.contains(piece)) result.unfit += piece;
+    };
     bool ok = false;
     QByteArray whole = Convert(text.toUtf8(), codePage, "UTF-8", QByteArray(), 0, &ok);
-    if (!ok) return text.toLatin1();
-    if (Decode(whole, codePage) == text) return whole;
+    if (!ok) {
+        result.bytes = text.toLatin1();
+        for (const QChar c : text)
+            if (c.unicode() > 0xFF) noteUnfit(c);
+        return result;
+    }
+    if (Decode(whole, codePage) == text) {
+        result.bytes = std::move(whole);
+        return result;
+    }
     // Some character has no place in the code page: convert one character at a time.
-    QByteArray out;
     for (qsizetype i = 0; i < text.size();) {
         qsizetype len = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         QString piece = text.mid(i, len);
         QByteArray converted = Convert(piece.toUtf8(), codePage, "UTF-8", QByteArray(), 0, &ok);
-        out.append(converted.isEmpty() || Decode(converted, codePage) != piece ? QByteArray("?") : converted);
+        if (converted.isEmpty() || Decode(converted, codePage) != piece) {
+            result.bytes.append('?');
+            noteUnfit(piece);
+        } else {
+            result.bytes.append(converted);
+        }
         i += len;
     }
-    return out;
+    return result;
 }
 
-QString DecodeUtf8OrWindows1250(const QByteArray &bytes) {
+QByteArray Encode(const QString &text, const char *codePage) { return EncodeChecked(text, codePage).bytes; }
+
+QString DecodeUtf8OrCodePage(const QByteArray &bytes, const char *codePage) {
     QByteArray data = bytes;
     if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
     if (IsValidUtf8(data)) return QString::fromUtf8(data);
-    return Decode(data, "CP1250");
+    return Decode(data, codePage);
 }
 
 }  // namespace TextCodec

@@ -27,15 +27,15 @@ LanguageState &State() {
 
 const std::vector<TLanguageInfo> &SupportedLanguages() {
     static const std::vector<TLanguageInfo> languages = {
-        {1033, QStringLiteral("ENU"), QStringLiteral("English (United States)")},
-        {1045, QStringLiteral("PLK"), QStringLiteral("Polski")},
-        {1049, QStringLiteral("RUS"), QStringLiteral("Русский")},
-        {1029, QStringLiteral("CSY"), QStringLiteral("Čeština")},
-        {2057, QStringLiteral("ENG"), QStringLiteral("English (United Kingdom)")},
-        {1031, QStringLiteral("DEU"), QStringLiteral("Deutsch")},
-        {1036, QStringLiteral("FRA"), QStringLiteral("Français")},
-        {1051, QStringLiteral("SKY"), QStringLiteral("Slovenčina")},
-        {1058, QStringLiteral("UKR"), QStringLiteral("Українська")},
+        {1033, QStringLiteral("ENU"), QStringLiteral("English (United States)"), 1252},
+        {1045, QStringLiteral("PLK"), QStringLiteral("Polski"), 1250},
+        {1049, QStringLiteral("RUS"), QStringLiteral("Русский"), 1251},
+        {1029, QStringLiteral("CSY"), QStringLiteral("Čeština"), 1250},
+        {2057, QStringLiteral("ENG"), QStringLiteral("English (United Kingdom)"), 1252},
+        {1031, QStringLiteral("DEU"), QStringLiteral("Deutsch"), 1252},
+        {1036, QStringLiteral("FRA"), QStringLiteral("Français"), 1252},
+        {1051, QStringLiteral("SKY"), QStringLiteral("Slovenčina"), 1250},
+        {1058, QStringLiteral("UKR"), QStringLiteral("Українська"), 1251},
     };
     return languages;
 }

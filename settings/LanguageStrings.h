@@ -13,6 +13,7 @@ struct TLanguageInfo {
     int32_t Id;
     QString Abbreviation;  // three letters: the language file's extension
     QString DisplayName;   // the language's own name
+    int32_t CodePage;      // the Windows code page of a system set to this language (1250, 1251, ...)
 };
 
 constexpr int32_t kDefaultLanguageId = 1033;   // English, when no choice is stored

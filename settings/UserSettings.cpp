@@ -12,6 +12,13 @@ namespace {
 const QString kOptions = QStringLiteral("Options");
 const QString kLanId = QStringLiteral("LanID");
 const QString kPatternsDir = QStringLiteral("PatternsDir");
+const QString kDesignCodePage = QStringLiteral("DesignCodePage");
+const QString kWindowsDesignFiles = QStringLiteral("WindowsDesignFiles");
+
+bool IsWindowsCodePage(int32_t codePage) {
+    return (codePage >= 1250 && codePage <= 1258) || codePage == 874 || codePage == 932 || codePage == 936 ||
+           codePage == 949 || codePage == 950;
+}
 
 // Whether a file can be made in the folder; asked by trying, as permission bits do not tell
 // (read-only mounts, or root, for whom every folder looks writable).
@@ -48,3 +55,20 @@ QString GetPatternsFolder() {
 }
 
 void SetPatternsFolder(const QString &path) { SettingsStore::WriteString(kOptions, kPatternsDir, path); }
+
+QByteArray DesignCodePage() {
+    int32_t codePage = SettingsStore::ReadInteger(kOptions, kDesignCodePage, 0);
+    if (!IsWindowsCodePage(codePage)) {
+        const TLanguageInfo *language = FindLanguage(CurrentLanguageId());
+        codePage = language ? language->CodePage : 1250;
+    }
+    return "CP" + QByteArray::number(codePage);
+}
+
+void SetDesignCodePage(int32_t codePage) { SettingsStore::WriteInteger(kOptions, kDesignCodePage, codePage); }
+
+bool WindowsDesignFiles() { return SettingsStore::ReadInteger(kOptions, kWindowsDesignFiles, 0) != 0; }
+
+void SetWindowsDesignFiles(bool windowsFiles) {
+    SettingsStore::WriteInteger(kOptions, kWindowsDesignFiles, windowsFiles ? 1 : 0);
+}

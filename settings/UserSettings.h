@@ -16,3 +16,18 @@ void SaveLanguageId(int32_t languageId);
 // application folder cannot be written to (an installed program), and stored from then on.
 QString GetPatternsFolder();
 void SetPatternsFolder(const QString &path);
+
+// Design files shared with the Windows version, which reads and writes them in the code page of
+// the system it runs on (the one of the system's language).
+
+// The Windows code page in which a design that is not UTF-8 is read, as iconv names it ("CP1251"):
+// the stored choice (value "DesignCodePage", a code page number such as 1251) when it is a
+// Windows code page, else the one of the interface language (Windows-1250 before one is loaded).
+QByteArray DesignCodePage();
+// 0 follows the interface language again.
+void SetDesignCodePage(int32_t codePage);
+
+// Whether new designs are written in that code page, for the Windows version (value
+// "WindowsDesignFiles"), rather than as UTF-8.
+bool WindowsDesignFiles();
+void SetWindowsDesignFiles(bool windowsFiles);

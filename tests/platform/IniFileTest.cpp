@@ -120,6 +120,70 @@ TEST(IniFile, ReadsWindows1250AndUtf8Files) {
     EXPECT_EQ(TIniFile(utf8).ReadString("S", "Text", ""), text);
 }
 
+TEST(IniFile, AFileIsWrittenInTheFormItWasReadIn) {
+    // Read, the floats read again and every value written anew, a file comes out byte for byte.
+    const QString polish = QString::fromUtf8("Zażółć gęślą jaźń");
+    const QString russian = QString::fromUtf8("Съешь же ещё");
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        const char *legacyCodePage;
+        TIniFormat format;
+    } cases[] = {
+        {"Windows-1250, decimal comma",
+         "[S]\r\nText=" + TextCodec::Encode(polish, "CP1250") + "\r\nLeft=2,5\r\n",
+         "CP1250",
+         {"CP1250", false, QLatin1Char(',')}},
+        {"Windows-1251 when the reader says so",
+         "[S]\r\nText=" + TextCodec::Encode(russian, "CP1251") + "\r\nLeft=2.5\r\n",
+         "CP1251",
+         {"CP1251", false, QLatin1Char('.')}},
+        {"UTF-8, decimal point",
+         "[S]\r\nText=" + polish.toUtf8() + "\r\nLeft=2.5\r\n",
+         "CP1250",
+         {"", false, QLatin1Char('.')}},
+        {"UTF-8 with a byte-order mark",
+         "\xEF\xBB\xBF[S]\r\nText=" + russian.toUtf8() + "\r\nLeft=2,5\r\n",
+         "CP1251",
+         {"", true, QLatin1Char(',')}},
+        {"no fraction shows no separator",
+         "[S]\r\nText=" + polish.toUtf8() + "\r\nLeft=2\r\n",
+         "CP1250",
+         {"", false, QChar()}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TIniFile read;
+        read.ParseBytes(c.bytes, c.legacyCodePage);
+        const double left = read.ReadFloat("S", "Left", 0);
+        EXPECT_EQ(read.Format(), c.format);
+        TIniFile written;
+        written.SetFormat(read.Format());
+        written.WriteString("S", "Text", read.ReadString("S", "Text", ""));
+        written.WriteFloat("S", "Left", left);
+        QString unfit = "stale";
+        EXPECT_EQ(written.ToBytes(&unfit), c.bytes);
+        EXPECT_EQ(unfit, "");
+    }
+}
+
+TEST(IniFile, TextACodePageCannotHoldIsWrittenAsUtf8) {
+    QTemporaryDir dir;
+    TIniFile ini;
+    ini.SetFileName(dir.path() + "/mixed.tqp");
+    ini.SetFormat({"CP1250", false, QLatin1Char(',')});
+    ini.WriteString("S", "Text", QString::fromUtf8("Łódź – Москва – Łódź"));
+    ini.WriteFloat("S", "Left", 2.5);
+    const QByteArray utf8 = QString::fromUtf8("[S]\r\nText=Łódź – Москва – Łódź\r\nLeft=2,5\r\n").toUtf8();
+    QString unfit;
+    EXPECT_EQ(ini.ToBytes(&unfit), utf8);  // nothing became "?"
+    EXPECT_EQ(unfit, QString::fromUtf8("Москва"));
+    // Saved, the file stays UTF-8 from then on.
+    ASSERT_TRUE(ini.Save());
+    EXPECT_EQ(TestSupport::ReadFile(ini.FileName()), utf8);
+    EXPECT_EQ(ini.Format(), (TIniFormat{"", false, QLatin1Char(',')}));
+}
+
 TEST(IniFile, LongValuesAreReadWhole) {
     const QString longValue(100000, QLatin1Char('x'));
     TIniFile ini = Parse("[Data]\r\nFields=" + longValue + "\r\n");

@@ -25,6 +25,6 @@ TEST(TextCodec, DecodesAndEncodesCodePages) {
     EXPECT_EQ(TextCodec::Encode(QString::fromUtf8("żółw"), "CP1250"), QByteArray("\xBF\xF3\xB3w"));
     // Characters the code page cannot hold become "?" instead of cutting the text.
     EXPECT_EQ(TextCodec::Encode(QString::fromUtf8("a€bЖc"), "CP852"), QByteArray("a?b?c"));
-    EXPECT_EQ(TextCodec::DecodeUtf8OrWindows1250("\xEF\xBB\xBFok"), "ok");
-    EXPECT_EQ(TextCodec::DecodeUtf8OrWindows1250("\x8C\x9C"), QString::fromUtf8("Śś"));
+    EXPECT_EQ(TextCodec::DecodeUtf8OrCodePage("\xEF\xBB\xBFok", "CP1250"), "ok");
+    EXPECT_EQ(TextCodec::DecodeUtf8OrCodePage("\x8C\x9C", "CP1250"), QString::fromUtf8("Śś"));
 }
