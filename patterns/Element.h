@@ -159,19 +159,31 @@ public:
     ~TGraphElement() override;
 
     QString ClassName() const override { return QStringLiteral("TGraphElement"); }
+    // The picture file the element names (empty: none).
     const QString &FileName() const { return fileName_; }
     bool Stretch() const { return stretch_; }
     bool Center() const { return center_; }
-    // The picture shown: the file's, or the "no file" placeholder.
+    // The picture shown: the file's, or the "no file" placeholder when there is no file or the
+    // file named is not here. Throws EInputError for a file that is there but does not decode.
     std::shared_ptr<const TPicture> Picture() const;
+    // True when the element names a file that was not found: it shows the placeholder, and the
+    // name is kept for the file to be written back unchanged.
+    bool PictureMissing() const { return !fileName_.isEmpty() && picturePath_.isEmpty(); }
+    // The name to write into the design file: the text the file gave while it still means the
+    // same file from the design's place, else the path ("$" form inside the application folder).
+    QString StoredFileName() const;
 
     void SetName(const QString &name) override;
     void SetBounds(float left, float top, float width, float height, bool moveFrame) override;
     void SetStretch(bool stretch);
     void SetCenter(bool center);
-    // Loads a picture file (empty: none). A missing file or one that does not decode is reported
-    // in a box, and the element keeps its picture; returns whether the picture was taken.
+    // Loads a picture file the user chose (empty: none). A missing file or one that does not decode
+    // is reported in a box, and the element keeps its picture; returns whether the picture was taken.
     bool LoadPicture(const QString &fileName);
+    // Takes the picture a design file names: `stored` as the file gives it, `found` the file found
+    // for it (empty when none was: the element keeps the name and shows the placeholder). Nothing
+    // is reported here; the pattern tells about all missing pictures at once.
+    void TakeStoredPicture(const QString &stored, const QString &found);
 
     void CreateControl() override;
     QString ValueText() const override { return fileName_; }
@@ -179,7 +191,13 @@ public:
     void Draw(QPainter &painter, const QRect &deviceRect, const TDeviceMapping &mapping) const override;
 
 private:
+    // With a control the picture is decoded at once and a file that does not decode is reported;
+    // without one it is decoded when first drawn. Returns false after a report.
+    bool ShowPicture(const QString &path);
+
     QString fileName_;
+    QString storedName_;   // the text of the design file that named the picture
+    QString picturePath_;  // where the picture was found; empty for none
     bool stretch_ = true;
     bool center_ = true;
     std::shared_ptr<const TPicture> picture_;

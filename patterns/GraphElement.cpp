@@ -4,7 +4,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/PathKind.h"
 #include "platform/PictureLoader.h"
-#include "settings/LanguageStrings.h"
+#include "settings/AppPaths.h"
 
 #include <QFileInfo>
 
@@ -20,37 +20,61 @@ TGraphElement::~TGraphElement() { control_.reset(); }
 
 std::shared_ptr<const TPicture> TGraphElement::Picture() const {
     if (picture_) return picture_;
-    if (fileName_.isEmpty()) return PictureLoader::NoFilePicture();
+    if (picturePath_.isEmpty()) return PictureLoader::NoFilePicture();
     // A pattern without an editor only checked that the file exists; decode it on first use (the
     // loader keeps it, so a print run decodes it once).
-    return RequirePicture(fileName_);
+    return RequirePicture(picturePath_);
+}
+
+bool TGraphElement::ShowPicture(const QString &path) {
+    picture_.reset();
+    if (path.isEmpty()) return true;
+    // A pattern with an editor shows the picture at once; one without only needs to know the file
+    // is there, and decodes it when first drawn.
+    PictureLoader::TLoadResult result;
+    if (control_) {
+        result = PictureLoader::Load(path);
+    } else {
+        const TPathKind kind = PathKind(path);
+        result.status = kind == TPathKind::Missing    ? PictureLoader::TLoadResult::FileMissing
+                        : kind == TPathKind::NotAFile ? PictureLoader::TLoadResult::NotAFile
+                                                      : PictureLoader::TLoadResult::Ok;
+    }
+    if (result.status != PictureLoader::TLoadResult::Ok) {
+        MessageDlg(PictureLoadMessage(path, result), TMsgDlgType::mtError, mbOK);
+        return false;
+    }
+    picture_ = result.picture;
+    return true;
 }
 
 bool TGraphElement::LoadPicture(const QString &fileName) {
-    if (!fileName.isEmpty()) {
-        // A pattern with an editor shows the picture at once; one without only needs to know the
-        // file is there, and decodes it when first drawn.
-        PictureLoader::TLoadResult result;
-        if (control_) {
-            result = PictureLoader::Load(fileName);
-        } else {
-            const TPathKind kind = PathKind(fileName);
-            result.status = kind == TPathKind::Missing    ? PictureLoader::TLoadResult::FileMissing
-                            : kind == TPathKind::NotAFile ? PictureLoader::TLoadResult::NotAFile
-                                                          : PictureLoader::TLoadResult::Ok;
-        }
-        if (result.status != PictureLoader::TLoadResult::Ok) {
-            MessageDlg(PictureLoadMessage(fileName, result), TMsgDlgType::mtError, mbOK);
-            return false;
-        }
-        picture_ = result.picture;
-    } else {
-        picture_ = control_ ? PictureLoader::NoFilePicture() : nullptr;
+    const std::shared_ptr<const TPicture> previous = picture_;
+    if (!ShowPicture(fileName)) {
+        picture_ = previous;
+        return false;
     }
-    if (fileName != fileName_) SetChanged();
+    if (fileName != fileName_) {
+        SetChanged();
+        storedName_.clear();
+    }
     fileName_ = fileName;
+    picturePath_ = fileName;
     RefreshControl();
     return true;
+}
+
+void TGraphElement::TakeStoredPicture(const QString &stored, const QString &found) {
+    fileName_ = ResolveDesignPath(stored, pattern_->FileName());
+    storedName_ = stored;
+    picturePath_ = found;
+    ShowPicture(found);
+    RefreshControl();
+}
+
+QString TGraphElement::StoredFileName() const {
+    if (!storedName_.isEmpty() && ResolveDesignPath(storedName_, pattern_->FileName()) == fileName_) return storedName_;
+    return ToAppRelativePath(fileName_);
 }
 
 void TGraphElement::SetName(const QString &name) {
@@ -79,5 +103,7 @@ void TGraphElement::CreateControl() {
     if (!pattern_->Editor()) return;
     control_ = pattern_->Editor()->CreateElementControl(this);
     control_->SetHint(name_);
-    LoadPicture(fileName_);
+    // A missing picture was reported when the design was read; the placeholder stands in for it.
+    ShowPicture(picturePath_);
+    RefreshControl();
 }

@@ -144,6 +144,16 @@ TElement *TPattern::FindElement(const QString &name) const {
     return nullptr;
 }
 
+QStringList TPattern::MissingPictures() const {
+    QStringList missing;
+    // In the order of the file, back-most first.
+    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+        const auto *graph = dynamic_cast<const TGraphElement *>(*it);
+        if (graph && graph->PictureMissing() && !missing.contains(graph->FileName())) missing << graph->FileName();
+    }
+    return missing;
+}
+
 void TPattern::NameElement(TElement *element, const QString &prefix) {
     // Among the numbers 1 to count + 1 one is always free: mark the ones the other elements use
     // (names ignore letter case) and take the first that is not. One pass, so that a design of

@@ -3,6 +3,7 @@
 #include "patterns/Element.h"
 #include "patterns/MemoryTable.h"
 #include "platform/DataTable.h"
+#include "platform/IniFile.h"
 
 #include <QPoint>
 #include <QPointF>
@@ -10,13 +11,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TPatterns;
 class TPatternSizeType;
 class TPatternType;
 class TPicture;
-class TIniFile;
 
 // The parameters that create or re-shape a pattern, filled by the dialogs.
 struct TPatternRecord {
@@ -62,6 +63,9 @@ public:
     void LoadTemplate(const QString &templateFile, TPatternType *patternType, TPatternSizeType *sizeType);
     // The backup name: the file name with its last character replaced by "~".
     static QString BackupFileName(const QString &fileName);
+    // How the design's file is written: as it was read (code page, decimal separator), or for a
+    // new design UTF-8, or the Windows code page when the user asks for Windows files.
+    TIniFormat FileFormat() const;
 
     // --- product and size --------------------------------------------------------------------
     uint8_t UnitOfMeasure() const { return 0; }
@@ -100,6 +104,8 @@ public:
     void DeleteElement(TElement *element);
     void BringToFront(TElement *element);
     void SendToBack(TElement *element);
+    // The picture files the design names that are not here, each once (see TGraphElement).
+    QStringList MissingPictures() const;
     // Gives a new element the first free "Tekst<n>" or "Grafika<n>" name.
     void NameElement(TElement *element, const QString &prefix);
     // How unrotated texts sit in their boxes. True: as their layout says, line breaks kept, words
@@ -225,5 +231,7 @@ private:
     QString extDataPath_;  // the file extDataFile_ named when it was opened
     QString extDataTable_;
     bool savingAs_ = false;
+    // The form the file was read or last written in; none for a new design.
+    std::optional<TIniFormat> fileFormat_;
     std::shared_ptr<const TPicture> background_;
 };

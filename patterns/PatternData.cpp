@@ -8,7 +8,6 @@
 #include "settings/AppPaths.h"
 #include "settings/LanguageStrings.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QScopedValueRollback>
 
@@ -40,16 +39,6 @@ int RecordLineCount(const TIniFile &file) {
         if (isNumber) ++count;
     }
     return count;
-}
-
-// The file a stored external-data name means. The "$" form is inside the application folder, "\"
-// separates folders as well (designs come from Windows), and a relative name counts from the
-// design's folder: the data goes with the design, wherever the program was started from.
-QString ResolvedDataFile(const QString &stored, const QString &designFile) {
-    if (stored.isEmpty()) return stored;
-    QString path = NativeSeparators(FromAppRelativePath(stored));
-    if (QDir::isAbsolutePath(path)) return path;
-    return QDir::cleanPath(QFileInfo(designFile).absoluteDir().filePath(path));
 }
 
 }  // namespace
@@ -116,6 +105,7 @@ void TPattern::InsertRecord() {
         values.assign(fields, LangString(QStringLiteral("rsEnterText")));
     }
     records_->Append(std::move(values));
+    changed_ = true;
     RefreshElementTexts();
     UpdateRecordIndicator();
 }
@@ -126,6 +116,7 @@ void TPattern::DeleteRecord() {
         TModalResult::mrYes)
         return;
     records_->Delete();
+    changed_ = true;
     UpdateRecordIndicator();
 }
 
@@ -136,6 +127,10 @@ void TPattern::WriteCurrentValue(const QString &fieldName, const QString &text) 
 }
 
 void TPattern::RefreshElementTexts() {
+    // The texts show what the data holds: moving to another record changes nothing the file keeps
+    // (the records are in it anyway), so it does not make the design a changed one. A question on
+    // closing when nothing changed teaches users to answer No, and then they lose real changes.
+    const QScopedValueRollback keepChanged(changed_);
     if (HasExternalData() && externalTable_) {
         for (TElement *e : elements_) {
             auto *text = dynamic_cast<TTextElement *>(e);
@@ -184,7 +179,7 @@ void TPattern::CloseExternalData() {
 }
 
 void TPattern::SetExtDataFile(const QString &fileName) {
-    const QString path = ResolvedDataFile(fileName, fileName_);
+    const QString path = ResolveDesignPath(fileName, fileName_);
     if (!fileName.isEmpty() && !QFileInfo(path).isFile()) {
         // Nothing of the previous file stays half-open: the pattern has no external data now.
         CloseExternalData();
@@ -196,7 +191,9 @@ void TPattern::SetExtDataFile(const QString &fileName) {
     if (fileName == extDataFile_) return;
     if (fileName.isEmpty() || HasExternalData()) CloseExternalData();
     if (fileName.isEmpty()) {
+        // Leaving the external data is a change of the design like choosing it.
         extDataFile_.clear();
+        changed_ = true;
         return;
     }
     try {
@@ -230,7 +227,7 @@ QString TPattern::StoredExtDataFile() const {
     // The name stays as it was given (relative, "$" or full) while it still leads to the same
     // file from where the design is saved; saved into another folder, a relative name would lead
     // elsewhere, and the full path is written instead.
-    if (!HasExternalData() || ResolvedDataFile(extDataFile_, fileName_) == extDataPath_) return extDataFile_;
+    if (!HasExternalData() || ResolveDesignPath(extDataFile_, fileName_) == extDataPath_) return extDataFile_;
     return extDataPath_;
 }
 

@@ -6,12 +6,14 @@
 #include "patterns/Pattern.h"
 #include "patterns/PatternFileKeys.h"
 #include "patterns/Patterns.h"
+#include "patterns/PictureFile.h"
 #include "platform/Errors.h"
 #include "platform/FileDialogs.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
 #include "settings/AppPaths.h"
 #include "settings/LanguageStrings.h"
+#include "settings/UserSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +35,9 @@ TIniFile ReadDesign(const QString &fileName) {
     const QByteArray bytes = in.readAll();
     TIniFile file;
     file.SetFileName(fileName);
-    if (!bytes.contains('\0')) file.ParseBytes(bytes);
+    // A file that is not UTF-8 comes from the Windows version, written in the code page of the
+    // system it ran on: most likely one set to the language the user works in here.
+    if (!bytes.contains('\0')) file.ParseBytes(bytes, DesignCodePage().constData());
     if (!file.SectionExists(PatternKeys::Options))
         throw EInputError(LangString(QStringLiteral("rsNotADesign")).arg(fileName));
     return file;
@@ -114,8 +118,22 @@ void TPattern::Load() {
     ReadExternalData(file);
     ReadElements(file);
     ReadDataSection(file);
+    // Taken after every float was read: the format then holds the separator they showed.
+    fileFormat_ = file.Format();
     changed_ = false;
     hasFile_ = true;
+    const QStringList missing = MissingPictures();
+    if (!missing.isEmpty())
+        MessageDlg(LangString(QStringLiteral("rsPicturesNotFound"))
+                       .arg(QFileInfo(fileName_).fileName(), QLatin1Char('\n') + missing.join(QLatin1Char('\n'))),
+                   TMsgDlgType::mtWarning, mbOK);
+}
+
+TIniFormat TPattern::FileFormat() const {
+    if (fileFormat_) return *fileFormat_;
+    TIniFormat format;
+    if (WindowsDesignFiles()) format.codePage = DesignCodePage();
+    return format;
 }
 
 void TPattern::ReadElements(const TIniFile &file) {
@@ -158,7 +176,7 @@ void TPattern::ReadElements(const TIniFile &file) {
                 if (layout == QLatin1String(kLayoutNames[i])) text->SetLayout(i);
         } else if (auto *graph = dynamic_cast<TGraphElement *>(element)) {
             const QString picture = file.ReadString(section, PatternKeys::FileName, QString());
-            graph->LoadPicture(NativeSeparators(FromAppRelativePath(picture)));
+            graph->TakeStoredPicture(picture, FindDesignPicture(picture, fileName_));
             graph->SetStretch(file.ReadBool(section, PatternKeys::Stretch, false));
             graph->SetCenter(file.ReadBool(section, PatternKeys::Center, false));
         }
@@ -169,6 +187,8 @@ bool TPattern::Save() {
     if (!hasFile_ && !savingAs_) return SaveAs();
 
     TIniFile file;
+    const TIniFormat format = FileFormat();
+    file.SetFormat(format);
     file.WriteFloat(PatternKeys::Options, PatternKeys::Width, GetWidth());
     file.WriteFloat(PatternKeys::Options, PatternKeys::Height, GetHeight());
     file.WriteInteger(PatternKeys::Options, PatternKeys::Orientation, orientation_);
@@ -198,7 +218,7 @@ bool TPattern::Save() {
         file.WriteFloat(section, PatternKeys::Height, e->Height());
         file.WriteString(section, PatternKeys::ClassType, e->ClassName());
         if (const auto *graph = dynamic_cast<const TGraphElement *>(e)) {
-            file.WriteString(section, PatternKeys::FileName, ToAppRelativePath(graph->FileName()));
+            file.WriteString(section, PatternKeys::FileName, graph->StoredFileName());
             file.WriteBool(section, PatternKeys::Stretch, graph->Stretch());
             file.WriteBool(section, PatternKeys::Center, graph->Center());
         } else if (const auto *text = dynamic_cast<const TTextElement *>(e)) {
@@ -218,9 +238,23 @@ bool TPattern::Save() {
     }
     WriteDataSection(file);
 
-    FileReplace::Replace(fileName_, file.ToUtf8(), BackupFileName(fileName_));
+    QString unfit;
+    const QByteArray bytes = file.ToBytes(&unfit);
+    FileReplace::Replace(fileName_, bytes, BackupFileName(fileName_));
     hasFile_ = true;
     changed_ = false;
+    fileFormat_ = format;
+    if (!unfit.isEmpty()) {
+        // The design went out as UTF-8 rather than with "?" for what its code page cannot hold; it
+        // stays UTF-8 from now on, so this is said once.
+        fileFormat_ = TIniFormat{QByteArray(), false, format.decimalSeparator};
+        MessageDlg(
+            LangString(QStringLiteral("rsSavedAsUtf8"))
+                .arg(QFileInfo(fileName_).fileName(),
+                     QString::fromLatin1(format.codePage).replace(QStringLiteral("CP"), QStringLiteral("Windows-")),
+                     unfit),
+            TMsgDlgType::mtInformation, mbOK);
+    }
     return true;
 }
 
@@ -258,9 +292,19 @@ void TPattern::LoadTemplate(const QString &templateFile, TPatternType *patternTy
     // stay as empty records in front of them.
     records_->EmptyTable();
     const QString remembered = fileName_;
-    SetFileName(templateFile);
-    Load();
-    SetFileName(remembered);
+    {
+        // The pattern never keeps the template's name, also when the template cannot be read: a
+        // later save would write over the shipped template.
+        struct Restore {
+            TPattern &pattern;
+            const QString &name;
+            ~Restore() { pattern.SetFileName(name); }
+        } restore{*this, remembered};
+        SetFileName(templateFile);
+        Load();
+    }
+    // A design made from a template is a new one: it is written as new designs are.
+    fileFormat_.reset();
     SetPatternType(patternType);
     SetSizeType(sizeType);
     // A design made from a template is a new design, whatever placement the template was made with.

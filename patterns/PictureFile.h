@@ -15,3 +15,10 @@ QString PictureLoadMessage(const QString &fileName, const PictureLoader::TLoadRe
 // The picture of a file that a design needs in order to be shown or printed (a product's
 // background, a graphic element's picture). Throws EInputError with the message above.
 std::shared_ptr<const TPicture> RequirePicture(const QString &fileName);
+
+// The file of a picture a design names (`stored`, as the design file gives it): the path it means
+// (ResolveDesignPath). When that is not here and the design was made on Windows (a drive or network
+// path, or the "$" form of the application folder there), a file of the same name is looked for
+// beside the design, then among the shipped pictures (the application folder's Graphics and
+// System/Graph); names are matched ignoring letter case, as Windows does. Empty when none is found.
+QString FindDesignPicture(const QString &stored, const QString &designFile);

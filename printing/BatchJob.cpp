@@ -103,6 +103,13 @@ int RunBatchJob(const TBatchJob &o, QString *errors) {
         if (!reports.firstError.isEmpty())
             return Fail(errors, beUnreadable, QStringLiteral("tessara: %1: %2").arg(o.design, reports.firstError));
     }
+    // A print run asks whether to print without them; here no one can answer, and the output
+    // would not be what the design shows.
+    const QStringList missing = pattern->MissingPictures();
+    if (!missing.isEmpty())
+        return Fail(
+            errors, beUnreadable,
+            QStringLiteral("tessara: %1: pictures not found: %2").arg(o.design, missing.join(QStringLiteral("; "))));
 
     QuietBoxes quiet;
     // Pages go to a temporary file beside the target, renamed into place only when complete.

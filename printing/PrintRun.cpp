@@ -9,8 +9,13 @@
 
 #include <QFileInfo>
 
-void RunPrint(TPatternCanvas &canvas, IPrintJob &job, int savedRecNo, const TPrintRunHooks &hooks) {
+bool RunPrint(TPatternCanvas &canvas, IPrintJob &job, int savedRecNo, const TPrintRunHooks &hooks) {
     TPattern *pattern = canvas.Pattern;
+    const QStringList missing = pattern->MissingPictures();
+    if (!missing.isEmpty() && MessageDlg(LangString(QStringLiteral("rsPrintWithoutPictures"))
+                                             .arg(QLatin1Char('\n') + missing.join(QLatin1Char('\n'))),
+                                         TMsgDlgType::mtConfirmation, mbYes | mbNo) != TModalResult::mrYes)
+        return false;
     // The data goes back to the record the user stood on. After an error that puts it back as well
     // as it can: the same damaged record may fail again, and nothing may throw while the first
     // error is on its way to the user.
@@ -62,4 +67,5 @@ void RunPrint(TPatternCanvas &canvas, IPrintJob &job, int savedRecNo, const TPri
     }
     restore.Now();
     MessageDlg(LangString(QStringLiteral("rsPrintingWasFinished")), TMsgDlgType::mtInformation, mbOK);
+    return true;
 }

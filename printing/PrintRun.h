@@ -14,4 +14,7 @@ struct TPrintRunHooks {
 // Prints every page of the canvas's run into the job, each sheet `PageCopies` times in a row
 // (uncollated), and reports the end in a box. The data goes back to `savedRecNo` on every exit.
 // On an error the job is aborted, "printing was terminated" is shown, and the error goes on.
-void RunPrint(TPatternCanvas &canvas, IPrintJob &job, int savedRecNo, const TPrintRunHooks &hooks = {});
+// When pictures of the design are missing, asks first (once, naming them all) whether to print
+// with placeholders in their place: paper is expensive. Returns false when the answer is No and
+// nothing was printed.
+bool RunPrint(TPatternCanvas &canvas, IPrintJob &job, int savedRecNo, const TPrintRunHooks &hooks = {});

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -44,6 +45,20 @@ QString NativeSeparators(const QString &path) {
     QString p = path;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return p;
+}
+
+bool IsWindowsAbsolutePath(const QString &path) {
+    if (path.size() >= 3 && path.at(0).isLetter() && path.at(0).unicode() < 128 && path.at(1) == QLatin1Char(':') &&
+        IsSeparator(path.at(2)))
+        return true;
+    return path.startsWith(QStringLiteral("\\\\"));
+}
+
+QString ResolveDesignPath(const QString &stored, const QString &designFile) {
+    if (stored.isEmpty() || IsWindowsAbsolutePath(stored)) return stored;
+    QString path = NativeSeparators(FromAppRelativePath(stored));
+    if (QDir::isAbsolutePath(path)) return path;
+    return QDir::cleanPath(QFileInfo(designFile).absoluteDir().filePath(path));
 }
 
 QString ToAppRelativePath(const QString &path) {

@@ -27,6 +27,13 @@ QString ToAppRelativePath(const QString &path);
 QString FromAppRelativePath(const QString &path);
 // A stored path with Windows separators, made usable here ("\" becomes "/").
 QString NativeSeparators(const QString &path);
+// A path that names a drive or a network share of a Windows machine ("C:\...", "\\server\...").
+bool IsWindowsAbsolutePath(const QString &path);
+// The file a path stored in a design means. The "$" form is inside the application folder, "\"
+// separates folders as well (designs come from Windows), and a relative path counts from the
+// design's folder: what goes with the design is found wherever the program was started from. A
+// Windows absolute path, which means nothing here, is returned as it is.
+QString ResolveDesignPath(const QString &stored, const QString &designFile);
 
 // The program's title, "Paper Tessara".
 QString ApplicationTitle();

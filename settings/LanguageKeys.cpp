@@ -87,6 +87,7 @@ const QStringList &SystemLanguageKeys() {
         QStringLiteral("rsNewFile"),
         QStringLiteral("rsNewOther"),
         QStringLiteral("rsNewPattern"),
+        QStringLiteral("rsNewPatternHelp"),
         QStringLiteral("rsNewSheet"),
         QStringLiteral("rsNewWhiteLabel"),
         QStringLiteral("rsNextData"),
@@ -147,10 +148,12 @@ const QStringList &SystemLanguageKeys() {
         QStringLiteral("rsTable"),
         QStringLiteral("rsTemplate"),
         QStringLiteral("rsTemplates"),
+        QStringLiteral("rsTemplatesHelp"),
         QStringLiteral("rsText"),
         QStringLiteral("rsTextBColor"),
         QStringLiteral("rsTextColor"),
         QStringLiteral("rsTextEdit"),
+        QStringLiteral("rsTextPlacedByLayout"),
         QStringLiteral("rsTileHorizontal"),
         QStringLiteral("rsTileVertical"),
         QStringLiteral("rsTools"),
@@ -193,6 +196,12 @@ const QStringList &SystemLanguageKeys() {
         QStringLiteral("rsNotADesign"),
         QStringLiteral("rsBadRecordCount"),
         QStringLiteral("rsRecoverUnsaved"),
+        // Designs shared with the Windows version: pictures that are not where the design says
+        // (%1 the design, %2 the list; the print question takes the list as %1), and a design that
+        // had to be saved as UTF-8 (%1 the design, %2 the code page, %3 the characters).
+        QStringLiteral("rsPicturesNotFound"),
+        QStringLiteral("rsPrintWithoutPictures"),
+        QStringLiteral("rsSavedAsUtf8"),
         // The picture file dialog: its filter (fsPictureFiles takes a format's name as %1), preview and
         // labels.
         QStringLiteral("rsAllPictures"),

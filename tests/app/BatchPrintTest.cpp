@@ -76,11 +76,20 @@ TEST_F(BatchPrint, UnreadableDesignsExitWithTwo) {
                            "[Pattern options]\r\nWidth=90\r\n[PatternElement_X]\r\nClassType=TCircle\r\n");
     QFile::copy(ApplicationFolder() + "System/Graph/Card_GoldCorner.jpg", Path("picture.tqp"));
     TestSupport::WriteFile(Path("data.tqp"), "[Pattern options]\r\nExtDataFile=" + Path("gone.dbf").toUtf8() + "\r\n");
-    for (const QString &design : {Path("missing.tqp"), Path("class.tqp"), Path("picture.tqp"), Path("data.tqp")}) {
+    // No one can be asked whether to print without a missing picture.
+    TestSupport::WriteFile(Path("pictures.tqp"),
+                           "[Pattern options]\r\n[PatternElement_P]\r\nClassType=TGraphElement\r\n"
+                           "FileName=C:\\Pictures\\gone.png\r\n");
+    for (const QString &design :
+         {Path("missing.tqp"), Path("class.tqp"), Path("picture.tqp"), Path("pictures.tqp"), Path("data.tqp")}) {
         EXPECT_EQ(Run({"--print", design, "--output", Path("x.pdf")}), beUnreadable) << design.toStdString();
         EXPECT_EQ(errors.count('\n'), 1) << errors.toStdString();
+        if (design == Path("pictures.tqp")) {
+            EXPECT_TRUE(errors.contains("C:\\Pictures\\gone.png")) << errors.toStdString();
+        }
     }
     EXPECT_TRUE(errors.contains("gone.dbf"));
+    EXPECT_FALSE(QFileInfo::exists(Path("x.pdf")));
 }
 
 TEST_F(BatchPrint, PdfHoldsSelectableTextWithEmbeddedFonts) {

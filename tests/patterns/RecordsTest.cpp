@@ -1,5 +1,7 @@
 #include "PatternFixture.h"
 
+#include <functional>
+
 namespace {
 
 class Records : public PatternFixture {
@@ -102,6 +104,46 @@ TEST_F(Records, GoToRecordAndNotifications) {
     p->DataEventsEnabled = true;
     p->Records().First();
     EXPECT_EQ(t->Text(), "a");
+}
+
+TEST_F(Records, OnlyRealChangesMakeTheDesignAChangedOne) {
+    // Closing asks about a changed design: moving through the records only shows what the file
+    // holds, while adding, deleting and editing records and leaving the table change the design.
+    TestSupport::WriteFile(Path("people.csv"),
+                           QString::fromUtf8("Name;City\r\nAnna;Kraków\r\nBeata;Łódź\r\n").toUtf8());
+    using Action = std::function<void(TPattern &, TTextElement &)>;
+    struct Case {
+        const char *name;
+        bool database;  // bound to the CSV table; else three records of its own
+        Action action;
+        bool changed;
+    } cases[] = {
+        {"next record", false, [](TPattern &p, TTextElement &) { p.Records().Next(); }, false},
+        {"last record", false, [](TPattern &p, TTextElement &) { p.Records().Last(); }, false},
+        {"go to a record", false, [](TPattern &p, TTextElement &) { p.GoToRecord(3); }, false},
+        {"add a record", false, [](TPattern &p, TTextElement &) { p.InsertRecord(); }, true},
+        {"delete a record", false, [](TPattern &p, TTextElement &) { p.DeleteRecord(); }, true},
+        {"edit a record", false, [](TPattern &, TTextElement &t) { t.SetText("edited"); }, true},
+        {"browse the table", true, [](TPattern &p, TTextElement &) { p.CurrentDataSet().Last(); }, false},
+        {"go to a row", true, [](TPattern &p, TTextElement &) { p.GoToRecord(2); }, false},
+        {"leave the table", true, [](TPattern &p, TTextElement &) { p.SetExtDataFile(QString()); }, true},
+        {"another data mode", true, [](TPattern &p, TTextElement &) { p.SetDataMode(dmMultiple); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = NewPattern();
+        TTextElement *t = Fill(*p, {"one", "two", "three"});
+        if (c.database) {
+            p->SetDataMode(dmDatabase);
+            p->SetExtDataFile(Path("people.csv"));
+            t->SetDataColumn("City");
+        }
+        p->GoToRecord(1);
+        ASSERT_TRUE(p->Save());
+        ASSERT_FALSE(p->Changed());
+        c.action(*p, *t);
+        EXPECT_EQ(p->Changed(), c.changed);
+    }
 }
 
 TEST(MemoryTable, CursorAndFieldChanges) {

@@ -1,13 +1,21 @@
 #include "PatternFixture.h"
 
+#include "platform/TextCodec.h"
+
 #include <QFile>
+#include <QLocale>
 
 namespace {
 
-// A design written by the Windows version: Windows-1250 text, CR LF, decimal commas, "$" paths
-// with backslashes, multi-line texts and three records.
+// A design written by the Windows version on a Polish system: Windows-1250 text, CR LF, decimal
+// commas, "$" paths with backslashes, multi-line texts and three records. Read, as its user would,
+// under the Polish interface.
 class WindowsFile : public PatternFixture {
 protected:
+    void SetUp() override {
+        PatternFixture::SetUp();
+        LoadLanguage(1045);
+    }
     QString Fixture() const { return TestSupport::SourceDir() + "/tests/patterns/fixtures/windows-business-card.tqp"; }
     static void ExpectPattern(TPattern &p) {
         EXPECT_EQ(p.SizeType()->Name, "ptBusinessCards");
@@ -114,6 +122,174 @@ TEST_F(WindowsFile, ATemplateReplacesTheRecordsOfTheDesign) {
 
     p->LoadTemplate(Fixture(), nullptr, SizeType("ptBusinessCards"));
     EXPECT_EQ(p->Records().RecordCount(), 3);
+}
+
+TEST_F(WindowsFile, ADesignGoesBackInTheFormItCameIn) {
+    const QByteArray windows = TestSupport::ReadFile(Fixture());
+    const auto utf8 = [](const QByteArray &cp1250) { return TextCodec::Decode(cp1250, "CP1250").toUtf8(); };
+    const auto withPoints = [](QByteArray bytes) {
+        for (const char *value : {"2,5", "3,25", "15,5", "30,5", "12,75"})
+            bytes.replace(QByteArray("=") + value, "=" + QByteArray(value).replace(',', '.'));
+        return bytes;
+    };
+    struct Case {
+        const char *name;
+        QByteArray original;
+        QByteArray codePage;  // of the saved file; empty: UTF-8
+        QString newName;      // given to the name on the first record
+        QString unfit;        // characters the message names; empty: no message
+    } cases[] = {
+        {"Windows-1250 stays Windows-1250", windows, "CP1250", QString::fromUtf8("Jerzy Żak"), ""},
+        {"UTF-8 stays UTF-8", utf8(windows), "", QString::fromUtf8("Jerzy Żak"), ""},
+        {"decimal points stay points", withPoints(utf8(windows)), "", QString::fromUtf8("Jerzy Żak"), ""},
+        {"a Cyrillic text makes Windows-1250 UTF-8", windows, "", QString::fromUtf8("Иван Żak"),
+         QString::fromUtf8("Иван")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.shown.clear();
+        const QString copy = Path("card.tqp");
+        QFile::remove(copy);
+        TestSupport::WriteFile(copy, c.original);
+        TPattern p(copy);
+        p.Load();
+        ASSERT_TRUE(boxes.shown.empty()) << boxes.Texts().join("; ").toStdString();
+        ExpectPattern(p);
+        auto *logo = static_cast<TGraphElement *>(p.FindElement("Logo"));
+        logo->SetBounds(7.75f, logo->Top(), logo->Width(), logo->Height(), false);
+        static_cast<TTextElement *>(p.FindElement("Nazwisko"))->SetText(c.newName);
+        ASSERT_TRUE(p.Save());
+
+        // Byte for byte the file it was, with the two changed values in its own form.
+        const auto encoded = [&](const QString &text) {
+            return c.codePage.isEmpty() ? text.toUtf8() : TextCodec::Encode(text, c.codePage.constData());
+        };
+        const QByteArray comma = c.original.contains("Left=2,5") ? "," : ".";
+        QByteArray expected = c.codePage.isEmpty() && !TextCodec::IsValidUtf8(c.original) ? utf8(c.original)
+                                                                                          : c.original;
+        expected.replace("Left=2" + comma + "5\r\n", "Left=7" + comma + "75\r\n");
+        expected.replace(encoded(QString::fromUtf8("Małgorzata Wąsowska")), encoded(c.newName));
+        EXPECT_EQ(TestSupport::ReadFile(copy), expected);
+
+        if (c.unfit.isEmpty()) {
+            EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join("; ").toStdString();
+        } else {
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_EQ(boxes.shown[0].text,
+                      LangString("rsSavedAsUtf8").arg(QString("card.tqp"), QString("Windows-1250"), c.unfit));
+        }
+        // The file reads back with every letter, and the next save says nothing more.
+        TPattern back(copy);
+        back.Load();
+        EXPECT_EQ(static_cast<TTextElement *>(back.FindElement("Nazwisko"))->Text(), c.newName);
+        EXPECT_FLOAT_EQ(back.FindElement("Logo")->Left(), 7.75f);
+        back.SetChanged(true);
+        ASSERT_TRUE(back.Save());
+        EXPECT_EQ(TestSupport::ReadFile(copy), expected);
+        EXPECT_EQ(boxes.shown.size(), c.unfit.isEmpty() ? 0u : 1u);
+    }
+}
+
+TEST_F(WindowsFile, ATemplateThatFailsToLoadLeavesNoNameOfIt) {
+    // A template the program cannot read must not become the name the design is saved under.
+    TestSupport::WriteFile(Path("broken.tqp"), "[Pattern options]\r\n[PatternElement_A]\r\nClassType=TSomething\r\n");
+    struct Case {
+        const char *name;
+        QString templateFile;
+    } cases[] = {{"damaged", Path("broken.tqp")}, {"missing", Path("gone.tqp")}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = NewPattern("mine.tqp");
+        try {
+            p->LoadTemplate(c.templateFile, nullptr, SizeType("ptBusinessCards"));
+        } catch (const EError &) {
+        }
+        EXPECT_EQ(p->FileName(), Path("mine.tqp"));
+        EXPECT_FALSE(p->HasFile());
+        saveDialogs.answer.clear();
+        ASSERT_TRUE(p->Save());  // asks, proposing the design's own name
+        EXPECT_TRUE(QFileInfo::exists(Path("mine.tqp")));
+        EXPECT_EQ(TestSupport::ReadFile(Path("broken.tqp")),
+                  "[Pattern options]\r\n[PatternElement_A]\r\nClassType=TSomething\r\n");
+        QFile::remove(Path("mine.tqp"));
+    }
+}
+
+// A design that is not UTF-8 comes from a Windows system, whose code page follows its language.
+using WindowsCodePage = PatternFixture;
+
+TEST_F(WindowsCodePage, ADesignIsReadInTheCodePageOfTheInterfaceLanguage) {
+    struct Case {
+        const char *name;
+        int32_t language;
+        int32_t chosenCodePage;  // the options' choice; 0: none
+        const char *codePage;    // the design's
+        const char *text;
+    } cases[] = {
+        {"Polish", 1045, 0, "CP1250", "Zażółć gęślą jaźń"},
+        {"Czech", 1029, 0, "CP1250", "Příliš žluťoučký kůň"},
+        {"Russian", 1049, 0, "CP1251", "Съешь же ещё этих мягких булок"},
+        {"English", 1033, 0, "CP1252", "Œuvre naïve – café"},
+        {"Russian under the English interface, as the options say", 1033, 1251, "CP1251", "Ёлка и ёжик"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadLanguage(c.language);
+        SetDesignCodePage(c.chosenCodePage);
+        const QString text = QString::fromUtf8(c.text);
+        TestSupport::WriteFile(Path("design.tqp"), "[Pattern options]\r\nWidth=50\r\n[PatternElement_T]\r\n"
+                                                   "ClassType=TTextElement\r\nText=" +
+                                                       TextCodec::Encode(text, c.codePage) + "\r\n");
+        TPattern p(Path("design.tqp"));
+        p.Load();
+        EXPECT_EQ(static_cast<TTextElement *>(p.FindElement("T"))->Text(), text);
+        p.SetChanged(true);
+        ASSERT_TRUE(p.Save());
+        const QByteArray saved = TestSupport::ReadFile(Path("design.tqp"));
+        EXPECT_FALSE(TextCodec::IsValidUtf8(saved));
+        EXPECT_TRUE(saved.contains("Text=" + TextCodec::Encode(text, c.codePage) + "\r\n"));
+    }
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join("; ").toStdString();
+}
+
+TEST_F(WindowsCodePage, NewDesignsAreUtf8UnlessTheOptionsAskForWindowsFiles) {
+    LoadLanguage(1049);
+    struct Case {
+        const char *name;
+        bool windowsFiles;
+        const char *text;
+        const char *codePage;  // of the saved file; empty: UTF-8
+        bool told;             // that the design went out as UTF-8
+    } cases[] = {
+        {"UTF-8 unless asked", false, "Ёлка", "", false},
+        {"Windows files in the interface's code page", true, "Ёлка", "CP1251", false},
+        {"a letter Windows-1251 cannot hold", true, "Ёлка Żak", "", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.shown.clear();
+        SetWindowsDesignFiles(c.windowsFiles);
+        QFile::remove(Path("new.tqp"));
+        auto p = NewPattern("new.tqp");
+        TTextElement *t = AddText(*p, 2.5f);
+        const QString text = QString::fromUtf8(c.text);
+        t->SetText(text);
+        ASSERT_TRUE(p->Save());
+        const QByteArray saved = TestSupport::ReadFile(Path("new.tqp"));
+        if (*c.codePage) {
+            EXPECT_FALSE(TextCodec::IsValidUtf8(saved));
+            EXPECT_TRUE(saved.contains("Text=" + TextCodec::Encode(text, c.codePage) + "\r\n"));
+        } else {
+            EXPECT_TRUE(TextCodec::IsValidUtf8(saved));
+            EXPECT_TRUE(saved.contains("Text=" + text.toUtf8() + "\r\n"));
+        }
+        // New designs write numbers as the user's locale does.
+        EXPECT_TRUE(saved.contains(("Left=2" + QLocale::system().decimalPoint() + "5\r\n").toUtf8()));
+        EXPECT_EQ(boxes.Texts(),
+                  c.told
+                      ? QStringList{LangString("rsSavedAsUtf8").arg("new.tqp", "Windows-1251", QString::fromUtf8("Ż"))}
+                      : QStringList());
+    }
 }
 
 }  // namespace

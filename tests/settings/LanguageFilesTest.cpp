@@ -143,6 +143,9 @@ TEST_P(LanguageFile, FormatStringsCarryExactlyTheirPlaceholders) {
         {"rsNotADesign", {"%1"}},                         // the file name
         {"rsBadRecordCount", {"%1", "%2"}},               // the count the file gives, the records it holds
         {"rsRecoverUnsaved", {"%1", "%2", "%3", "%4"}},   // design, leftover, backup, kept-aside name
+        {"rsPicturesNotFound", {"%1", "%2"}},             // the design, the list of pictures
+        {"rsPrintWithoutPictures", {"%1"}},               // the list of pictures
+        {"rsSavedAsUtf8", {"%1", "%2", "%3"}},            // the design, the code page, the characters
         {"fsPictureFiles", {"%1"}},                       // a picture format's name
     };
     static const QRegularExpression placeholder(QStringLiteral("%\\d+|%[sdfgxnu]"));
