@@ -2,35 +2,16 @@
 
 #include "settings/AppPaths.h"
 #include "settings/LanguageStrings.h"
+#include "ui/HelpPages.h"
 
 #include <QBoxLayout>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QUrl>
 
 #ifndef TESSARA_FILE_VERSION
 #define TESSARA_FILE_VERSION "0.0.0.0"
 #endif
-
-namespace {
-
-const char *const kMakerSite = "https://papertessara.example.org";
-const char *const kDistributorSite = "https://paper-products.example.com";
-
-QLabel *Link(QWidget *parent, const char *address) {
-    auto *label = new QLabel(parent);
-    label->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(QLatin1String(address)));
-    label->setTextFormat(Qt::RichText);
-    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    // The shell opens the address.
-    QObject::connect(label, &QLabel::linkActivated, label,
-                     [](const QString &link) { QDesktopServices::openUrl(QUrl(link)); });
-    return label;
-}
-
-}  // namespace
 
 QString TAboutForm::FileVersion() { return QStringLiteral(TESSARA_FILE_VERSION); }
 
@@ -73,8 +54,9 @@ TAboutForm::TAboutForm(QWidget *parent) : TModalForm(parent) {
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     layout->addWidget(line);
-    layout->addWidget(Link(this, kMakerSite));
-    layout->addWidget(Link(this, kDistributorSite));
+    // The program's own help, shipped with it.
+    layout->addWidget(HelpPages::Link(this, "HelpIndexLink", "rsHelpIndex", HelpPages::kIndex));
+    layout->addWidget(HelpPages::Link(this, "NewPatternHelpLink", "rsNewPatternHelp", HelpPages::kNewPattern));
     auto *ok = new QPushButton(QStringLiteral("Ok"), this);
     ok->setObjectName(QStringLiteral("OkButton"));
     ok->setDefault(true);

@@ -16,6 +16,7 @@
 #include "ui/EditorForm.h"
 #include "ui/ElementCommands.h"
 #include "ui/ElementForms.h"
+#include "ui/PatternDialogs.h"
 #include "ui/ProductToolbar.h"
 #include "ui/ToolForms.h"
 
@@ -188,6 +189,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent) {
     elementCommands_->Connect();
     productToolbar_ = new TProductToolbar(*this, patternTypeList_, patternList_);
     ConnectElementWindows();
+    ConnectPatternDialogs(*this);
 
     // The commands' states are worked out whenever the program has nothing else to do.
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())

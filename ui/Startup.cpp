@@ -4,6 +4,7 @@
 #include "patterns/Patterns.h"
 #include "settings/AppPaths.h"
 #include "settings/LanguageStrings.h"
+#include "ui/DialogScreenshot.h"
 #include "ui/MainForm.h"
 #include "ui/QtMessageBoxes.h"
 #include "ui/SplashForm.h"
@@ -45,18 +46,22 @@ int RunDesigner(const TStartupOptions &options) {
             // A fixed size, whatever a window manager would make of a maximised window.
             if (QScreen *screen = QGuiApplication::primaryScreen()) form.setGeometry(screen->availableGeometry());
             form.show();
-            // Once the window has its size: the designs side by side, the active one with its first
-            // element selected.
-            QTimer::singleShot(500, &form, [&form] {
-                form.UpdateActions();
-                form.Action(QStringLiteral("actWindowTileVertical"))->trigger();
-                if (TPattern *p = form.ActivePattern(); p && !p->Elements().empty())
-                    p->SelectElement(p->Elements().front());
-            });
-            QTimer::singleShot(1500, &form, [&form, file = options.screenshotFile] {
-                form.grab().save(file);
-                QApplication::exit(0);
-            });
+            // Or one of the dialogs, opened as a user would (TESSARA_SCREENSHOT_DIALOG).
+            const QString dialog = qEnvironmentVariable("TESSARA_SCREENSHOT_DIALOG");
+            if (!GrabDialogScreenshot(form, dialog, options.screenshotFile)) {
+                // Once the window has its size: the designs side by side, the active one with its first
+                // element selected.
+                QTimer::singleShot(500, &form, [&form] {
+                    form.UpdateActions();
+                    form.Action(QStringLiteral("actWindowTileVertical"))->trigger();
+                    if (TPattern *p = form.ActivePattern(); p && !p->Elements().empty())
+                        p->SelectElement(p->Elements().front());
+                });
+                QTimer::singleShot(1500, &form, [&form, file = options.screenshotFile] {
+                    form.grab().save(file);
+                    QApplication::exit(0);
+                });
+            }
         } else if (FormPlacement::Restore(form, QStringLiteral("TMainForm"))) {
             form.show();
         } else {

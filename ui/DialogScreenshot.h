@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class TMainForm;
+
+// The picture mode of the dialogs, for the documentation: once the main window shows, a dialog is
+// opened as a user would open it, a picture of it is written to `file`, and the program ends.
+//   "new-pattern": the new-design dialog of the business cards, a card design chosen;
+//   "templates": its templates dialog after OK, the shipped business-card templates listed (or those
+//   of the folder in TESSARA_TEMPLATES_FOLDER) and the first one previewed.
+// False for a name that is none of these (nothing is scheduled).
+bool GrabDialogScreenshot(TMainForm &form, const QString &dialog, const QString &file);
