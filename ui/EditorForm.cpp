@@ -8,6 +8,7 @@
 #include "settings/LanguageStrings.h"
 #include "ui/ElementControls.h"
 #include "ui/ElementForms.h"
+#include "ui/ElidedLabel.h"
 #include "ui/MainForm.h"
 #include "ui/RectBox.h"
 #include "ui/ScrollBox.h"
@@ -16,6 +17,7 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -127,12 +129,14 @@ TEditorForm::TEditorForm(TMainForm *mainForm, QWidget *parent) : TMDIChild(paren
     StatusBar = new QStatusBar(Panel2);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setSizeGripEnabled(false);
+    // The record position always shows whole; the data mode takes what is left and gives way first.
     recordLabel_ = new QLabel(StatusBar);
+    recordLabel_->setObjectName(QStringLiteral("RecordPosition"));
     recordLabel_->setFixedWidth(50);
-    modeLabel_ = new QLabel(StatusBar);
-    modeLabel_->setFixedWidth(250);
+    modeLabel_ = new TElidedLabel(StatusBar);
+    modeLabel_->setObjectName(QStringLiteral("DataMode"));
     StatusBar->addWidget(recordLabel_);
-    StatusBar->addWidget(modeLabel_);
+    StatusBar->addWidget(modeLabel_, 1);
     bottom->addWidget(StatusBar, 1);
     column->addWidget(Panel2);
 
@@ -175,8 +179,11 @@ void TEditorForm::BuildMenus() {
     PattPopupMenu->setDefaultAction(mainForm_->Action(QStringLiteral("actElementProperties")));
     add(tbxNavigateTools,
         {"actFirstData", "actPriorData", "actNextData", "actLastData", "actInsertData", "actDeleteData"});
-    // 145 pixels, or what the style needs for its six buttons.
-    tbxNavigateTools->setFixedWidth(std::max(145, tbxNavigateTools->sizeHint().width()));
+    // 145 by 22 pixels, or what the style needs for its six buttons.
+    const QSize buttons = tbxNavigateTools->sizeHint();
+    tbxNavigateTools->setFixedWidth(std::max(145, buttons.width()));
+    Panel2->setFixedHeight(std::max(22, buttons.height()));
+    KeepNavigationRowWhole();
 }
 
 void TEditorForm::Attach(TPattern *pattern) {
@@ -188,7 +195,7 @@ TPattern *TEditorForm::Pattern() const { return OpenPatterns().FindByEditor(this
 
 QString TEditorForm::StatusText(int panel) const {
     if (panel == 0) return recordLabel_->text();
-    if (panel == 1) return modeLabel_->text();
+    if (panel == 1) return modeLabel_->FullText();
     return {};
 }
 
@@ -258,9 +265,29 @@ std::unique_ptr<IElementControl> TEditorForm::CreateElementControl(TElement *ele
     return std::make_unique<TVisibleGraphElement>(static_cast<TGraphElement *>(element), PatternPanel, mouse);
 }
 
-void TEditorForm::ShowRecordPosition(const QString &position) { recordLabel_->setText(position); }
+void TEditorForm::ShowRecordPosition(const QString &position) {
+    recordLabel_->setText(position);
+    // "1000/1000" needs more than the usual 50 pixels; the counter never shrinks below its text.
+    const QMargins m = recordLabel_->contentsMargins();
+    const int needed = recordLabel_->fontMetrics().horizontalAdvance(position) + m.left() + m.right() + 4;
+    recordLabel_->setFixedWidth(std::max(50, needed));
+    KeepNavigationRowWhole();
+}
 
-void TEditorForm::ShowDataMode(const QString &modeText) { modeLabel_->setText(modeText); }
+void TEditorForm::KeepNavigationRowWhole() {
+    // Tiling or the user may ask for less: the window is never narrower than its navigation row.
+    QWidget *content = widget();
+    if (!content) return;
+    // The status bar lays itself out again on a posted request; until then it holds the counter's old
+    // width.
+    QCoreApplication::sendPostedEvents(StatusBar, QEvent::LayoutRequest);
+    const int row = tbxNavigateTools->minimumWidth() + StatusBar->minimumSizeHint().width();
+    content->setMinimumWidth(std::max(row, content->layout() ? content->layout()->minimumSize().width() : 0));
+    if (layout()) layout()->invalidate();
+    setMinimumWidth(minimumSizeHint().width());
+}
+
+void TEditorForm::ShowDataMode(const QString &modeText) { modeLabel_->SetFullText(modeText); }
 
 void TEditorForm::Relayout() {
     if (inLayout_) {

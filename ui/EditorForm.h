@@ -16,6 +16,7 @@ class QStatusBar;
 class QTimer;
 class QToolBar;
 class TBackgroundImage;
+class TElidedLabel;
 class TMainForm;
 class TPattern;
 class TRectBox;
@@ -104,11 +105,12 @@ private:
     void ScrollTimerTick(TElement *element);
     void ClearFrames();
     void BuildMenus();
+    void KeepNavigationRowWhole();
 
     TMainForm *mainForm_;
     std::map<TElement *, TFrameBinding> frames_;
     QLabel *recordLabel_ = nullptr;
-    QLabel *modeLabel_ = nullptr;
+    TElidedLabel *modeLabel_ = nullptr;
     bool shown_ = false;
     bool inLayout_ = false;
     bool layoutPending_ = false;

@@ -635,6 +635,8 @@ void TMainForm::RefreshMainWindow(bool full) {
 void TMainForm::ShowElementValue(const QString &value, bool editable) {
     elementValue_->setText(value);
     elementValue_->setReadOnly(!editable);
+    // A picture's file name can be read and copied; only a text's value can be typed.
+    elementValue_->setEnabled(ActiveElement() != nullptr);
 }
 
 void TMainForm::ElementListChosen(const QString &name) {
@@ -778,6 +780,7 @@ TEditorForm *TMainForm::CreateEditor(TPattern *pattern) {
     auto *editor = new TEditorForm(this);
     mdiArea_->addSubWindow(editor);
     editor->show();
+    FitInsideFrame(editor);
     // The window's parts get their sizes now: the pattern fits itself into them.
     if (editor->layout()) editor->layout()->activate();
     if (QWidget *content = editor->widget(); content && content->layout()) content->layout()->activate();
@@ -786,6 +789,19 @@ TEditorForm *TMainForm::CreateEditor(TPattern *pattern) {
     MergeMenus();
     RefreshMainWindow(true);
     return editor;
+}
+
+void TMainForm::FitInsideFrame(QMdiSubWindow *window) const {
+    const QRect area = mdiArea_->viewport()->rect();
+    if (area.isEmpty() || window->isMaximized()) return;
+    QRect r = window->geometry();
+    // Smaller where the frame is smaller, but never below what the window needs.
+    r.setSize(r.size().boundedTo(area.size()).expandedTo(window->minimumSizeHint()));
+    if (r.right() > area.right()) r.moveRight(area.right());
+    if (r.bottom() > area.bottom()) r.moveBottom(area.bottom());
+    if (r.left() < 0) r.moveLeft(0);
+    if (r.top() < 0) r.moveTop(0);
+    window->setGeometry(r);
 }
 
 void TMainForm::DocumentWindowClosed() {
@@ -860,6 +876,8 @@ void TMainForm::FormShow() {
     openDialog_->setNameFilter(QStringLiteral("Pliki wzorców (*.tqp)"));
     openDialog_->setFileMode(QFileDialog::ExistingFiles);
     openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
+    // The dialog is kept for the next time; its completion popup must not outlive its showing.
+    connect(openDialog_, &QDialog::finished, this, [this] { HidePopupsOf(openDialog_); });
     pictureFolder_ = ApplicationFolder() + QStringLiteral("Graphics");
     cbScale_->clear();
     cbScale_->addItems(ZoomEntries());

@@ -123,6 +123,8 @@ private:
     void MergeMenus();
     void FillWindowMenu();
     void TileWindows(Qt::Orientation orientation);
+    // Moves and if need be shrinks a document window so that the frame shows all of it.
+    void FitInsideFrame(QMdiSubWindow *window) const;
     void OpenFile();
     void ElementListChosen(const QString &name);
     bool CommandAvailable(const QString &name) const;

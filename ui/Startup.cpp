@@ -65,6 +65,15 @@ int RunDesigner(const TStartupOptions &options) {
         } else if (FormPlacement::Restore(form, QStringLiteral("TMainForm"))) {
             form.show();
         } else {
+            // The first start: maximised where a window manager honours it, and most of the screen
+            // where none does (a bare X server leaves a maximised window at its own size).
+            if (QScreen *screen = QGuiApplication::primaryScreen()) {
+                const QRect area = screen->availableGeometry();
+                const QSize size = area.size() * 9 / 10;
+                form.setGeometry(QRect(
+                    area.topLeft() + QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2),
+                    size));
+            }
             form.showMaximized();
         }
         // A language file that could not be loaded ends the program as soon as the loop runs.

@@ -2,6 +2,9 @@
 
 #include "platform/SettingsStore.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
 #include <QShowEvent>
 #include <QWidget>
 
@@ -44,3 +47,18 @@ void TToolForm::FirstShown() {
 }
 
 TModalForm::TModalForm(QWidget *parent) : TPlacedDialog(parent, Qt::WindowFlags()) { setModal(true); }
+
+void HidePopupsOf(QWidget *owner) {
+    // A completer's popup is a window of its own, without a parent.
+    for (QCompleter *completer : owner->findChildren<QCompleter *>())
+        if (completer->popup()) completer->popup()->hide();
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->windowType() != Qt::Popup || !w->isVisible()) continue;
+        for (const QObject *o = w; o; o = o->parent()) {
+            if (o == owner) {
+                w->hide();
+                break;
+            }
+        }
+    }
+}

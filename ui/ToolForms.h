@@ -13,6 +13,10 @@ void Save(const QWidget &window, const QString &section);
 bool Restore(QWidget &window, const QString &section);
 }  // namespace FormPlacement
 
+// Hides the popup windows (completions, drop-down lists) that belong to a window, which nothing else
+// hides when the window closes without a window manager.
+void HidePopupsOf(QWidget *owner);
+
 // A dialog whose placement is kept per user, in the section named after its class: restored when
 // it is first shown, stored when it is hidden. A derived window may switch that off.
 class TPlacedDialog : public QDialog {

@@ -8,10 +8,15 @@
 #include "ui/ScrollBox.h"
 
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
+#include <QLayout>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -47,15 +52,6 @@ protected:
         back = pattern->Elements().at(1);
     }
     QWidget *ControlOf(TElement *e) const { return dynamic_cast<QWidget *>(e->Control()); }
-    // Drags from `from` to `to`, both in the frame's coordinates at the time of the press.
-    void Drag(TRectBox *frame, QPoint from, QPoint to) {
-        Mouse(frame, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
-        Mouse(frame, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-        const QPoint origin = frame->pos();
-        // Positions stay where the mouse is on the panel, whatever the frame did meanwhile.
-        Mouse(frame, QEvent::MouseMove, to + origin - frame->pos(), Qt::NoButton, Qt::LeftButton);
-        Mouse(frame, QEvent::MouseButtonRelease, to + origin - frame->pos(), Qt::LeftButton, Qt::NoButton);
-    }
 
     TEditorForm *editor = nullptr;
     TPattern *pattern = nullptr;
@@ -312,4 +308,51 @@ TEST(RectBox, PressTakesTheFocusFromTheOtherFramesOfItsOwner) {
     EXPECT_EQ(b.cursor().shape(), Qt::SizeFDiagCursor);
     EXPECT_EQ(b.geometry(), QRect(110, 5, 60, 60));
     EXPECT_EQ(moves, 1);
+}
+
+// Tiled side by side, or narrower still, the navigation row keeps its six buttons whole, the record
+// counter beside them and whole, and lets the data-mode text give way with an ellipsis.
+TEST_F(EditorWindow, NavigationRowLaysOutAtAnyWidth) {
+    Open();
+    // Records kept in the design, a thousand of them: the widest counter the row must hold.
+    pattern->SetDataMode(dmMultiple);
+    for (int i = 1; i < 1000; ++i) pattern->InsertRecord();
+    const QString mode = pattern->DataModeText(), counterText = pattern->RecordPositionText();
+    ASSERT_EQ(counterText.size(), 9);
+    auto *record = editor->findChild<QLabel *>("RecordPosition");
+    auto *dataMode = editor->findChild<QLabel *>("DataMode");
+    ASSERT_TRUE(record && dataMode);
+    for (const int width : {160, 300, 420, 542, 1000}) {
+        SCOPED_TRACE(width);
+        editor->resize(width, 400);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QRect bar = editor->Panel2->rect();
+        const QRect tools = editor->tbxNavigateTools->geometry();
+        int buttons = 0;
+        for (auto *button : editor->tbxNavigateTools->findChildren<QToolButton *>()) {
+            if (button->objectName() == "qt_toolbar_ext_button") {
+                EXPECT_FALSE(button->isVisible()) << "buttons went into the overflow menu";
+                continue;
+            }
+            ++buttons;
+            EXPECT_TRUE(button->isVisible());
+            EXPECT_TRUE(QRect(QPoint(), tools.size()).contains(button->geometry())) << button->toolTip().toStdString();
+        }
+        EXPECT_EQ(buttons, 6);
+        const QRect counter(record->mapTo(editor->Panel2, QPoint()), record->size());
+        const QRect text(dataMode->mapTo(editor->Panel2, QPoint()), dataMode->size());
+        EXPECT_FALSE(counter.intersects(tools));
+        EXPECT_FALSE(text.intersects(counter));
+        EXPECT_TRUE(bar.contains(counter));
+        EXPECT_LE(text.right(), bar.right());
+        EXPECT_GE(record->contentsRect().width(), record->fontMetrics().horizontalAdvance(counterText));
+        EXPECT_EQ(record->text(), counterText);
+        EXPECT_EQ(editor->StatusText(1), mode);
+        if (dataMode->text() != mode) {
+            EXPECT_TRUE(dataMode->text().endsWith(QChar(0x2026))) << dataMode->text().toStdString();
+            EXPECT_LE(dataMode->fontMetrics().horizontalAdvance(dataMode->text()), dataMode->contentsRect().width());
+            EXPECT_EQ(dataMode->toolTip(), mode);
+        }
+    }
 }

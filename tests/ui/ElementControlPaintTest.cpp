@@ -1,12 +1,20 @@
 // The editor's element controls against the printed page: a text in both placements and a picture
-// at every Stretch and Center setting show on screen pixel for pixel as they print.
+// at every Stretch and Center setting show on screen pixel for pixel as they print; and a design made
+// through the windows alone prints, once saved and reopened, the page it showed.
 
 #include "UiFixture.h"
 #include "platform/PrinterDevice.h"
 #include "printing/PatternCanvas.h"
+#include "settings/AppPaths.h"
+#include "ui/PictureFileDialog.h"
+#include "ui/RectBox.h"
 
+#include <QColorDialog>
+#include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
+#include <QToolButton>
 
 namespace {
 
@@ -114,6 +122,107 @@ TEST_F(EditorShowsWhatIsPrinted, TextsInBothPlacementsAndPicturesAtEverySetting)
             EXPECT_NE(printed, Grey(printed.size())) << name;  // something to compare
             EXPECT_EQ(Differences(shown, printed), 0) << name;
         }
+    }
+}
+
+// A new user's first design, from an open design with no elements, made with the toolbars, the
+// mouse and the dialogs only.
+TEST_F(EditorShowsWhatIsPrinted, ADesignMadeThroughTheWindowsPrintsThePageItShowed) {
+    form->show();
+    form->OpenPatternFiles({WriteDesign("first.tqp", 100, 100, 0)});
+    TPattern *p = form->ActivePattern();
+    ASSERT_TRUE(p);
+    const auto button = [this](const char *command) {
+        // As when the program waits for the user's next step.
+        form->UpdateActions();
+        for (auto *b : form->findChildren<QToolButton *>())
+            if (b->defaultAction() == form->Action(command) && b->isVisible()) return b;
+        ADD_FAILURE() << "no button for " << command;
+        return static_cast<QToolButton *>(nullptr);
+    };
+    const auto enter = [](QLineEdit *edit, const QString &text) {
+        edit->setFocus();
+        edit->selectAll();
+        Type(edit, text);
+        PressKey(edit, Qt::Key_Return);
+    };
+    p->SetZoom(100);
+
+    button("actCenterInsertText")->click();
+    ASSERT_EQ(p->Elements().size(), 1u);
+    Click(dynamic_cast<QWidget *>(p->Elements().front()->Control()), QPoint(5, 5));
+    auto *text = dynamic_cast<TTextElement *>(p->SelectedElement());
+    ASSERT_TRUE(text);
+    enter(form->findChild<QLineEdit *>("ElementValue"), "Anna Kowalska");
+    ASSERT_EQ(text->Text(), "Anna Kowalska") << form->findChild<QLineEdit *>("ElementValue")->text().toStdString();
+    auto *fonts = form->findChild<QComboBox *>("FontList");
+    const int serif = fonts->findText("DejaVu Serif");
+    ASSERT_GE(serif, 0) << "the DejaVu fonts are installed with the program's packages";
+    fonts->setCurrentIndex(serif);
+    emit fonts->activated(serif);
+    enter(form->findChild<QComboBox *>("FontSizeList")->lineEdit(), "16");
+    button("actTextFrmBold")->click();
+    AnswerWindow<QColorDialog>([](QColorDialog *dialog) {
+        dialog->setCurrentColor(QColor(0x80, 0x10, 0x20));
+        dialog->accept();
+    });
+    button("actTextColor")->click();
+    // Up by 40 mm (5 pixels a millimetre), out of the picture's way.
+    const QPointF textAt(text->Left(), text->Top());
+    TRectBox *textFrame = Editor(0)->Frame(text);
+    ASSERT_TRUE(textFrame);
+    const QPoint textMiddle(textFrame->width() / 2, textFrame->height() / 2);
+    Drag(textFrame, textMiddle, textMiddle - QPoint(0, 200));
+    ASSERT_EQ(QPointF(text->Left(), text->Top()), textAt - QPointF(0, 40));
+
+    // A new picture asks for its file at once.
+    const QString sealFile = ApplicationFolder() + "Graphics/seal-gold.png";
+    AnswerWindow<TPictureFileDialog>([&](TPictureFileDialog *dialog) {
+        dialog->selectFile(sealFile);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    button("actCenterInsertGraph")->click();
+    auto *seal = dynamic_cast<TGraphElement *>(p->SelectedElement());
+    ASSERT_TRUE(seal);
+    ASSERT_EQ(seal->FileName(), sealFile);
+    // Down and to the right by 10 and 20 mm.
+    const QPointF sealAt(seal->Left(), seal->Top());
+    TRectBox *frame = Editor(0)->Frame(seal);
+    ASSERT_TRUE(frame);
+    const QPoint middle(frame->width() / 2, frame->height() / 2);
+    Drag(frame, middle, middle + QPoint(50, 100));
+    EXPECT_EQ(QPointF(seal->Left(), seal->Top()), sealAt + QPointF(10, 20));
+
+    button("actSaveFile")->click();
+    EXPECT_FALSE(p->Changed());
+    form->Action("actCloseFile")->trigger();
+    ASSERT_EQ(OpenPatterns().Count(), 0);
+    form->OpenPatternFiles({Path("first.tqp")});
+    p = form->ActivePattern();
+    ASSERT_TRUE(p);
+    p->SetZoom(100);
+    ASSERT_EQ(p->Elements().size(), 2u);
+    text = nullptr;
+    seal = nullptr;
+    for (TElement *e : p->Elements()) {
+        if (auto *t = dynamic_cast<TTextElement *>(e)) text = t;
+        if (auto *g = dynamic_cast<TGraphElement *>(e)) seal = g;
+    }
+    ASSERT_TRUE(text && seal);
+    EXPECT_EQ(text->Text(), "Anna Kowalska");
+    EXPECT_EQ(text->FontName(), "DejaVu Serif");
+    EXPECT_EQ(text->FontSize(), 16);
+    EXPECT_EQ(text->FontStyles(), fsBold);
+    EXPECT_EQ(text->TextColor(), 0x201080u);
+    EXPECT_EQ(seal->FileName(), sealFile);
+    EXPECT_EQ(QPointF(seal->Left(), seal->Top()), sealAt + QPointF(10, 20));
+    EXPECT_EQ(QPointF(text->Left(), text->Top()), textAt - QPointF(0, 40));
+    EXPECT_TRUE(p->PlacesTextByLayout());
+    for (const TElement *e : p->Elements()) {
+        const QImage shown = Shown(*e), printed = Printed(*p, *e);
+        ASSERT_FALSE(shown.isNull()) << e->Name().toStdString();
+        EXPECT_NE(printed, Grey(printed.size())) << e->Name().toStdString();
+        EXPECT_EQ(Differences(shown, printed), 0) << e->Name().toStdString();
     }
 }
 

@@ -22,24 +22,6 @@
 #include <string>
 #include <vector>
 
-// Answers the next window of type W that shows (a modal dialog the code under test is waiting
-// in): `answer` gets the window once it is visible.
-template <class W> void AnswerWindow(std::function<void(W *)> answer) {
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer = std::move(answer)] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *window = qobject_cast<W *>(w); window && window->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                answer(window);
-                return;
-            }
-        }
-    });
-    timer->start();
-}
-
 // The element property windows over a design open in the main window: a 100 by 100 mm design whose
 // elements each test makes.
 class ElementFormFixture : public UiFixture {

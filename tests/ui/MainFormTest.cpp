@@ -6,9 +6,12 @@
 #include "ui/AboutForm.h"
 #include "ui/ScrollBox.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +22,7 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 namespace {
@@ -231,21 +235,21 @@ TEST_F(MainForm, CommandsOfLaterWindowsAreEnabledOnceConnected) {
     form->show();
     form->OpenPatternFiles({WriteDesign("a.tqp")});
     form->UpdateActions();
-    EXPECT_FALSE(form->Action("actNewBusinessCard")->isEnabled());
+    EXPECT_FALSE(form->Action("actPagePreview")->isEnabled());
     EXPECT_FALSE(form->Action("actMultiPrint")->isEnabled());
     EXPECT_TRUE(form->Action("actMultiPrint")->isVisible());
     EXPECT_FALSE(form->Action("mImport")->isEnabled());
     EXPECT_TRUE(form->Action("mImport")->isVisible());
     int runs = 0;
-    form->SetCommand("actNewBusinessCard", [&runs] { ++runs; });
+    form->SetCommand("actPagePreview", [&runs] { ++runs; });
     form->SetCommand("actPrint", [&runs] { runs += 10; });
     form->SetCommand("actPatternOptions", [&runs] { runs += 100; });
     form->UpdateActions();
-    EXPECT_TRUE(form->Action("actNewBusinessCard")->isEnabled());
+    EXPECT_TRUE(form->Action("actPagePreview")->isEnabled());
     EXPECT_TRUE(form->Action("actPrint")->isEnabled());
     // Pattern options stay for the user-defined size only.
     EXPECT_FALSE(form->Action("actPatternOptions")->isEnabled());
-    form->Action("actNewBusinessCard")->trigger();
+    form->Action("actPagePreview")->trigger();
     form->Action("actPrint")->trigger();
     EXPECT_EQ(runs, 11);
     // A failing command shows its error and the program goes on.
@@ -445,4 +449,63 @@ TEST_F(MainForm, AboutShowsTheVersion) {
     EXPECT_EQ(about.TitleLabel()->text(),
               "Paper Tessara " + LangString("rsVersion").toLower() + " " + TAboutForm::FileVersion());
     EXPECT_TRUE(TAboutForm::FileVersion().contains(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$")));
+}
+
+// Without a window manager nothing hides a popup whose owner went: the file-name completion of the
+// open dialog, kept for the next File > Open, must not stay over the design and take the next click.
+TEST_F(MainForm, FileOpenLeavesNoPopupOfItsDialogOnScreen) {
+    form->show();
+    const QString file = WriteDesign("design.tqp");
+    bool popupShown = false;
+    AnswerWindow<QFileDialog>([&](QFileDialog *dialog) {
+        auto *edit = dialog->findChild<QLineEdit *>("fileNameEdit");
+        ASSERT_TRUE(edit && edit->completer());
+        // The completion lists the folder's entries once the dialog's model has read it.
+        for (int i = 0; i < 200 && edit->completer()->completionCount() == 0; ++i) {
+            edit->completer()->setCompletionPrefix(QFileInfo(file).absolutePath() + "/des");
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        edit->completer()->complete();
+        popupShown = edit->completer()->popup()->isVisible();
+        dialog->selectFile(file);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    form->Action("actOpenFile")->trigger();
+    EXPECT_TRUE(popupShown) << "the test did not open the completion";
+    EXPECT_EQ(form->EditorWindows().size(), 1);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && w->windowType() == Qt::Popup) << w->metaObject()->className();
+}
+
+// Neither the first start nor a new design leaves part of a window outside what the user sees.
+TEST_F(MainForm, NewEditorWindowsFitInsideTheFrame) {
+    form->resize(700, 450);
+    form->show();
+    for (int i = 0; i < 6; ++i) form->OpenPatternFiles({WriteDesign(QString("design%1.tqp").arg(i))});
+    auto *area = form->findChild<QMdiArea *>();
+    ASSERT_TRUE(area);
+    for (QMdiSubWindow *w : area->subWindowList())
+        EXPECT_TRUE(area->viewport()->rect().contains(w->geometry())) << w->windowTitle().toStdString();
+}
+
+// A disabled command must look disabled: every toolbar button with a picture draws differently when
+// its command is off, whatever colours the picture has (white pages, grey printers included).
+TEST_F(MainForm, DisabledToolbarButtonsLookDisabled) {
+    form->show();
+    int compared = 0;
+    for (auto *bar : form->findChildren<QToolBar *>()) {
+        for (auto *button : bar->findChildren<QToolButton *>()) {
+            QAction *action = button->defaultAction();
+            if (!action || action->icon().isNull() || !button->isVisible()) continue;
+            const bool was = action->isEnabled();
+            action->setEnabled(true);
+            const QImage on = button->grab().toImage();
+            action->setEnabled(false);
+            const QImage off = button->grab().toImage();
+            action->setEnabled(was);
+            EXPECT_NE(on, off) << action->objectName().toStdString();
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 10);
 }

@@ -6,9 +6,30 @@
 #include "ui/MainForm.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
+
+// Answers the next window of type W that shows (a modal dialog the code under test is waiting
+// in): `answer` gets the window once it is visible.
+template <class W> void AnswerWindow(std::function<void(W *)> answer) {
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer = std::move(answer)] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *window = qobject_cast<W *>(w); window && window->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                answer(window);
+                return;
+            }
+        }
+    });
+    timer->start();
+}
 
 // A main window on the shipped data, with the designs and the user's patterns folder in a temporary
 // folder and message boxes answered by the test. The window is made but not shown.
@@ -63,6 +84,30 @@ public:
     static void Click(QWidget *w, QPoint pos, Qt::MouseButton button = Qt::LeftButton) {
         Mouse(w, QEvent::MouseButtonPress, pos, button, button);
         Mouse(w, QEvent::MouseButtonRelease, pos, button, Qt::NoButton);
+    }
+    // Drags a widget (a selection frame) from `from` to `to`, both in its coordinates at the time of
+    // the press: the positions stay where the mouse is on the parent, whatever the widget did meanwhile.
+    static void Drag(QWidget *w, QPoint from, QPoint to) {
+        Mouse(w, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+        Mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        const QPoint origin = w->pos();
+        Mouse(w, QEvent::MouseMove, to + origin - w->pos(), Qt::NoButton, Qt::LeftButton);
+        Mouse(w, QEvent::MouseButtonRelease, to + origin - w->pos(), Qt::LeftButton, Qt::NoButton);
+    }
+    // Types text into a widget key by key, as the keyboard would.
+    static void Type(QWidget *w, const QString &text) {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &press);
+            QKeyEvent release(QEvent::KeyRelease, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &release);
+        }
+    }
+    static void PressKey(QWidget *w, Qt::Key key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &release);
     }
 
 protected:
