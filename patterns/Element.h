@@ -179,6 +179,7 @@ public:
     void SetCenter(bool center);
     // Loads a picture file the user chose (empty: none). A missing file or one that does not decode
     // is reported in a box, and the element keeps its picture; returns whether the picture was taken.
+    // The name the design file gave is looked for again instead, and kept when it is still missing.
     bool LoadPicture(const QString &fileName);
     // Takes the picture a design file names: `stored` as the file gives it, `found` the file found
     // for it (empty when none was: the element keeps the name and shows the placeholder). Nothing

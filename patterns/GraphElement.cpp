@@ -49,6 +49,14 @@ bool TGraphElement::ShowPicture(const QString &path) {
 }
 
 bool TGraphElement::LoadPicture(const QString &fileName) {
+    if (!storedName_.isEmpty() && fileName == fileName_) {
+        // The name the design gave (a property window applies it again with any other change):
+        // looked for once more, as its file may be back, and not reported when it is not.
+        picturePath_ = FindDesignPicture(storedName_, pattern_->FileName());
+        const bool shown = ShowPicture(picturePath_);
+        RefreshControl();
+        return shown;
+    }
     const std::shared_ptr<const TPicture> previous = picture_;
     if (!ShowPicture(fileName)) {
         picture_ = previous;

@@ -4,6 +4,7 @@
 #include "platform/PictureLoader.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 
 namespace {
@@ -106,6 +107,26 @@ TEST_F(PictureLookup, TheDesignKeepsEveryNameAsItsFileGaveIt) {
     ASSERT_TRUE(p.Save());
     EXPECT_EQ(TIniFile(Path("elsewhere/card.tqp")).ReadString("PatternElement_P2", "FileName", ""),
               "$Graphics\\seal.png");
+}
+
+TEST_F(PictureLookup, TheSameNameAppliedAgainLooksForTheFileWithoutAReport) {
+    // A property window applies the element's file name with every other change.
+    TestSupport::WriteFile(Design(), "[Pattern options]\r\n[PatternElement_P]\r\nClassType=TGraphElement\r\n"
+                                     "FileName=C:\\Users\\anna\\photo.png\r\n");
+    TPattern p(Design());
+    p.Load();
+    auto *graph = static_cast<TGraphElement *>(p.FindElement("P"));
+    boxes.shown.clear();
+    EXPECT_TRUE(graph->LoadPicture(graph->FileName()));
+    EXPECT_TRUE(graph->PictureMissing());
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join("; ").toStdString();
+    // The file is back beside the design.
+    ASSERT_TRUE(QFile::copy(Path("designs/logo.png"), Path("designs/photo.png")));
+    EXPECT_TRUE(graph->LoadPicture(graph->FileName()));
+    EXPECT_FALSE(graph->PictureMissing());
+    EXPECT_EQ(graph->Picture(), PictureLoader::Load(Path("designs/photo.png")).picture);
+    EXPECT_FALSE(p.Changed());
+    EXPECT_EQ(graph->StoredFileName(), "C:\\Users\\anna\\photo.png");
 }
 
 }  // namespace
