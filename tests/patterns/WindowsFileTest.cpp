@@ -231,6 +231,7 @@ TEST_F(WindowsCodePage, ADesignIsReadInTheCodePageOfTheInterfaceLanguage) {
         {"Russian", 1049, 0, "CP1251", "Съешь же ещё этих мягких булок"},
         {"English", 1033, 0, "CP1252", "Œuvre naïve – café"},
         {"Russian under the English interface, as the options say", 1033, 1251, "CP1251", "Ёлка и ёжик"},
+        {"a choice that is no Windows code page", 1049, 65001, "CP1251", "Ёлка и ёжик"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
