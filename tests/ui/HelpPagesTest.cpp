@@ -83,10 +83,10 @@ TEST_F(HelpLinks, EveryLinkOfTheShippedPagesLeadsToAShippedFile) {
         for (const QString &target : Targets(html)) {
             // Only the help's own files: the help works without a network.
             EXPECT_FALSE(target.contains(':')) << page.toStdString() << " -> " << target.toStdString();
+            // An anchor of the page itself needs no file.
             const QString file = target.section('#', 0, 0);
-            if (!file.isEmpty())
-                EXPECT_TRUE(QFileInfo(help.filePath(file)).isFile())
-                    << page.toStdString() << " -> " << target.toStdString();
+            EXPECT_TRUE(file.isEmpty() || QFileInfo(help.filePath(file)).isFile())
+                << page.toStdString() << " -> " << target.toStdString();
         }
     }
 }
