@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -61,6 +62,10 @@ TTemplatesForm::TTemplatesForm(TPatternSizeType *sizeType, TPatternType *pattern
     left->addLayout(folder);
     lbTemplates = new QListWidget(this);
     lbTemplates->setObjectName(QStringLiteral("lbTemplates"));
+    // While "own" is chosen the list shows as a grey surface, plainly out of use.
+    QPalette palette = lbTemplates->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Base, palette.color(QPalette::Active, QPalette::Button));
+    lbTemplates->setPalette(palette);
     left->addWidget(lbTemplates, 1);
     top->addLayout(left, 2);
     // The preview keeps 10 pixels clear of the panel's edges.
