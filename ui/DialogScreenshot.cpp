@@ -1,7 +1,11 @@
 #include "ui/DialogScreenshot.h"
 
 #include "catalogue/SizeTypeCatalogue.h"
+#include "patterns/Element.h"
+#include "patterns/Pattern.h"
 #include "settings/AppPaths.h"
+#include "ui/ElementForms.h"
+#include "ui/ElementPropertiesForm.h"
 #include "ui/MainForm.h"
 #include "ui/NewFileForm.h"
 #include "ui/PatternOptionsFrame.h"
@@ -12,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -51,9 +56,51 @@ void ShowTemplates(TTemplatesForm &dialog, const QString &file) {
     GrabLater(&dialog, file);
 }
 
+// Both element windows over the active design: its largest text and its first picture each in its
+// window, on either side of the design; the picture is of the whole
+// screen, as the windows are windows of their own.
+void ShowElementWindows(TMainForm &form, const QString &file) {
+    TPattern *p = form.ActivePattern();
+    if (!p) return QApplication::exit(1);
+    TElement *text = nullptr, *picture = nullptr;
+    for (TElement *e : p->Elements()) {
+        // The most telling text: the largest.
+        if (auto *t = dynamic_cast<TTextElement *>(e);
+            t && (!text || t->FontSize() > static_cast<TTextElement *>(text)->FontSize()))
+            text = e;
+        if (!picture && dynamic_cast<TGraphElement *>(e)) picture = e;
+    }
+    if (!text || !picture) return QApplication::exit(1);
+    // The design fills the frame, as the user sees it when the windows open over it.
+    form.UpdateActions();
+    form.Action(QStringLiteral("actWindowTileVertical"))->trigger();
+    const QRect frame = form.frameGeometry();
+    for (TElement *e : {picture, text}) {
+        p->SelectElement(e);
+        ElementForms::ShowProperties(e, form.FontSizeEntries(), &form);
+        TElementPropertiesForm *window = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<TElementPropertiesForm *>(w); f && f->isVisible() && f->Element() == e)
+                window = f;
+        if (!window) return QApplication::exit(1);
+        // The picture's window at the right, the text's at the bottom left, the design between them.
+        const QSize size = window->frameGeometry().size();
+        window->move(e == picture ? QPoint(frame.right() - size.width() - 20, frame.top() + 180)
+                                  : QPoint(frame.left() + 30, frame.bottom() - size.height() - 60));
+    }
+    QTimer::singleShot(1000, &form, [file] {
+        QGuiApplication::primaryScreen()->grabWindow(0).save(file);
+        QApplication::exit(0);
+    });
+}
+
 }  // namespace
 
 bool GrabDialogScreenshot(TMainForm &form, const QString &dialog, const QString &file) {
+    if (dialog == QLatin1String("element-windows")) {
+        QTimer::singleShot(800, &form, [&form, file] { ShowElementWindows(form, file); });
+        return true;
+    }
     const bool templates = dialog == QLatin1String("templates");
     if (!templates && dialog != QLatin1String("new-pattern")) return false;
     QTimer::singleShot(500, &form, [&form, templates, file] {

@@ -9,5 +9,7 @@ class TMainForm;
 //   "new-pattern": the new-design dialog of the business cards, a card design chosen;
 //   "templates": its templates dialog after OK, the shipped business-card templates listed (or those
 //   of the folder in TESSARA_TEMPLATES_FOLDER) and the first one previewed.
+//   "element-windows": the text and the graphic element windows side by side over the active design,
+//   each on the first element of its kind (a picture of the whole screen).
 // False for a name that is none of these (nothing is scheduled).
 bool GrabDialogScreenshot(TMainForm &form, const QString &dialog, const QString &file);

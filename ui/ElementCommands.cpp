@@ -210,6 +210,25 @@ void TElementCommands::EnableFormat() {
     controls_.fontSizeList->setEnabled(t);
 }
 
+namespace {
+// Qt lists a family that more than one foundry supplies as "P052 [urw]"; the design names the family.
+QString FamilyOf(const QString &listed) {
+    const qsizetype bracket = listed.indexOf(QLatin1String(" ["));
+    return bracket > 0 && listed.endsWith(QLatin1Char(']')) ? listed.left(bracket) : listed;
+}
+}  // namespace
+
+void TElementCommands::ShowFontName(const QString &name) {
+    QComboBox *box = controls_.fontList;
+    int index = box->findText(name);
+    for (int i = 0; index < 0 && i < box->count(); ++i)
+        if (FamilyOf(box->itemText(i)).compare(name, Qt::CaseInsensitive) == 0) index = i;
+    box->setCurrentIndex(index);
+    // A font this computer lacks (a design from another one) still shows its name, greyed: the
+    // text prints in a substitute until the font is installed.
+    box->setPlaceholderText(index < 0 ? name : QString());
+}
+
 void TElementCommands::UpdateFormat() {
     EnableFormat();
     TTextElement *t = SelectedText();
@@ -224,9 +243,7 @@ void TElementCommands::UpdateFormat() {
         default: break;
         }
     }
-    controls_.fontList->setCurrentText(t->FontName());
-    if (controls_.fontList->currentText() != t->FontName())
-        controls_.fontList->setCurrentIndex(controls_.fontList->findText(t->FontName()));
+    ShowFontName(t->FontName());
     controls_.fontSizeList->setCurrentText(QString::number(t->FontSize()));
 }
 
@@ -261,7 +278,8 @@ void TElementCommands::ValueButton() {
     }
 }
 
-void TElementCommands::FontChosen(const QString &name) {
+void TElementCommands::FontChosen(const QString &listed) {
+    const QString name = FamilyOf(listed);
     if (TTextElement *t = SelectedText(); t && t->FontName() != name) t->SetFontName(name);
     Reload();
 }

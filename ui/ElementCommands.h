@@ -67,7 +67,8 @@ public:
     void Format(const char *command);
     void ValueChanged(const QString &value);
     void ValueButton();
-    void FontChosen(const QString &name);
+    void FontChosen(const QString &listed);
+    void ShowFontName(const QString &name);
     void SizeTyped(const QString &text);
     void ShowProperties();
 

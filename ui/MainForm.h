@@ -53,6 +53,8 @@ public:
 
     TPattern *ActivePattern() const;
     TElement *ActiveElement() const;
+    // The entries of the font size box, which the text element window offers too.
+    QStringList FontSizeEntries() const;
     TEditorForm *ActiveEditor() const;
     QList<TEditorForm *> EditorWindows() const;
     QMdiArea *MdiArea() const { return mdiArea_; }
@@ -119,7 +121,6 @@ private:
     // The element property windows, the text editor and the picture and colour dialogs behind the
     // element commands.
     void ConnectElementWindows();
-    QStringList FontSizeEntries() const;
     void MergeMenus();
     void FillWindowMenu();
     void TileWindows(Qt::Orientation orientation);

@@ -112,7 +112,42 @@ TEST_F(ElementCommands, TypedSizesAreWholeNumbersAndFontsComeFromTheList) {
     ASSERT_GT(fonts->count(), 0);  // the scalable fonts of the system
     const int index = fonts->count() - 1;
     emit fonts->activated(index);
-    EXPECT_EQ(text->FontName(), fonts->itemText(index));
+    EXPECT_EQ(text->FontName(), fonts->itemText(index).section(" [", 0, 0));
+}
+
+// The box shows the text's font by its family: a family Qt lists with its foundry ("P052 [urw]")
+// is that entry, and choosing the entry names the family only, as a design file does; a font this
+// computer lacks shows its name greyed instead of an empty box.
+TEST_F(ElementCommands, TheFontBoxShowsTheFamilyOfTheText) {
+    QComboBox *fonts = Child<QComboBox>("FontList");
+    ASSERT_GT(fonts->count(), 0);
+    const int plain = 0;
+    int withFoundry = -1;
+    for (int i = 0; i < fonts->count() && withFoundry < 0; ++i)
+        if (fonts->itemText(i).endsWith(']')) withFoundry = i;
+    struct Case {
+        QString font;
+        int index;
+        QString placeholder;
+    };
+    std::vector<Case> cases = {{fonts->itemText(plain), plain, ""},
+                               {fonts->itemText(plain).toUpper(), plain, ""},
+                               {"Font Of Another Computer", -1, "Font Of Another Computer"}};
+    if (withFoundry >= 0) {
+        const QString listed = fonts->itemText(withFoundry);
+        cases.push_back({listed.left(listed.indexOf(" [")), withFoundry, ""});
+    }
+    for (const Case &c : cases) {
+        text->SetFontName(c.font);
+        Select(text);
+        EXPECT_EQ(fonts->currentIndex(), c.index) << c.font.toStdString();
+        EXPECT_EQ(fonts->placeholderText(), c.placeholder) << c.font.toStdString();
+    }
+    if (withFoundry >= 0) {
+        const QString listed = fonts->itemText(withFoundry);
+        emit fonts->activated(withFoundry);
+        EXPECT_EQ(text->FontName(), listed.left(listed.indexOf(" [")));
+    }
 }
 
 TEST_F(ElementCommands, InsertingStepsAndDeleting) {
