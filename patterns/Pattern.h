@@ -61,6 +61,9 @@ public:
     bool SaveAs();
     // Replaces the content by a template's, keeping this pattern's name and the given product.
     void LoadTemplate(const QString &templateFile, TPatternType *patternType, TPatternSizeType *sizeType);
+    // The same for a design already open: it stays the file it was (its name, its code page and
+    // separator), and it is changed, so that closing asks before the template's content is lost.
+    void ChangeTemplate(const QString &templateFile, TPatternType *patternType, TPatternSizeType *sizeType);
     // The backup name: the file name with its last character replaced by "~".
     static QString BackupFileName(const QString &fileName);
     // How the design's file is written: as it was read (code page, decimal separator), or for a

@@ -312,3 +312,12 @@ void TPattern::LoadTemplate(const QString &templateFile, TPatternType *patternTy
     hasFile_ = false;
     changed_ = false;
 }
+
+void TPattern::ChangeTemplate(const QString &templateFile, TPatternType *patternType, TPatternSizeType *sizeType) {
+    const bool hadFile = hasFile_;
+    const std::optional<TIniFormat> format = fileFormat_;
+    LoadTemplate(templateFile, patternType, sizeType);
+    hasFile_ = hadFile;
+    fileFormat_ = format;
+    SetChanged(true);
+}

@@ -674,7 +674,9 @@ void TMainForm::UpdateActions() {
     set("actCloseApp", true);
     set("actOptions", opens("actOptions"));
     set("mImport", opens("mImport"));
-    set("actPatternOptions", p && p->IsUserSize() && opens("actPatternOptions"));
+    // Every design, not only one of the user's own size: its name and how it places its texts are
+    // there too.
+    set("actPatternOptions", p && opens("actPatternOptions"));
     set("actWindowCascade", documents);
     set("actWindowTileHorizontal", documents);
     set("actWindowTileVertical", documents);

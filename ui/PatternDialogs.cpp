@@ -1,8 +1,11 @@
 #include "ui/PatternDialogs.h"
 
+#include "patterns/Pattern.h"
+
 #include "ui/MainForm.h"
 #include "ui/NewFileForm.h"
 #include "ui/PatternForm.h"
+#include "ui/TemplatesForm.h"
 
 void ConnectPatternDialogs(TMainForm &main) {
     for (const auto &[name, filter] : TMainForm::NewPatternCommands()) {
@@ -11,6 +14,17 @@ void ConnectPatternDialogs(TMainForm &main) {
             main.RefreshMainWindow(true);
         });
     }
+    main.SetCommand(QStringLiteral("actChangeTemplate"), [&main] {
+        TPattern *p = main.ActivePattern();
+        if (!p) return;
+        TPatternRecord record;
+        p->FillRecord(record);
+        QString path;
+        // "Own" (an empty name) and Cancel leave the design as it is.
+        if (!TemplatesDialog(record.SizeType, record.PatternType, path, &main) || path.isEmpty()) return;
+        p->ChangeTemplate(path, record.PatternType, record.SizeType);
+        main.RefreshMainWindow(true);
+    });
     main.SetCommand(QStringLiteral("actPatternOptions"), [&main] {
         if (PatternOptionsDialog(main.ActivePattern(), &main)) main.RefreshMainWindow(true);
     });

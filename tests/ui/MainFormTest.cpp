@@ -247,8 +247,8 @@ TEST_F(MainForm, CommandsOfLaterWindowsAreEnabledOnceConnected) {
     form->UpdateActions();
     EXPECT_TRUE(form->Action("actPagePreview")->isEnabled());
     EXPECT_TRUE(form->Action("actPrint")->isEnabled());
-    // Pattern options stay for the user-defined size only.
-    EXPECT_FALSE(form->Action("actPatternOptions")->isEnabled());
+    // Every design has its options (its name, how it places its texts), not only the user-defined size.
+    EXPECT_TRUE(form->Action("actPatternOptions")->isEnabled());
     form->Action("actPagePreview")->trigger();
     form->Action("actPrint")->trigger();
     EXPECT_EQ(runs, 11);

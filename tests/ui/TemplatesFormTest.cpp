@@ -235,3 +235,47 @@ TEST_F(Templates, AnUnreadableTemplateIsReportedWithoutAPreview) {
 }
 
 }  // namespace
+
+// Change template on a saved design: the template's elements replace the design's, which stays the
+// same file on its own product and is changed (closing asks); "own" and Cancel leave it untouched.
+TEST_F(Templates, ChangeTemplateReplacesTheContentOfTheOpenDesign) {
+    const QString folder = WriteFolderOfThree();
+    const QString design = WriteTemplate("mine/card.tqp", "ptBusinessCards", "ptCardGoldCorner", 1);
+    form->show();
+    form->OpenPatternFiles({design});
+    TPattern *p = form->ActivePattern();
+    ASSERT_TRUE(p && p->HasFile());
+    struct Case {
+        const char *name;
+        std::function<void(TTemplatesForm *)> act;
+        size_t elements;
+        bool changed;
+    } cases[] = {
+        {"own", [](TTemplatesForm *d) { d->bOK->click(); }, 1, false},
+        {"Cancel",
+         [&](TTemplatesForm *d) {
+             d->SetTemplatesFolder(folder);
+             d->lbTemplates->setCurrentRow(0);
+             d->bCancel->click();
+         },
+         1, false},
+        {"the two-text template",
+         [&](TTemplatesForm *d) {
+             d->SetTemplatesFolder(folder);
+             d->lbTemplates->setCurrentRow(0);  // "classic", by name
+             d->bOK->click();
+         },
+         2, true},
+    };
+    for (const Case &c : cases) {
+        AnswerWindow<TTemplatesForm>(c.act);
+        form->UpdateActions();
+        ASSERT_TRUE(form->Action("actChangeTemplate")->isEnabled());
+        form->Action("actChangeTemplate")->trigger();
+        EXPECT_EQ(p->Elements().size(), c.elements) << c.name;
+        EXPECT_EQ(p->Changed(), c.changed) << c.name;
+        EXPECT_EQ(p->FileName(), design) << c.name;
+        EXPECT_TRUE(p->HasFile()) << c.name;
+        EXPECT_EQ(p->PatternType()->Name, "ptCardGoldCorner") << c.name;
+    }
+}
