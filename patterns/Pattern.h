@@ -132,8 +132,18 @@ public:
     TDataTable &CurrentDataSet();
     const QString &ExtDataFile() const { return extDataFile_; }
     const QString &ExtDataTable() const { return extDataTable_; }
+    // Opens a data file; another file than the current one is read in the code page it names.
     void SetExtDataFile(const QString &fileName);
+    // Opens a data file, a dBase, Paradox or CSV table in the given code page (0: the one the file
+    // names, or its format's default); an Access database keeps its own.
+    void SetExtDataFile(const QString &fileName, int codePage);
     void SetExtDataTable(const QString &tableName);
+    // The code page the external table is read in, as a number (866, 1250, 65001 for UTF-8); 0 when
+    // it is what the file says.
+    int ExtDataCodePage() const { return extDataCodePage_; }
+    // Reads the external table again in another code page, on the record it stood on; the texts
+    // follow at once.
+    void SetExtDataCodePage(int codePage);
     void AddRecordField(const QString &name);
     void RenameRecordField(const QString &oldName, const QString &newName);
     void DeleteRecordField(const QString &name);
@@ -233,6 +243,7 @@ private:
     QString extDataFile_;
     QString extDataPath_;  // the file extDataFile_ named when it was opened
     QString extDataTable_;
+    int extDataCodePage_ = 0;
     bool savingAs_ = false;
     // The form the file was read or last written in; none for a new design.
     std::optional<TIniFormat> fileFormat_;

@@ -179,48 +179,75 @@ void TPattern::CloseExternalData() {
 }
 
 void TPattern::SetExtDataFile(const QString &fileName) {
+    SetExtDataFile(fileName, fileName == extDataFile_ ? extDataCodePage_ : 0);
+}
+
+void TPattern::SetExtDataFile(const QString &fileName, int codePage) {
     const QString path = ResolveDesignPath(fileName, fileName_);
     if (!fileName.isEmpty() && !QFileInfo(path).isFile()) {
         // Nothing of the previous file stays half-open: the pattern has no external data now.
         CloseExternalData();
         extDataFile_.clear();
         extDataTable_.clear();
+        extDataCodePage_ = 0;
         MessageDlg(LangString(QStringLiteral("rsFileNotExists")).arg(path), TMsgDlgType::mtError, mbOK);
         return;
     }
-    if (fileName == extDataFile_) return;
+    const bool database = DataFiles::KindOf(path) == DataFiles::Kind::Access;
+    DataFiles::OpenOptions options;
+    // An Access database keeps its text as Unicode, or says its code page itself; a number the
+    // converter does not know (a damaged or hand-made design) reads what the file says.
+    if (!fileName.isEmpty() && !database) options.codePage = DataFiles::CodePageName(codePage);
+    if (options.codePage.isEmpty()) codePage = 0;
+    if (fileName == extDataFile_ && codePage == extDataCodePage_) return;
     if (fileName.isEmpty() || HasExternalData()) CloseExternalData();
     if (fileName.isEmpty()) {
         // Leaving the external data is a change of the design like choosing it.
         extDataFile_.clear();
+        extDataCodePage_ = 0;
         changed_ = true;
         return;
     }
     try {
-        if (DataFiles::KindOf(path) == DataFiles::Kind::Access) {
-            std::unique_ptr<TDataConnection> database = DataFiles::OpenDatabase(path);
-            const QStringList tables = database->TableNames();
+        if (database) {
+            std::unique_ptr<TDataConnection> connection = DataFiles::OpenDatabase(path);
+            const QStringList tables = connection->TableNames();
             if (tables.isEmpty()) {
                 extDataFile_.clear();
+                extDataCodePage_ = 0;
                 MessageDlg(LangString(QStringLiteral("rsDBnotIncludeAnyTables")), TMsgDlgType::mtInformation, mbOK);
                 return;
             }
-            externalDatabase_ = std::move(database);
+            externalDatabase_ = std::move(connection);
             extDataFile_ = fileName;
             SetExtDataTable(tables.first());
         } else {
-            externalTable_ = DataFiles::OpenTableFile(path);
+            externalTable_ = DataFiles::OpenTableFile(path, options);
             externalTable_->SetOnRecordChanged([this, table = externalTable_.get()] { OnRecordChanged(table); });
         }
     } catch (...) {
         CloseExternalData();
         extDataFile_.clear();
         extDataTable_.clear();
+        extDataCodePage_ = 0;
         throw;
     }
     extDataFile_ = fileName;
     extDataPath_ = path;
+    extDataCodePage_ = codePage;
     changed_ = true;
+}
+
+void TPattern::SetExtDataCodePage(int codePage) {
+    if (!HasExternalData() || externalDatabase_) return;
+    const int recNo = externalTable_ ? externalTable_->RecNo() : 0;
+    // A copy: the name is cleared when the file cannot be read any more.
+    const QString file = extDataFile_;
+    SetExtDataFile(file, codePage);
+    if (!externalTable_) return;
+    externalTable_->SetRecNo(recNo);
+    // The texts were taken in the old code page; moving to the same record tells nobody.
+    if (DataEventsEnabled) RefreshElementTexts();
 }
 
 QString TPattern::StoredExtDataFile() const {
@@ -247,7 +274,8 @@ void TPattern::SetExtDataTable(const QString &tableName) {
 // --- the file's data part --------------------------------------------------------------------
 
 void TPattern::ReadExternalData(const TIniFile &file) {
-    SetExtDataFile(file.ReadString(PatternKeys::Options, PatternKeys::ExtDataFile, QString()));
+    SetExtDataFile(file.ReadString(PatternKeys::Options, PatternKeys::ExtDataFile, QString()),
+                   file.ReadInteger(PatternKeys::Options, PatternKeys::ExtDataCodePage, 0));
     if (HasExternalData()) {
         SetExtDataTable(file.ReadString(PatternKeys::Options, PatternKeys::ExtDataTable, QString()));
         dataMode_ = dmDatabase;

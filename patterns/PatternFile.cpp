@@ -199,6 +199,8 @@ bool TPattern::Save() {
     if (patternType_) file.WriteString(PatternKeys::Options, PatternKeys::PatternType, patternType_->Name);
     file.WriteString(PatternKeys::Options, PatternKeys::ExtDataFile, StoredExtDataFile());
     file.WriteString(PatternKeys::Options, PatternKeys::ExtDataTable, extDataTable_);
+    // Only a chosen code page: a Windows design saved here keeps exactly its own keys.
+    if (extDataCodePage_ != 0) file.WriteInteger(PatternKeys::Options, PatternKeys::ExtDataCodePage, extDataCodePage_);
     file.WriteInteger(PatternKeys::Options, PatternKeys::UserColumns, UserColumns);
     file.WriteInteger(PatternKeys::Options, PatternKeys::UserRows, UserRows);
     file.WriteFloat(PatternKeys::Options, PatternKeys::UserSpaceX, UserSpaceX);

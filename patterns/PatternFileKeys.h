@@ -25,6 +25,9 @@ inline const QString UserTop = QStringLiteral("UserTop");
 // (every file of the Windows version) centred and bottom texts print as one line at the top.
 inline const QString TextPlacement = QStringLiteral("TextPlacement");
 inline const QString TextPlacementByLayout = QStringLiteral("Layout");
+// Ours: the code page the external dBase, Paradox or CSV table is read in (866, 1250, 65001 for
+// UTF-8), for tables whose header names none or a wrong one. Without it, what the file says.
+inline const QString ExtDataCodePage = QStringLiteral("ExtDataCodePage");
 
 // [PatternElement_<name>], one section per element, back-most first.
 inline const QString ElementPrefix = QStringLiteral("PatternElement_");

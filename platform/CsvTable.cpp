@@ -54,6 +54,9 @@ public:
         return index >= 0 && index < FieldCount() ? names_[index] : QString();
     }
     QString Value(int field) const override;
+    TTextEncoding TextEncoding() const override {
+        return {decoder_ ? decoder_->CodePage() : QByteArrayLiteral("UTF-8"), encodingSource_};
+    }
 
 private:
     static void OnField(void *data, size_t size, void *self);
@@ -66,9 +69,10 @@ private:
     QStringList names_;
     bool inHeader_ = true;
     std::optional<TTextDecoder> decoder_;  // none: UTF-8
-    std::vector<char> bytes_;              // the values of every row, one after another
-    std::vector<quint32> fieldEnds_;       // where each value ends in bytes_
-    std::vector<quint32> rowStarts_;       // each row's first value in fieldEnds_, and the end of the last row
+    TTextEncoding::Source encodingSource_ = TTextEncoding::Source::Assumed;
+    std::vector<char> bytes_;         // the values of every row, one after another
+    std::vector<quint32> fieldEnds_;  // where each value ends in bytes_
+    std::vector<quint32> rowStarts_;  // each row's first value in fieldEnds_, and the end of the last row
 };
 
 TCsvTable::TCsvTable(const QString &fileName, const QByteArray &codePage) : fileName_(fileName) {
@@ -84,10 +88,13 @@ TCsvTable::TCsvTable(const QString &fileName, const QByteArray &codePage) : file
     if (data.endsWith('\x1A')) data.chop(1);  // the end-of-file mark of DOS editors
     if (std::any_of(data.cbegin(), data.cend(), IsControl))
         throw FileError(fileName, QStringLiteral("this is not a text file"));
-    if (!codePage.isEmpty())
-        decoder_.emplace(codePage);
-    else if (!TextCodec::IsValidUtf8(data))
+    if (!codePage.isEmpty()) {
+        encodingSource_ = TTextEncoding::Source::Chosen;
+        // UTF-8 is what the values are read as without a decoder, and faster.
+        if (codePage.toUpper() != "UTF-8") decoder_.emplace(codePage);
+    } else if (!TextCodec::IsValidUtf8(data)) {
         decoder_.emplace("CP1250");
+    }
 
     csv_parser parser;
     // Strict: a misplaced quote or a quoted value that never ends (a truncated file) is an error

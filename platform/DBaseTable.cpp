@@ -213,6 +213,7 @@ public:
     }
     QString Value(int field) const override;
     QByteArray Bytes(int field) const override;
+    TTextEncoding TextEncoding() const override { return {decoder_.CodePage(), encodingSource_}; }
 
 private:
     struct TCloser {
@@ -238,6 +239,7 @@ private:
     bool hasDeleted_ = false;
     std::vector<int> rows_;
     TTextDecoder decoder_;
+    TTextEncoding::Source encodingSource_ = TTextEncoding::Source::Assumed;
     QString memoName_;
     mutable QFile memo_;
     qint64 memoSize_ = 0;
@@ -269,11 +271,14 @@ TDBaseTable::TDBaseTable(const QString &fileName, const QByteArray &codePage)
         throw Damaged(QStringLiteral("the dBase header is damaged%1")
                           .arg(libraryError.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(libraryError)));
 
-    if (!codePage.isEmpty())
+    if (!codePage.isEmpty()) {
         decoder_ = TTextDecoder(codePage);
-    else if (const QByteArray name = CodePageName(CodePageOfLanguageDriver(static_cast<unsigned char>(header[29])));
-             !name.isEmpty())
+        encodingSource_ = TTextEncoding::Source::Chosen;
+    } else if (const QByteArray name = CodePageName(CodePageOfLanguageDriver(static_cast<unsigned char>(header[29])));
+               !name.isEmpty()) {
         decoder_ = TTextDecoder(name);
+        encodingSource_ = TTextEncoding::Source::File;
+    }
 
     if (dbf_->nRecords < 0) throw Damaged(QStringLiteral("the record count in the header is damaged"));
     if (dbf_->nFields <= 0) throw Damaged(QStringLiteral("the table has no columns"));

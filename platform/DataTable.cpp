@@ -108,6 +108,9 @@ QByteArray CodePageName(int number) {
     case 10000: name = "MACINTOSH"; break;
     case 10007: name = "MAC-CYRILLIC"; break;
     case 10029: name = "MAC-CENTRALEUROPE"; break;
+    case 20866: name = "KOI8-R"; break;
+    case 28592: name = "ISO-8859-2"; break;
+    case 65001: name = "UTF-8"; break;
     default: name = "CP" + QByteArray::number(number); break;
     }
     return number > 0 && IsKnownCodePage(name) ? name : QByteArray();

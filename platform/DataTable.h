@@ -19,6 +19,20 @@ public:
     using EInputError::EInputError;
 };
 
+// How a table's text is decoded: the code page (an iconv name such as "CP866", or "UTF-8"), and
+// where it came from. Files of the Windows world often name no code page, or a wrong one; a user who
+// sees garbled names has to know whether the one in use is the file's word or an assumption.
+struct TTextEncoding {
+    enum class Source {
+        None,     // the table holds Unicode (Access, the pattern's own records)
+        File,     // named in the file's header
+        Assumed,  // the format's default, or a guess from the bytes
+        Chosen,   // given by the caller
+    };
+    QByteArray codePage;
+    Source source = Source::None;
+};
+
 // A table of records with a current record: the one interface behind a pattern's own records, the
 // external dBase, Paradox, Access and CSV tables, the data source dialog and the import.
 //
@@ -58,6 +72,9 @@ public:
     QString Value(const QString &fieldName) const;
     // The raw bytes of binary columns (pictures, OLE objects); text columns give their UTF-8 bytes.
     virtual QByteArray Bytes(int field) const { return Value(field).toUtf8(); }
+
+    // The code page the table's text is decoded with.
+    virtual TTextEncoding TextEncoding() const { return {}; }
 
     // Called after the current record changed (any move, and after edits for editable tables).
     using ChangeHandler = std::function<void()>;
@@ -139,8 +156,8 @@ std::unique_ptr<TDataConnection> OpenDatabase(const QString &fileName);
 // An EDataError whose message names the file.
 EDataError FileError(const QString &fileName, const QString &what);
 
-// The iconv name of a Windows/DOS code page number (852 -> "CP852"), or empty when the system's
-// converter does not know it.
+// The iconv name of a Windows/DOS code page number (852 -> "CP852", 65001 -> "UTF-8"), or empty when
+// the system's converter does not know it.
 QByteArray CodePageName(int number);
 bool IsKnownCodePage(const QByteArray &codePage);
 
@@ -187,6 +204,7 @@ public:
     explicit TTextDecoder(QByteArray codePage);
     QString Decode(const char *data, qsizetype size) const;
     QString Decode(const QByteArray &bytes) const { return Decode(bytes.constData(), bytes.size()); }
+    const QByteArray &CodePage() const { return codePage_; }
 
 private:
     QByteArray codePage_;

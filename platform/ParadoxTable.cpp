@@ -152,6 +152,7 @@ public:
     }
     QString Value(int field) const override;
     QByteArray Bytes(int field) const override;
+    TTextEncoding TextEncoding() const override { return {decoder_.CodePage(), encodingSource_}; }
 
 private:
     void ReadHeader(const QByteArray &codePage);
@@ -172,6 +173,7 @@ private:
     std::vector<TField> fields_;
     std::vector<TBlock> blocks_;
     TTextDecoder decoder_{"CP437"};
+    TTextEncoding::Source encodingSource_ = TTextEncoding::Source::Assumed;
     QString memoName_;
     mutable QFile memo_;
     qint64 memoSize_ = 0;
@@ -227,9 +229,13 @@ void TParadoxTable::ReadHeader(const QByteArray &codePage) {
     if (headerSize_ < fieldInfoAt || headerSize_ > fileSize_)
         throw Damaged(QStringLiteral("the header is damaged or the file is truncated"));
 
-    QByteArray codePageName = codePage;
-    if (codePageName.isEmpty() && version4) codePageName = CodePageName(word(h + 0x6A));
-    if (!codePageName.isEmpty()) decoder_ = TTextDecoder(codePageName);
+    if (!codePage.isEmpty()) {
+        decoder_ = TTextDecoder(codePage);
+        encodingSource_ = TTextEncoding::Source::Chosen;
+    } else if (const QByteArray named = version4 ? CodePageName(word(h + 0x6A)) : QByteArray(); !named.isEmpty()) {
+        decoder_ = TTextDecoder(named);
+        encodingSource_ = TTextEncoding::Source::File;
+    }
 
     if (!file_.seek(0)) throw Damaged(QStringLiteral("the header cannot be read"));
     const QByteArray header = file_.read(headerSize_);

@@ -1,4 +1,6 @@
 #include "PatternFixture.h"
+#include "patterns/PatternFileKeys.h"
+#include "platform/IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,6 +155,76 @@ TEST_F(ExternalDataRules, TwoPatternsHoldTheirOwnDatabases) {
     a.reset();
     b->GoToRecord(3);
     EXPECT_EQ(b->CurrentDataSet().Value("Unicode"), QString::fromUtf8("Мир"));
+}
+
+// A dBase table whose header names no code page, read again in the one the user chose: the texts
+// show it at once on the same record, the design keeps the choice, and another file starts over.
+TEST_F(ExternalDataRules, ChosenCodePageReadsTheTableAgainAndIsKept) {
+    const QString russian = TestFile("dbase/cbrf_122019N1.dbf");
+    auto p = NewPattern();
+    TTextElement *bank = AddText(*p);
+    bank->SetDataColumn("NAME_B");
+    p->SetDataMode(dmDatabase);
+    p->SetExtDataFile(russian);
+    p->GoToRecord(2);
+    EXPECT_NE(bank->Text(), QString::fromUtf8("Банк ВТБ (ПАО)"));
+    p->SetChanged(false);
+    p->SetExtDataCodePage(866);
+    EXPECT_EQ(p->ExtDataCodePage(), 866);
+    EXPECT_TRUE(p->Changed());
+    EXPECT_EQ(p->CurrentDataSet().RecNo(), 2);
+    EXPECT_EQ(bank->Text(), QString::fromUtf8("Банк ВТБ (ПАО)"));
+    EXPECT_EQ(p->ExternalTable()->TextEncoding().codePage, "CP866");
+    // Giving the same file again keeps the choice.
+    p->SetExtDataFile(russian);
+    EXPECT_EQ(p->ExtDataCodePage(), 866);
+    ASSERT_TRUE(p->Save());
+    EXPECT_EQ(TIniFile(p->FileName()).ReadString(PatternKeys::Options, PatternKeys::ExtDataCodePage, ""), "866");
+
+    TPattern back(p->FileName());
+    back.Load();
+    EXPECT_EQ(back.ExtDataCodePage(), 866);
+    back.GoToRecord(1);
+    EXPECT_EQ(static_cast<TTextElement *>(back.Elements().front())->Text(), QString::fromUtf8("АО ЮниКредит Банк"));
+
+    // An Access database has no code page to choose; another file is read as it says.
+    back.SetExtDataFile(TestFile("access/testV1997.mdb"));
+    EXPECT_EQ(back.ExtDataCodePage(), 0);
+    back.SetExtDataCodePage(1251);
+    EXPECT_EQ(back.ExtDataCodePage(), 0);
+    back.SetExtDataFile(russian);
+    EXPECT_EQ(back.ExtDataCodePage(), 0);
+    EXPECT_EQ(back.ExternalTable()->TextEncoding().source, TTextEncoding::Source::Assumed);
+}
+
+// What the design file says about the code page, and what it says back.
+TEST_F(ExternalDataRules, TheCodePageKeyIsWrittenOnlyForAChoice) {
+    struct Case {
+        const char *name;
+        const char *stored;  // null: no key in the file
+        int read;
+        const char *written;  // null: no key written
+    } cases[] = {
+        {"a choice", "1251", 1251, "1251"},    {"UTF-8", "65001", 65001, "65001"},
+        {"none", nullptr, 0, nullptr},         {"a number no converter knows", "12345", 0, nullptr},
+        {"no number", "cyrillic", 0, nullptr},
+    };
+    for (const Case &c : cases) {
+        QString text = "[Pattern options]\r\nWidth=50\r\nHeight=30\r\nExtDataFile=" + TestFile("dbase/dbase_8b.dbf") +
+                       "\r\n";
+        if (c.stored) text += QStringLiteral("ExtDataCodePage=%1\r\n").arg(QLatin1String(c.stored));
+        TestSupport::WriteFile(Path("coded.tqp"), text.toUtf8());
+        TPattern p(Path("coded.tqp"));
+        p.Load();
+        EXPECT_EQ(p.ExtDataCodePage(), c.read) << c.name;
+        ASSERT_TRUE(p.Save()) << c.name;
+        const TIniFile saved = TIniFile(Path("coded.tqp"));
+        EXPECT_EQ(saved.ValueExists(PatternKeys::Options, PatternKeys::ExtDataCodePage), c.written != nullptr)
+            << c.name;
+        if (c.written) {
+            EXPECT_EQ(saved.ReadString(PatternKeys::Options, PatternKeys::ExtDataCodePage, ""), c.written) << c.name;
+        }
+    }
 }
 
 }  // namespace
