@@ -33,6 +33,7 @@ endforeach()
 
 if(faults)
   list(JOIN faults "\n  " text)
-  message(FATAL_ERROR "Layer order platform -> settings -> catalogue -> patterns -> printing -> ui -> app broken:\n  ${text}")
+  list(JOIN LAYERS " -> " order)
+  message(FATAL_ERROR "Layer order ${order} broken:\n  ${text}")
 endif()
 file(WRITE ${STAMP} "ok\n")

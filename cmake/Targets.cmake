@@ -1,13 +1,13 @@
 # The layers are static libraries, one per folder, each linking only the one below it:
 #
-#   platform -> settings -> catalogue -> patterns -> printing -> ui -> app
+#   platform -> settings -> catalogue -> patterns -> printing -> import -> ui -> app
 #
 # Inside the folders below ui/, a file whose name ends in Form, Dialog, Frame or Window is window
 # code and goes to tessara_ui, so the document, rendering and print code never links or includes
 # QtWidgets. The libraries stop a lower layer from linking a higher one; cmake/CheckLayers.cmake
 # reads every #include against the same order, since a header alone would compile anywhere.
 
-set(TESSARA_LAYERS platform settings catalogue patterns printing ui app)
+set(TESSARA_LAYERS platform settings catalogue patterns printing import ui app)
 set(TESSARA_WINDOW_FILE_REGEX "(Form|Dialog|Frame|Window)\\.(cpp|h)$")
 
 set(TESSARA_UI_SOURCES)

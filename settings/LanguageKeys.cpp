@@ -209,6 +209,16 @@ const QStringList &SystemLanguageKeys() {
         QStringLiteral("rsPicturePreview"),
         QStringLiteral("rsLookIn"),
         QStringLiteral("rsFilesOfType"),
+        // The options dialog: how new designs are saved, and in which code page for the Windows version.
+        QStringLiteral("rsNewDesignFiles"),
+        QStringLiteral("rsUtf8DesignFiles"),
+        QStringLiteral("rsWindowsDesignFiles"),
+        QStringLiteral("rsDesignCodePage"),
+        QStringLiteral("rsCodePageOfLanguage"),
+        // The import: a design refused (%1 the design; %2 its category, or its picture's file name).
+        QStringLiteral("rsImportNoProduct"),
+        QStringLiteral("rsImportUnsafeName"),
+        QStringLiteral("rsImportUnsafePicture"),
         // Product keys of the catalogue, used as filters and captions.
         QStringLiteral("ptA4"),
         QStringLiteral("ptBusinessCards"),

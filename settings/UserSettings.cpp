@@ -56,9 +56,14 @@ QString GetPatternsFolder() {
 
 void SetPatternsFolder(const QString &path) { SettingsStore::WriteString(kOptions, kPatternsDir, path); }
 
+int32_t ChosenDesignCodePage() {
+    const int32_t codePage = SettingsStore::ReadInteger(kOptions, kDesignCodePage, 0);
+    return IsWindowsCodePage(codePage) ? codePage : 0;
+}
+
 QByteArray DesignCodePage() {
-    int32_t codePage = SettingsStore::ReadInteger(kOptions, kDesignCodePage, 0);
-    if (!IsWindowsCodePage(codePage)) {
+    int32_t codePage = ChosenDesignCodePage();
+    if (codePage == 0) {
         const TLanguageInfo *language = FindLanguage(CurrentLanguageId());
         codePage = language ? language->CodePage : 1250;
     }

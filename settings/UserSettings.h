@@ -24,6 +24,8 @@ void SetPatternsFolder(const QString &path);
 // the stored choice (value "DesignCodePage", a code page number such as 1251) when it is a
 // Windows code page, else the one of the interface language (Windows-1250 before one is loaded).
 QByteArray DesignCodePage();
+// The stored choice itself: a Windows code page number, or 0 when the language's is followed.
+int32_t ChosenDesignCodePage();
 // 0 follows the interface language again.
 void SetDesignCodePage(int32_t codePage);
 

@@ -18,6 +18,7 @@
 #include "ui/ElementForms.h"
 #include "ui/PatternDialogs.h"
 #include "ui/ProductToolbar.h"
+#include "ui/ToolDialogs.h"
 #include "ui/ToolForms.h"
 
 #include <QAbstractEventDispatcher>
@@ -190,6 +191,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent) {
     productToolbar_ = new TProductToolbar(*this, patternTypeList_, patternList_);
     ConnectElementWindows();
     ConnectPatternDialogs(*this);
+    ConnectToolDialogs(*this);
 
     // The commands' states are worked out whenever the program has nothing else to do.
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())

@@ -147,6 +147,9 @@ TEST_P(LanguageFile, FormatStringsCarryExactlyTheirPlaceholders) {
         {"rsPrintWithoutPictures", {"%1"}},               // the list of pictures
         {"rsSavedAsUtf8", {"%1", "%2", "%3"}},            // the design, the code page, the characters
         {"fsPictureFiles", {"%1"}},                       // a picture format's name
+        {"rsImportNoProduct", {"%1", "%2"}},              // the design, its category
+        {"rsImportUnsafeName", {"%1"}},                   // the design
+        {"rsImportUnsafePicture", {"%1", "%2"}},          // the design, its picture's file name
     };
     static const QRegularExpression placeholder(QStringLiteral("%\\d+|%[sdfgxnu]"));
     const QStringList keys = ini.KeyNames("ConstStrings");
