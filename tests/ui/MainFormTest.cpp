@@ -238,6 +238,10 @@ TEST_F(MainForm, CommandsOfLaterWindowsAreEnabledOnceConnected) {
     EXPECT_FALSE(form->Action("actPagePreview")->isEnabled());
     EXPECT_FALSE(form->Action("actMultiPrint")->isEnabled());
     EXPECT_TRUE(form->Action("actMultiPrint")->isVisible());
+    // A command whose window is taken away again is disabled, and still shown.
+    EXPECT_TRUE(form->Action("mImport")->isEnabled());
+    form->SetCommand("mImport", {});
+    form->UpdateActions();
     EXPECT_FALSE(form->Action("mImport")->isEnabled());
     EXPECT_TRUE(form->Action("mImport")->isVisible());
     int runs = 0;
