@@ -219,6 +219,16 @@ const QStringList &SystemLanguageKeys() {
         QStringLiteral("rsImportNoProduct"),
         QStringLiteral("rsImportUnsafeName"),
         QStringLiteral("rsImportUnsafePicture"),
+        // The data source dialog: CSV among the file types, the code page a table is read in (the
+        // format strings take its name as %1), the columns tab and the binding grid's titles.
+        QStringLiteral("rsCsvTable"),
+        QStringLiteral("rsCodePage"),
+        QStringLiteral("rsCodePageOfFile"),
+        QStringLiteral("fsCodePageNamed"),
+        QStringLiteral("fsCodePageAssumed"),
+        QStringLiteral("rsColumns"),
+        QStringLiteral("rsTextElement"),
+        QStringLiteral("rsDataColumn"),
         // Product keys of the catalogue, used as filters and captions.
         QStringLiteral("ptA4"),
         QStringLiteral("ptBusinessCards"),

@@ -13,6 +13,7 @@
 #include "settings/UserSettings.h"
 #include "ui/AboutForm.h"
 #include "ui/ColorGlyphs.h"
+#include "ui/DataSourceCommands.h"
 #include "ui/EditorForm.h"
 #include "ui/ElementCommands.h"
 #include "ui/ElementForms.h"
@@ -191,6 +192,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent) {
     productToolbar_ = new TProductToolbar(*this, patternTypeList_, patternList_);
     ConnectElementWindows();
     ConnectPatternDialogs(*this);
+    ConnectDataSourceDialog(*this);
     ConnectToolDialogs(*this);
 
     // The commands' states are worked out whenever the program has nothing else to do.

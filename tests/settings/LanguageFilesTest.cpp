@@ -150,6 +150,8 @@ TEST_P(LanguageFile, FormatStringsCarryExactlyTheirPlaceholders) {
         {"rsImportNoProduct", {"%1", "%2"}},              // the design, its category
         {"rsImportUnsafeName", {"%1"}},                   // the design
         {"rsImportUnsafePicture", {"%1", "%2"}},          // the design, its picture's file name
+        {"fsCodePageNamed", {"%1"}},                      // the code page's name
+        {"fsCodePageAssumed", {"%1"}},                    // the code page's name
     };
     static const QRegularExpression placeholder(QStringLiteral("%\\d+|%[sdfgxnu]"));
     const QStringList keys = ini.KeyNames("ConstStrings");
