@@ -16,6 +16,8 @@ const QStringList &SystemLanguageKeys() {
         QStringLiteral("rsCancel"),
         QStringLiteral("rsCascade"),
         QStringLiteral("rsCentered"),
+        QStringLiteral("rsCenterOnDesignH"),
+        QStringLiteral("rsCenterOnDesignV"),
         QStringLiteral("rsChangeTemplate"),
         QStringLiteral("rsClose"),
         QStringLiteral("rsCloseAllFiles"),

@@ -167,7 +167,8 @@ void TEditorForm::BuildMenus() {
     mEdit = new QMenu(this);
     mEdit->setObjectName(QStringLiteral("mEdit"));
     add(mEdit, {"actEditDelete", "", "actBringToFront", "actSendToBack", "", "actCenterInsertText",
-                "actCenterInsertGraph", "", "actChangeTemplate", "actPatternOptions", "", "actElementProperties"});
+                "actCenterInsertGraph", "", "actCenterOnDesignH", "actCenterOnDesignV", "", "actChangeTemplate",
+                "actPatternOptions", "", "actElementProperties"});
     mData = new QMenu(this);
     mData->setObjectName(QStringLiteral("mData"));
     add(mData, {"actDataModeSingle", "actDataModeMultiple", "actDataModeDb", "", "actFirstData", "actPriorData",

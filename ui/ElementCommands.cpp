@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 struct TFormatCommand {
@@ -80,6 +82,28 @@ void TElementCommands::Connect() {
     main_.SetCommand(QStringLiteral("actPriorElement"), [this] {
         if (TPattern *p = Pattern(); p && EditorHasFocus()) p->SelectPrior();
     });
+    struct TNudge {
+        const char *name;
+        float dx, dy;
+        bool resize;
+    };
+    static constexpr TNudge kNudges[] = {
+        {"actNudgeLeft", -1, 0, false},
+        {"actNudgeRight", 1, 0, false},
+        {"actNudgeUp", 0, -1, false},
+        {"actNudgeDown", 0, 1, false},
+        {"actNudgeLeftFine", -0.1F, 0, false},
+        {"actNudgeRightFine", 0.1F, 0, false},
+        {"actNudgeUpFine", 0, -0.1F, false},
+        {"actNudgeDownFine", 0, 0.1F, false},
+        {"actNarrow", -1, 0, true},
+        {"actWiden", 1, 0, true},
+        {"actShorten", 0, -1, true},
+        {"actLengthen", 0, 1, true},
+    };
+    for (const TNudge &n : kNudges) main_.SetCommand(QLatin1String(n.name), [this, n] { Nudge(n.dx, n.dy, n.resize); });
+    main_.SetCommand(QStringLiteral("actCenterOnDesignH"), [this] { CentreOnDesign(true); });
+    main_.SetCommand(QStringLiteral("actCenterOnDesignV"), [this] { CentreOnDesign(false); });
     for (const TFormatCommand &c : kFormatCommands) {
         const char *name = c.name;
         main_.SetCommand(QLatin1String(name), [this, name] { Format(name); });
@@ -133,6 +157,40 @@ void TElementCommands::InsertAtInsertionPoint(bool text) {
         p->SelectElement(element);
         ValueButton();
     }
+}
+
+void TElementCommands::Nudge(float dx, float dy, bool resize) {
+    TPattern *p = Pattern();
+    TElement *e = p ? p->SelectedElement() : nullptr;
+    // Arrow keys typed into a box or a tool window are theirs; they reach here only from the editor.
+    if (!e || !EditorHasFocus()) return;
+    const auto width = static_cast<float>(p->GetWidth()), height = static_cast<float>(p->GetHeight());
+    float left = e->Left(), top = e->Top(), w = e->Width(), h = e->Height();
+    if (resize) {
+        // Never below a tenth of a millimetre, never past the design's edge.
+        w = std::clamp(w + dx, 0.1F, std::max(0.1F, width - left));
+        h = std::clamp(h + dy, 0.1F, std::max(0.1F, height - top));
+    } else {
+        // Stops at the edge, as a dragged frame does.
+        left = std::clamp(left + dx, 0.0F, std::max(0.0F, width - w));
+        top = std::clamp(top + dy, 0.0F, std::max(0.0F, height - h));
+    }
+    if (left == e->Left() && top == e->Top() && w == e->Width() && h == e->Height()) return;
+    e->SetBounds(left, top, w, h, true);
+    p->SetChanged(true);
+    main_.RefreshMainWindow(false);
+}
+
+void TElementCommands::CentreOnDesign(bool horizontal) {
+    TPattern *p = Pattern();
+    TElement *e = p ? p->SelectedElement() : nullptr;
+    if (!e) return;
+    const float left = horizontal ? static_cast<float>(p->GetWidth() - e->Width()) / 2 : e->Left();
+    const float top = horizontal ? e->Top() : static_cast<float>(p->GetHeight() - e->Height()) / 2;
+    if (left == e->Left() && top == e->Top()) return;
+    e->SetBounds(left, top, e->Width(), e->Height(), true);
+    p->SetChanged(true);
+    main_.RefreshMainWindow(false);
 }
 
 void TElementCommands::DeleteSelected() {

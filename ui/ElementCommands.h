@@ -48,6 +48,12 @@ public:
 
     TElementCommands(TMainForm &main, const TControls &controls);
 
+    // The commands on the selected element that move, size or centre it: enabled with a selection.
+    static constexpr const char *kSelectionCommands[] = {
+        "actCenterOnDesignH", "actCenterOnDesignV", "actNudgeLeft",      "actNudgeRight",  "actNudgeUp",
+        "actNudgeDown",       "actNudgeLeftFine",   "actNudgeRightFine", "actNudgeUpFine", "actNudgeDownFine",
+        "actNarrow",          "actWiden",           "actShorten",        "actLengthen"};
+
     // Connects every command and control to the main window's command table.
     void Connect();
     void SetWindows(TWindows windows) { windows_ = std::move(windows); }
@@ -67,6 +73,11 @@ public:
     void Format(const char *command);
     void ValueChanged(const QString &value);
     void ValueButton();
+    // Moves the selected element by (dx, dy) mm, or with `resize` changes its size by that much,
+    // within the design.
+    void Nudge(float dx, float dy, bool resize);
+    // Puts the selected element in the middle of the design across (horizontal) or down.
+    void CentreOnDesign(bool horizontal);
     void FontChosen(const QString &listed);
     void ShowFontName(const QString &name);
     void SizeTyped(const QString &text);

@@ -119,6 +119,21 @@ const TActionDef kActions[] = {
     {"actNextElement", "", "", "", "Ctrl+Down", ""},
     {"actPriorElement", "", "", "", "Ctrl+Up", ""},
     {"actElementProperties", "rsElementProperties", " ...", "", "Ctrl+Return", ""},
+    {"actCenterOnDesignH", "rsCenterOnDesignH", "", "rsCenterOnDesignH", "", ""},
+    {"actCenterOnDesignV", "rsCenterOnDesignV", "", "rsCenterOnDesignV", "", ""},
+    // The arrow keys: 1 mm, with Alt 0.1 mm; with Shift the size.
+    {"actNudgeLeft", "", "", "", "Left", ""},
+    {"actNudgeRight", "", "", "", "Right", ""},
+    {"actNudgeUp", "", "", "", "Up", ""},
+    {"actNudgeDown", "", "", "", "Down", ""},
+    {"actNudgeLeftFine", "", "", "", "Alt+Left", ""},
+    {"actNudgeRightFine", "", "", "", "Alt+Right", ""},
+    {"actNudgeUpFine", "", "", "", "Alt+Up", ""},
+    {"actNudgeDownFine", "", "", "", "Alt+Down", ""},
+    {"actNarrow", "", "", "", "Shift+Left", ""},
+    {"actWiden", "", "", "", "Shift+Right", ""},
+    {"actShorten", "", "", "", "Shift+Up", ""},
+    {"actLengthen", "", "", "", "Shift+Down", ""},
     {"actChangeTemplate", "rsChangeTemplate", "", "rsChangeTemplate", "", "template"},
     // Text format: only hints come from the language.
     {"actTextFrmBold", "", "", "rsBold", "", "bold", true},
@@ -711,6 +726,7 @@ void TMainForm::UpdateActions() {
     set("actBringToFront", p && e && opens("actBringToFront"));
     set("actSendToBack", p && e && opens("actSendToBack"));
     set("actElementProperties", e && opens("actElementProperties"));
+    for (const char *name : TElementCommands::kSelectionCommands) set(name, e && opens(name));
     set("actChangeTemplate",
         p && p->SizeType() && !p->SizeType()->TemplatesDir.isEmpty() && opens("actChangeTemplate"));
     elementCommands_->EnableFormat();

@@ -3,7 +3,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -148,6 +151,60 @@ TEST_F(ElementCommands, TheFontBoxShowsTheFamilyOfTheText) {
         emit fonts->activated(withFoundry);
         EXPECT_EQ(text->FontName(), listed.left(listed.indexOf(" [")));
     }
+}
+
+// The arrow keys in the editor: 1 mm, with Alt 0.1 mm, with Shift the size; stopped at the design's
+// edges as a dragged frame is; the two centring commands. The text is 30 by 10 mm on the design, 80 mm
+// wide and 120 mm high as it stands.
+TEST_F(ElementCommands, ArrowKeysMoveAndSizeTheSelectionWithinTheDesign) {
+    struct Case {
+        const char *what;
+        QRectF start;
+        std::function<void()> act;
+        QRectF end;
+    };
+    const auto key = [this](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return [this, k, modifiers] { QTest::keyClick(Editor(0)->PatternPanel, k, modifiers); };
+    };
+    const auto command = [this](const char *name) { return [this, name] { Act(name)->trigger(); }; };
+    const Case cases[] = {
+        {"right", {5, 5, 30, 10}, key(Qt::Key_Right), {6, 5, 30, 10}},
+        {"down", {5, 5, 30, 10}, key(Qt::Key_Down), {5, 6, 30, 10}},
+        {"left, finely", {5, 5, 30, 10}, key(Qt::Key_Left, Qt::AltModifier), {4.9, 5, 30, 10}},
+        {"up at the top edge", {5, 0.5, 30, 10}, key(Qt::Key_Up), {5, 0, 30, 10}},
+        {"right at the right edge", {49.5, 5, 30, 10}, key(Qt::Key_Right), {50, 5, 30, 10}},
+        {"wider", {5, 5, 30, 10}, key(Qt::Key_Right, Qt::ShiftModifier), {5, 5, 31, 10}},
+        {"taller", {5, 5, 30, 10}, key(Qt::Key_Down, Qt::ShiftModifier), {5, 5, 30, 11}},
+        {"wider at the edge", {45, 5, 35, 10}, key(Qt::Key_Right, Qt::ShiftModifier), {45, 5, 35, 10}},
+        {"centred across", {5, 5, 30, 10}, command("actCenterOnDesignH"), {25, 5, 30, 10}},
+        {"centred down", {5, 5, 30, 10}, command("actCenterOnDesignV"), {5, 55, 30, 10}},
+    };
+    QApplication::setActiveWindow(form.get());
+    for (const Case &c : cases) {
+        text->SetBounds(float(c.start.x()), float(c.start.y()), float(c.start.width()), float(c.start.height()), true);
+        Select(text);
+        Editor(0)->PatternPanel->setFocus();
+        c.act();
+        EXPECT_NEAR(text->Left(), c.end.x(), 1e-4) << c.what;
+        EXPECT_NEAR(text->Top(), c.end.y(), 1e-4) << c.what;
+        EXPECT_NEAR(text->Width(), c.end.width(), 1e-4) << c.what;
+        EXPECT_NEAR(text->Height(), c.end.height(), 1e-4) << c.what;
+        EXPECT_EQ(dynamic_cast<QWidget *>(text->Control())->geometry(), text->ScreenRect()) << c.what;
+    }
+    // The status bar follows; an arrow typed into the value box moves its cursor, not the text.
+    text->SetBounds(5, 5, 30, 10, true);
+    Select(text);
+    Editor(0)->PatternPanel->setFocus();
+    QTest::keyClick(Editor(0)->PatternPanel, Qt::Key_Right);
+    bool shown = false;
+    for (QLabel *label : form->statusBar()->findChildren<QLabel *>()) shown |= label->text() == "X=6 Y=5";
+    EXPECT_TRUE(shown);
+    QLineEdit *value = Child<QLineEdit>("ElementValue");
+    value->setFocus();
+    value->setCursorPosition(0);
+    QTest::keyClick(value, Qt::Key_Right);
+    EXPECT_EQ(value->cursorPosition(), 1);
+    EXPECT_FLOAT_EQ(text->Left(), 6);
 }
 
 TEST_F(ElementCommands, InsertingStepsAndDeleting) {
