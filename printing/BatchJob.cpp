@@ -141,6 +141,7 @@ int RunBatchJob(const TBatchJob &o, QString *errors) {
                     errors, beBadArguments,
                     QStringLiteral("tessara: the run has %1 pages, not %2").arg(canvas.PageCount()).arg(o.page));
             canvas.SetScale(o.zoom);
+            canvas.TurnPrinterToSheet();
             const TSinglePoint size = canvas.PageSize();
             QImage image(RoundHalfEven(size.X), RoundHalfEven(size.Y), QImage::Format_RGB32);
             image.fill(Qt::white);

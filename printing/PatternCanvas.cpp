@@ -4,9 +4,11 @@
 #include "patterns/Pattern.h"
 #include "patterns/PictureFile.h"
 #include "platform/Picture.h"
+#include "platform/PrinterDevice.h"
 #include "settings/LanguageStrings.h"
 
 #include <QPainter>
+#include <QPrinter>
 #include <QScopedValueRollback>
 #include <QThread>
 
@@ -52,6 +54,20 @@ void TPatternCanvas::LoadLayoutFromPattern() {
     const double copyWidth = std::max(1.0, Pattern->GetWidth()), copyHeight = std::max(1.0, Pattern->GetHeight());
     if (Columns * copyWidth > kLargestSheetMm || Rows * copyHeight > kLargestSheetMm)
         throw EInputError(LangString(QStringLiteral("rsLayoutTooLarge")).arg(Columns).arg(Rows));
+}
+
+bool TPatternCanvas::SheetIsLandscape() const {
+    const int rows = std::max(1, Rows), columns = std::max(1, Columns);
+    const double width = LeftMargin + columns * Pattern->GetWidth() + (columns - 1) * SpaceX;
+    const double height = TopMargin + rows * Pattern->GetHeight() + (rows - 1) * SpaceY;
+    return width > height;
+}
+
+void TPatternCanvas::TurnPrinterToSheet() const {
+    QPrinter *printer = CurrentPrinter().Printer();
+    if (!printer) return;
+    const auto orientation = SheetIsLandscape() ? QPageLayout::Landscape : QPageLayout::Portrait;
+    if (printer->pageLayout().orientation() != orientation) printer->setPageOrientation(orientation);
 }
 
 TDeviceMapping TPatternCanvas::Mapping() const { return DeviceMapping(Dest, Scale); }

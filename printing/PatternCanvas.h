@@ -60,6 +60,13 @@ public:
     // user-defined size. A layout that no sheet can hold (copies under a millimetre, or more of
     // them than fit on the largest paper) is an EInputError, before any cell is drawn.
     void LoadLayoutFromPattern();
+    // Whether the grid of copies is wider than high: a sheet to be printed across (a diploma of
+    // 297 x 210 mm), which a printer left upright would cut off at its right edge.
+    bool SheetIsLandscape() const;
+    // Turns the current printer's paper to the sheet's orientation, so that the page size, the
+    // margins and what the printer receives all follow the sheet. A device without a printer (a
+    // fixed geometry) stays as it is. Called before a page is laid out, never inside a job.
+    void TurnPrinterToSheet() const;
     // Throws ERecordRangeError when a listed record lies beyond the data, naming the number of
     // records; "All" and "Current" always fit.
     void CheckRecordRange();

@@ -43,6 +43,8 @@ bool RunPrint(TPatternCanvas &canvas, IPrintJob &job, int savedRecNo, const TPri
     if (hooks.ShowBusy) hooks.ShowBusy();
     bool begun = false;
     try {
+        // A sheet across goes to the printer across: left upright, the printer cuts its right part.
+        canvas.TurnPrinterToSheet();
         job.Begin(title);
         begun = true;
         canvas.Canvas = &job.Page();

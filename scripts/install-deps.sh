@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core fontconfig
   poppler-utils xvfb xauth
+  cups printer-driver-cups-pdf  # the real-printing tests print to a cups-pdf queue of their own cupsd
   python3-pil  # tools/make_graph.py draws the product pictures of data/System/Graph
 )
 

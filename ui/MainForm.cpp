@@ -18,6 +18,7 @@
 #include "ui/ElementCommands.h"
 #include "ui/ElementForms.h"
 #include "ui/PatternDialogs.h"
+#include "ui/PrintForm.h"
 #include "ui/ProductToolbar.h"
 #include "ui/ToolDialogs.h"
 #include "ui/ToolForms.h"
@@ -207,6 +208,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent) {
     productToolbar_ = new TProductToolbar(*this, patternTypeList_, patternList_);
     ConnectElementWindows();
     ConnectPatternDialogs(*this);
+    ConnectPrintDialogs(*this);
     ConnectDataSourceDialog(*this);
     ConnectToolDialogs(*this);
 

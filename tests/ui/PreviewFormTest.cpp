@@ -1,0 +1,155 @@
+// The preview with real widgets: the page it opens on, alone and from the print dialog, the zoom
+// and paging buttons at their ends, the page box's corrections and the status text.
+
+#include "PrintFixture.h"
+#include "ui/PreviewForm.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace {
+
+class Preview : public PrintFixture {
+protected:
+    std::unique_ptr<TPreviewForm> Open(TPattern *p, TPatternCanvas *canvas = nullptr) {
+        auto preview = std::make_unique<TPreviewForm>(p, canvas, form.get());
+        preview->show();
+        return preview;
+    }
+    static void Zoom(TPreviewForm &preview, const QString &entry) {
+        preview.cbScale->setCurrentIndex(preview.cbScale->findText(entry));
+    }
+    static void TypePage(TPreviewForm &preview, const QString &text) {
+        preview.ePageNo->selectAll();
+        Type(preview.ePageNo, text);
+        PressKey(preview.ePageNo, Qt::Key_Return);
+    }
+};
+
+TEST_F(Preview, AloneItShowsEveryRecordOnceInTheProductsLayout) {
+    TPattern *p = Card(25);
+    p->GoToRecord(4);
+    auto preview = Open(p);
+    const TPatternCanvas &c = preview->Canvas();
+    EXPECT_EQ(c.RecordRange, "All");
+    EXPECT_EQ(c.DataCopies, 1);
+    EXPECT_EQ(c.Columns, 2);
+    EXPECT_EQ(c.Rows, 5);
+    EXPECT_EQ(c.LeftMargin, 20);
+    EXPECT_EQ(preview->ePageNo->value(), 1);
+    EXPECT_EQ(preview->ePageNo->maximum(), 3);
+    EXPECT_EQ(preview->cbScale->currentText(), "100%");
+    EXPECT_EQ(preview->Page().size(), QSize(1050, 1485));
+    EXPECT_EQ(preview->Prev->size(), preview->Page().size());
+    // The page casts its shadow 7 pixels to the right and down.
+    EXPECT_EQ(preview->Shad->geometry(), preview->Prev->geometry().translated(7, 7));
+    EXPECT_EQ(p->CurrentDataSet().RecNo(), 4);
+    EXPECT_EQ(preview->windowTitle(), LangString("rsPagePreview"));
+    EXPECT_EQ(preview->sbClose->text(), LangString("rsClose"));
+}
+
+TEST_F(Preview, TheButtonsAtTheEndsOfTheZoomsAndThePages) {
+    struct Case {
+        const char *name;
+        int records;
+        const char *zoom;
+        int page;
+        bool zoomIn, zoomOut, back, on;
+        QSize size;
+    } cases[] = {
+        {"400 %", 25, "400%", 1, false, true, false, true, QSize(4200, 5940)},
+        // Halves of a pixel round to the even neighbour: 148.5 is 148.
+        {"10 %", 25, "10%", 1, true, false, false, true, QSize(105, 148)},
+        {"one page", 3, "100%", 1, true, true, false, false, QSize(1050, 1485)},
+        {"the middle page", 25, "50%", 2, true, true, true, true, QSize(525, 742)},
+        {"the last page", 25, "100%", 3, true, true, true, false, QSize(1050, 1485)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto preview = Open(Card(c.records));
+        Zoom(*preview, c.zoom);
+        preview->ePageNo->setValue(c.page);
+        EXPECT_EQ(preview->tbbZoomIn->isEnabled(), c.zoomIn);
+        EXPECT_EQ(preview->tbbZoomOut->isEnabled(), c.zoomOut);
+        EXPECT_EQ(preview->tbbFirst->isEnabled(), c.back);
+        EXPECT_EQ(preview->tbbPrev->isEnabled(), c.back);
+        EXPECT_EQ(preview->tbbNext->isEnabled(), c.on);
+        EXPECT_EQ(preview->tbbLast->isEnabled(), c.on);
+        EXPECT_EQ(preview->Page().size(), c.size);
+        EXPECT_EQ(preview->Canvas().Scale, QString(c.zoom).chopped(1).toInt());
+    }
+}
+
+TEST_F(Preview, PagingAndZoomingByTheButtons) {
+    auto preview = Open(Card(45));  // five pages
+    struct Step {
+        QToolButton *TPreviewForm::*button;
+        int page;
+        const char *zoom;
+    } steps[] = {
+        {&TPreviewForm::tbbNext, 2, "100%"},   {&TPreviewForm::tbbLast, 5, "100%"},
+        {&TPreviewForm::tbbNext, 5, "100%"},   {&TPreviewForm::tbbPrev, 4, "100%"},
+        {&TPreviewForm::tbbFirst, 1, "100%"},  {&TPreviewForm::tbbPrev, 1, "100%"},
+        {&TPreviewForm::tbbZoomIn, 1, "150%"}, {&TPreviewForm::tbbZoomOut, 1, "100%"},
+        {&TPreviewForm::tbbZoomOut, 1, "75%"},
+    };
+    for (const Step &s : steps) {
+        (preview.get()->*s.button)->click();
+        EXPECT_EQ(preview->ePageNo->value(), s.page);
+        EXPECT_EQ(preview->cbScale->currentText(), s.zoom);
+    }
+}
+
+TEST_F(Preview, ThePageBoxCorrectsTypedPagesAndTheStatusNamesThePage) {
+    struct Case {
+        const char *typed;
+        int page;
+    } cases[] = {{"0", 1}, {"2", 2}, {"99", 5}, {"4", 4}};
+    auto preview = Open(Card(45));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        TypePage(*preview, c.typed);
+        EXPECT_EQ(preview->ePageNo->value(), c.page);
+        EXPECT_EQ(preview->StatusPage->text(),
+                  LangString("fsPageOfPages").arg(QString::number(c.page), QString::number(5)));
+    }
+}
+
+TEST_F(Preview, AZoomThatIsNoNumberIsReportedAndThePictureStays) {
+    auto preview = Open(Card(1));
+    const QImage before = preview->Page();
+    preview->cbScale->setEditText("big%");
+    PressKey(preview->cbScale->lineEdit(), Qt::Key_Return);
+    ASSERT_FALSE(boxes.Texts().isEmpty());
+    EXPECT_TRUE(boxes.Texts().last().contains("big%"));
+    EXPECT_EQ(preview->Page(), before);
+    EXPECT_TRUE(preview->isVisible());
+}
+
+TEST_F(Preview, WithThePrintDialogsCanvasItShowsItsSettingsAndLeavesItAtFullScale) {
+    TPattern *p = Card(25);
+    TPrintForm dialog(p, form.get());
+    dialog.show();
+    dialog.rbDataCurrent->click();
+    dialog.seDataCopies->setValue(25);  // 25 copies of one record: three sheets
+    {
+        auto preview = Open(p, &dialog.Canvas());
+        EXPECT_EQ(preview->ePageNo->maximum(), 3);
+        EXPECT_EQ(dialog.Canvas().RecordRange, "Current");
+        Zoom(*preview, "200%");
+        EXPECT_EQ(dialog.Canvas().Scale, 200);
+        preview->sbClose->click();
+    }
+    EXPECT_EQ(dialog.Canvas().Scale, 100);
+    EXPECT_EQ(dialog.Canvas().DataCopies, 25);
+    dialog.bShowPrev->click();
+    EXPECT_EQ(dialog.Example().size(), QSize(1050, 1485));
+    dialog.reject();
+}
+
+}  // namespace

@@ -1,0 +1,308 @@
+// The print dialog with real widgets: what it opens with for each kind of design, its handlers and
+// the example they hide or draw, the layout it writes into the design, and its run.
+
+#include "PrintFixture.h"
+#include "ui/PreviewForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace {
+
+class PrintDialog : public PrintFixture {
+protected:
+    // The dialog shown (not modal), as the print command shows it.
+    std::unique_ptr<TPrintForm> Open(TPattern *p) {
+        auto dialog = std::make_unique<TPrintForm>(p, form.get());
+        dialog->show();
+        return dialog;
+    }
+};
+
+TEST_F(PrintDialog, OpensWithTheStartingValuesOfEachKindOfDesign) {
+    struct Case {
+        const char *name;
+        std::function<TPattern *()> design;
+        const char *range;  // the checked record choice
+        int dataCopies;
+        bool dataRange, feeder, cells, dataCopiesBar, layout, cropMarks;
+    } cases[] = {
+        {"one record on a 2 x 5 card sheet", [&] { return Card(1); }, "Current", 10, false, true, true, true, false,
+         true},
+        {"three records, each three times", [&] { return Card(3); }, "All", 3, true, true, true, true, false, true},
+        // 10 div 25 is 0; the box offers one pass over the data instead.
+        {"more records than cells", [&] { return Card(25); }, "All", 1, true, true, true, true, false, true},
+        {"the user-defined size", [&] { return UserSized(60, 40, 3, 4); }, "Current", 1, false, false, true, true, true,
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TPattern *p = c.design();
+        auto d = Open(p);
+        EXPECT_EQ(d->PrinterName->text(), "test printer");
+        EXPECT_EQ(d->Canvas().RecordRange, c.range);
+        EXPECT_EQ((c.range == QString("All") ? d->rbDataAll : d->rbDataCurrent)->isChecked(), true);
+        EXPECT_EQ(d->seDataCopies->value(), c.dataCopies);
+        EXPECT_EQ(d->Canvas().DataCopies, c.dataCopies);
+        EXPECT_EQ(d->sePageCopies->value(), 1);
+        EXPECT_EQ(d->Canvas().PageCopies, 1);
+        EXPECT_FALSE(d->eDataSelected->isEnabled());
+        EXPECT_EQ(d->gbDataRange->isVisible(), c.dataRange);
+        EXPECT_EQ(d->rgPaperFeeder->isVisible(), c.feeder);
+        EXPECT_TRUE(d->rbPaperLeft->isChecked());
+        EXPECT_EQ(d->gbFromTo->isVisible(), c.cells);
+        EXPECT_EQ(d->tbxDataCopies->isVisible(), c.dataCopiesBar);
+        EXPECT_EQ(d->gbSpaces->isVisible(), c.layout);
+        EXPECT_EQ(d->gbNumberOf->isVisible(), c.layout);
+        EXPECT_EQ(d->gbMargins->isVisible(), c.layout);
+        EXPECT_EQ(d->gbCropMarks->isVisible(), c.cropMarks);
+        EXPECT_EQ(d->eCropMarks->currentIndex(), 0);
+        EXPECT_EQ(d->Canvas().CropMarks, cmCross);
+        EXPECT_FALSE(d->gbOptions->isVisible());
+        EXPECT_FALSE(d->cbMirror->isChecked() || d->cbFrame->isChecked());
+        EXPECT_EQ(d->Canvas().Options, 0);
+        // Page 1 is drawn at once, at 5 pixels a millimetre, and the data is back where it stood.
+        EXPECT_TRUE(d->Prev->isVisible());
+        EXPECT_FALSE(d->bShowPrev->isVisible());
+        EXPECT_EQ(d->Example().size(), QSize(1050, 1485));
+        EXPECT_EQ(p->CurrentDataSet().RecNo(), 1);
+        EXPECT_EQ(PrintCanvas(), &d->Canvas());
+        d->reject();
+        EXPECT_EQ(PrintCanvas(), nullptr);
+    }
+}
+
+TEST_F(PrintDialog, TheCaptionsComeFromTheLanguageTheCopyLabelsCrosswise) {
+    auto d = Open(Card(3));
+    EXPECT_EQ(d->windowTitle(), LangString("rsPrinting"));
+    EXPECT_EQ(d->lNoPageCopies->text(), LangString("rsNoDataCopies"));
+    EXPECT_EQ(d->lNoDataCopies->text(), LangString("rsNoPageCopies"));
+    EXPECT_EQ(d->lDataDescription->text(), LangString("rsExample") + ": 1-5,8-10,7,6");
+    EXPECT_EQ(d->lPatternDescription->text(), LangString("rsExample") + ": 1-3,5,10");
+    EXPECT_EQ(d->eCropMarks->itemText(1), LangString("rsCropMarks2"));
+    EXPECT_EQ(d->bPrinter->toolTip(), LangString("rsProperties"));
+    EXPECT_EQ(d->bPrint->text(), LangString("rsPrint"));
+    EXPECT_TRUE(d->bPrint->isDefault());
+}
+
+TEST_F(PrintDialog, TheRecordChoiceSetsTheRangeAndTheDataCopies) {
+    struct Case {
+        const char *name;
+        int standOn;
+        std::function<void(TPrintForm &)> act;
+        QString range;
+        int dataCopies;
+        QString box;
+    } cases[] = {
+        {"selected with an empty box takes the current record", 2, [](TPrintForm &d) { d.rbDataSelected->click(); },
+         "2", 10, "2"},
+        {"a typed range, copies by its first entry", 1,
+         [](TPrintForm &d) {
+             d.rbDataSelected->click();
+             d.eDataSelected->setText("1-3,5");
+             PressKey(d.eDataSelected, Qt::Key_Return);
+         },
+         "1-3,5", 3, "1-3,5"},
+        {"current", 1, [](TPrintForm &d) { d.rbDataCurrent->click(); }, "Current", 10, ""},
+        {"back to all", 1,
+         [](TPrintForm &d) {
+             d.rbDataCurrent->click();
+             d.rbDataAll->click();
+         },
+         "All", 2, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TPattern *p = Card(4);
+        p->GoToRecord(c.standOn);
+        auto d = Open(p);
+        c.act(*d);
+        EXPECT_EQ(d->Canvas().RecordRange, c.range);
+        EXPECT_EQ(d->seDataCopies->value(), c.dataCopies);
+        EXPECT_EQ(d->Canvas().DataCopies, c.dataCopies);
+        EXPECT_EQ(d->eDataSelected->text(), c.box);
+        EXPECT_EQ(d->eDataSelected->isEnabled(), d->rbDataSelected->isChecked());
+        EXPECT_EQ(p->CurrentDataSet().RecNo(), c.standOn);
+        d->reject();
+    }
+}
+
+TEST_F(PrintDialog, ABadRangeIsReportedAndStaysInItsBox) {
+    auto d = Open(Card(4));
+    d->rbDataSelected->click();
+    d->eDataSelected->setText("5-3");
+    PressKey(d->eDataSelected, Qt::Key_Return);
+    d->ePatternRange->setText("-3");
+    PressKey(d->ePatternRange, Qt::Key_Return);
+    EXPECT_EQ(boxes.Texts(), QStringList(2, LangString("rsWrongPrintRange")));
+    EXPECT_EQ(d->eDataSelected->text(), "5-3");
+    EXPECT_EQ(d->ePatternRange->text(), "-3");
+    EXPECT_TRUE(d->isVisible());
+}
+
+TEST_F(PrintDialog, AChangeHidesTheExampleAndTheShowButtonDrawsPageOneAgain) {
+    struct Case {
+        const char *name;
+        std::function<void(TPrintForm &)> change;
+        std::function<bool(const TPatternCanvas &)> applied;
+        bool pageOneChanges = true;
+    } cases[] = {
+        {"data copies", [](TPrintForm &d) { d.seDataCopies->setValue(1); },
+         [](const TPatternCanvas &c) { return c.DataCopies == 1; }},
+        {"sheet copies", [](TPrintForm &d) { d.sePageCopies->setValue(3); },
+         [](const TPatternCanvas &c) { return c.PageCopies == 3; }, false},
+        {"edge marks", [](TPrintForm &d) { d.eCropMarks->setCurrentIndex(1); },
+         [](const TPatternCanvas &c) { return c.CropMarks == cmEdge; }},
+        {"cells",
+         [](TPrintForm &d) {
+             d.ePatternRange->setText("2-3");
+             PressKey(d.ePatternRange, Qt::Key_Return);
+         },
+         [](const TPatternCanvas &c) { return c.Positions.size() == 1 && c.Positions[0].First == 2; }},
+        {"the current record", [](TPrintForm &d) { d.rbDataCurrent->click(); },
+         [](const TPatternCanvas &c) { return c.RecordRange == "Current"; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = Open(Card(3));
+        const QImage before = d->Example();
+        c.change(*d);
+        EXPECT_TRUE(c.applied(d->Canvas()));
+        EXPECT_FALSE(d->Prev->isVisible());
+        EXPECT_TRUE(d->bShowPrev->isVisible());
+        EXPECT_EQ(d->Example(), before);
+        d->bShowPrev->click();
+        EXPECT_TRUE(d->Prev->isVisible());
+        EXPECT_FALSE(d->bShowPrev->isVisible());
+        EXPECT_EQ(d->Example() != before, c.pageOneChanges);
+        d->reject();
+    }
+}
+
+TEST_F(PrintDialog, ThePaperPositionMovesOnlyWhatThePrinterReceives) {
+    auto d = Open(Card(1));
+    d->rbPaperCenter->click();
+    EXPECT_EQ(d->Canvas().Options, coCenter);
+    EXPECT_TRUE(d->Prev->isVisible());
+    d->rbPaperLeft->click();
+    EXPECT_EQ(d->Canvas().Options, 0);
+}
+
+TEST_F(PrintDialog, TheLayoutIsWrittenIntoTheDesignAndOnlyAChangeMarksItChanged) {
+    struct Case {
+        const char *name;
+        std::function<TPattern *()> design;
+        bool changedBefore;
+        std::function<void(TPrintForm &)> act;
+        bool changedAfter;
+        int columns, rows;
+        double left;
+    } cases[] = {
+        {"a catalogue size, unchanged", [&] { return Card(1); }, false, [](TPrintForm &) {}, false, 2, 5, 20},
+        {"a catalogue size, already changed", [&] { return Card(1); }, true, [](TPrintForm &) {}, true, 2, 5, 20},
+        {"the user size, unchanged", [&] { return UserSized(60, 40, 3, 4); }, false, [](TPrintForm &) {}, false, 3, 4,
+         10},
+        {"the user size, columns changed", [&] { return UserSized(60, 40, 3, 4); }, false,
+         [](TPrintForm &d) { d.seCols->setValue(2); }, true, 2, 4, 10},
+        {"the user size, margin changed", [&] { return UserSized(60, 40, 3, 4); }, false,
+         [](TPrintForm &d) { d.seLeft->setValue(12.5); }, true, 3, 4, 12.5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TPattern *p = c.design();
+        p->SetChanged(c.changedBefore);
+        auto d = Open(p);
+        c.act(*d);
+        d->reject();
+        EXPECT_EQ(p->Changed(), c.changedAfter);
+        EXPECT_EQ(p->UserColumns, c.columns);
+        EXPECT_EQ(p->UserRows, c.rows);
+        EXPECT_EQ(p->UserLeft, c.left);
+    }
+}
+
+TEST_F(PrintDialog, PrintingRunsTheSheetsAndClosesTheDialog) {
+    TPattern *p = Card(3);
+    p->GoToRecord(2);
+    auto d = Open(p);
+    d->sePageCopies->setValue(2);
+    d->seDataCopies->setValue(7);  // 21 copies on sheets of 10: three pages, each twice
+    d->bPrint->click();
+    ASSERT_TRUE(job);
+    EXPECT_TRUE(job->Ended());
+    EXPECT_EQ(job->Pages().size(), 6u);
+    EXPECT_EQ(job->Title(), ApplicationTitle() + " - card0.tqp");
+    EXPECT_EQ(boxes.Texts().last(), LangString("rsPrintingWasFinished"));
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(p->CurrentDataSet().RecNo(), 2);
+    // The canvas draws on the screen again for a preview after the run.
+    EXPECT_EQ(d->Canvas().Dest, pdScreen);
+}
+
+TEST_F(PrintDialog, DecliningToPrintWithoutItsPicturesKeepsTheDialogOpen) {
+    TPattern *p = Card(1);
+    auto *picture = AddGraph(*p);
+    picture->TakeStoredPicture(Path("gone.png"), QString());
+    auto d = Open(p);
+    boxes.answers.push_back(TModalResult::mrNo);
+    d->bPrint->click();
+    EXPECT_FALSE(job && !job->Pages().empty());
+    EXPECT_TRUE(d->isVisible());
+    d->reject();
+}
+
+TEST_F(PrintDialog, TheCommandsOpenTheirWindowsForTheActiveDesign) {
+    form->OpenPatternFiles({WriteBusinessCard("card.tqp")});
+    form->UpdateActions();
+    for (const char *command : {"actPrint", "actPagePreview", "actMultiPrint"})
+        EXPECT_TRUE(form->Action(command)->isEnabled()) << command;
+    bool printShown = false, previewShown = false;
+    AnswerWindow<TPrintForm>([&](TPrintForm *d) {
+        printShown = d->Pattern() == form->ActivePattern();
+        // The dialog's preview button shows the dialog's own settings.
+        AnswerWindow<TPreviewForm>([&, d](TPreviewForm *preview) {
+            previewShown = &preview->Canvas() == &d->Canvas();
+            preview->sbClose->click();
+        });
+        d->bPreview->click();
+        EXPECT_EQ(d->Canvas().Scale, 100);
+        d->bCancel->click();
+    });
+    form->Action("actPrint")->trigger();
+    EXPECT_TRUE(printShown);
+    EXPECT_TRUE(previewShown);
+}
+
+TEST_F(PrintDialog, ThePrinterButtonOffersTheMachinesPrintersAndKeepsTheOneItHadOnCancel) {
+    auto d = Open(Card(1));
+    bool offered = false;
+    AnswerWindow<QPrintDialog>([&](QPrintDialog *setup) {
+        offered = true;
+        setup->reject();
+    });
+    d->bPrinter->click();
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(d->PrinterName->text(), "test printer");
+    d->reject();
+}
+
+TEST_F(PrintDialog, WithoutADesignItIsAProgramError) {
+    try {
+        OpenPrintDialog(nullptr);
+        FAIL();
+    } catch (const EError &e) {
+        EXPECT_EQ(e.Message(), LangString("esProgramError"));
+    }
+}
+
+}  // namespace
