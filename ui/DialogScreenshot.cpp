@@ -4,11 +4,13 @@
 #include "patterns/Element.h"
 #include "patterns/Pattern.h"
 #include "settings/AppPaths.h"
+#include "ui/DataSourceForm.h"
 #include "ui/ElementForms.h"
 #include "ui/ElementPropertiesForm.h"
 #include "ui/MainForm.h"
 #include "ui/NewFileForm.h"
 #include "ui/PatternOptionsFrame.h"
+#include "ui/PrintForm.h"
 #include "ui/TemplatesForm.h"
 
 #include <QAction>
@@ -97,6 +99,21 @@ void ShowElementWindows(TMainForm &form, const QString &file) {
 }  // namespace
 
 bool GrabDialogScreenshot(TMainForm &form, const QString &dialog, const QString &file) {
+    if (GrabPrintScreenshot(form, dialog, file)) return true;
+    if (dialog == QLatin1String("data-source")) {
+        QTimer::singleShot(800, &form, [&form, file] {
+            // Once the window shows over the active design.
+            QTimer::singleShot(500, &form, [file] {
+                if (TDataSourceForm *window = Shown<TDataSourceForm>())
+                    GrabLater(window, file);
+                else
+                    QApplication::exit(1);
+            });
+            form.UpdateActions();
+            form.Action(QStringLiteral("actDataSource"))->trigger();
+        });
+        return true;
+    }
     if (dialog == QLatin1String("element-windows")) {
         QTimer::singleShot(800, &form, [&form, file] { ShowElementWindows(form, file); });
         return true;
