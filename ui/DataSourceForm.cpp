@@ -270,6 +270,8 @@ template <typename Step> void TDataSourceForm::Guarded(Step step) {
         if (!pattern_.HasExternalData()) {
             feFile->clear();
             cbTable->clear();
+            lTable->setEnabled(false);
+            cbTable->setEnabled(false);
         }
         Refresh();
     }

@@ -253,6 +253,7 @@ TEST_F(DataSource, CloseGivesTheDesignBackItsData) {
          [&](TDataSourceForm &d) {
              d.ChooseFile(Path("broken.dbf"));
              EXPECT_EQ(d.feFile->text(), "");
+             EXPECT_FALSE(d.cbTable->isEnabled());
              EXPECT_FALSE(d.PageControl->isVisible());
          },
          false, access, "Table3", 0, 1},
