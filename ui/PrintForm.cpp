@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <cmath>
 
@@ -615,4 +616,25 @@ void ConnectPrintDialogs(TMainForm &main) {
     main.SetCommand(QStringLiteral("actPrint"), [&main] { OpenPrintDialog(main.ActivePattern(), &main); });
     main.SetCommand(QStringLiteral("actPagePreview"), [&main] { OpenPreview(main.ActivePattern(), &main); });
     main.SetCommand(QStringLiteral("actMultiPrint"), [&main] { OpenPackPrint(main.PackPrintList, &main); });
+}
+
+bool GrabPrintScreenshot(TMainForm &main, const QString &dialog, const QString &file) {
+    const bool print = dialog == QLatin1String("print");
+    if (!print && dialog != QLatin1String("preview")) return false;
+    QTimer::singleShot(800, &main, [&main, print, file] {
+        // Once the window shows over the active design, and has painted.
+        QTimer::singleShot(1200, &main, [print, file] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (w->isVisible() &&
+                    (print ? qobject_cast<TPrintForm *>(w) != nullptr : qobject_cast<TPreviewForm *>(w) != nullptr)) {
+                    w->grab().save(file);
+                    return QApplication::exit(0);
+                }
+            }
+            QApplication::exit(1);
+        });
+        main.UpdateActions();
+        main.Action(print ? QStringLiteral("actPrint") : QStringLiteral("actPagePreview"))->trigger();
+    });
+    return true;
 }

@@ -143,3 +143,8 @@ void ShowingErrors(const std::function<void()> &handler);
 // Connects File > Print, the page preview and pack printing of the main window to their dialogs.
 class TMainForm;
 void ConnectPrintDialogs(TMainForm &main);
+
+// The picture mode of the printing windows, for the documentation: "print" the print dialog with
+// its example, "preview" the preview at 100 %, each over the active design; the picture of the
+// window goes to `file` and the program ends. False for another name.
+bool GrabPrintScreenshot(TMainForm &main, const QString &dialog, const QString &file);

@@ -226,14 +226,19 @@ TEST_F(MainForm, WithoutWindowsThePatternCommandsAreDisabled) {
     form->UpdateActions();
     for (const char *name : {"actSaveFile", "actSaveFileAs", "actCloseFile", "actCloseAllFiles", "actWindowCascade"})
         EXPECT_TRUE(form->Action(name)->isEnabled()) << name;
-    // Printing waits for its dialog.
-    EXPECT_FALSE(form->Action("actPrint")->isEnabled());
+    // Printing and its preview work on the active design.
+    EXPECT_TRUE(form->Action("actPrint")->isEnabled());
+    EXPECT_TRUE(form->Action("actPagePreview")->isEnabled());
     EXPECT_TRUE(form->ZoomBox()->isEnabled());
 }
 
 TEST_F(MainForm, CommandsOfLaterWindowsAreEnabledOnceConnected) {
     form->show();
     form->OpenPatternFiles({WriteDesign("a.tqp")});
+    form->UpdateActions();
+    EXPECT_TRUE(form->Action("actMultiPrint")->isEnabled());
+    form->SetCommand("actPagePreview", {});
+    form->SetCommand("actMultiPrint", {});
     form->UpdateActions();
     EXPECT_FALSE(form->Action("actPagePreview")->isEnabled());
     EXPECT_FALSE(form->Action("actMultiPrint")->isEnabled());
