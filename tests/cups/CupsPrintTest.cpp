@@ -11,6 +11,7 @@
 #include "platform/PrinterDevice.h"
 #include "printing/BatchJob.h"
 #include "printing/PatternCanvas.h"
+#include "ui/MultiPrintForm.h"
 #include "ui/PreviewForm.h"
 #include "ui/PrintForm.h"
 
@@ -253,6 +254,22 @@ TEST_F(RealPrinting, ASheetGoesThroughCupsToTheQueuesPdfAsThePreviewShowsIt) {
     const Comparison comparison = Compare(printed, shown);
     EXPECT_GT(comparison.inked, 100);  // six names
     EXPECT_LE(comparison.differing, comparison.inked / 10);
+}
+
+TEST_F(RealPrinting, APackSheetComesOutAsManyTimesAsItsCopies) {
+    if (!whyNot->isEmpty()) GTEST_SKIP() << "no CUPS print system here: " << whyNot->toStdString();
+    SetCurrentPrinter(std::make_shared<TQtPrinterDevice>(kQueue));
+    auto p = Labels();
+    ASSERT_TRUE(p->Save());
+    TMultiPrintForm pack;
+    pack.AddFiles({p->FileName()});
+    pack.show();
+    pack.seCopies->setValue(3);
+    pack.bPrint->click();
+    EXPECT_EQ(boxes.Texts().last(), LangString("rsPrintingWasFinished"));
+    const QStringList pdfs = server->WaitForPdfs(1);
+    ASSERT_EQ(pdfs.size(), 1) << "the queue wrote nothing into " << server->Out().toStdString();
+    EXPECT_EQ(Facts(pdfs.last()).pages, 3);
 }
 
 TEST_F(RealPrinting, ASheetPrintedToAPdfFileThroughQt) {
