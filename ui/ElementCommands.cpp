@@ -175,10 +175,7 @@ void TElementCommands::Nudge(float dx, float dy, bool resize) {
         left = std::clamp(left + dx, 0.0F, std::max(0.0F, width - w));
         top = std::clamp(top + dy, 0.0F, std::max(0.0F, height - h));
     }
-    if (left == e->Left() && top == e->Top() && w == e->Width() && h == e->Height()) return;
-    e->SetBounds(left, top, w, h, true);
-    p->SetChanged(true);
-    main_.RefreshMainWindow(false);
+    Place(e, left, top, w, h);
 }
 
 void TElementCommands::CentreOnDesign(bool horizontal) {
@@ -187,9 +184,13 @@ void TElementCommands::CentreOnDesign(bool horizontal) {
     if (!e) return;
     const float left = horizontal ? static_cast<float>(p->GetWidth() - e->Width()) / 2 : e->Left();
     const float top = horizontal ? e->Top() : static_cast<float>(p->GetHeight() - e->Height()) / 2;
-    if (left == e->Left() && top == e->Top()) return;
-    e->SetBounds(left, top, e->Width(), e->Height(), true);
-    p->SetChanged(true);
+    Place(e, left, top, e->Width(), e->Height());
+}
+
+void TElementCommands::Place(TElement *e, float left, float top, float width, float height) {
+    if (left == e->Left() && top == e->Top() && width == e->Width() && height == e->Height()) return;
+    e->SetBounds(left, top, width, height, true);
+    if (TPattern *p = Pattern()) p->SetChanged(true);
     main_.RefreshMainWindow(false);
 }
 

@@ -78,6 +78,9 @@ public:
     void Nudge(float dx, float dy, bool resize);
     // Puts the selected element in the middle of the design across (horizontal) or down.
     void CentreOnDesign(bool horizontal);
+    // Gives the element its new place, when it is a new one: the design is changed and the status
+    // bar shows the position.
+    void Place(TElement *e, float left, float top, float width, float height);
     void FontChosen(const QString &listed);
     void ShowFontName(const QString &name);
     void SizeTyped(const QString &text);
