@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -82,7 +83,10 @@ public:
             return "cupsd did not open its socket: " + QString::fromLocal8Bit(daemon_.readAllStandardError());
         qputenv("CUPS_SERVER", (d + "/cups.sock").toLocal8Bit());
         QProcess lpadmin;
-        lpadmin.start("/usr/sbin/lpadmin", {"-p", kQueue, "-E", "-v", "cups-pdf:/" + kQueue, "-P", ppd});
+        // Ghostscript, the default PostScript step, writes the fonts without their Unicode mapping;
+        // through cairo the queue's PDF keeps its words readable.
+        lpadmin.start("/usr/sbin/lpadmin", {"-p", kQueue, "-E", "-v", "cups-pdf:/" + kQueue, "-P", ppd, "-o",
+                                            "pdftops-renderer-default=pdftocairo"});
         if (!lpadmin.waitForFinished(20000) || lpadmin.exitCode() != 0)
             return "lpadmin could not make the queue: " + QString::fromLocal8Bit(lpadmin.readAllStandardError());
         return {};
@@ -95,25 +99,25 @@ public:
         if (!config_.isEmpty()) QFile::remove(config_);
     }
     QString Out() const { return dir_.path() + "/out"; }
-    // The PDF files of the queue once its jobs are done (cups-pdf writes them as a whole).
-    QStringList WaitForPdfs(int count) const {
-        QStringList files;
+    // The next PDF file the queue writes (cups-pdf writes each as a whole), or empty after 30 s.
+    QString WaitForNextPdf() {
         for (int i = 0; i < 300; ++i) {
-            files = QDir(Out()).entryList({"*.pdf"}, QDir::Files, QDir::Time | QDir::Reversed);
-            if (files.size() >= count) {
-                QThread::msleep(300);
-                break;
-            }
+            for (const QString &f : QDir(Out()).entryList({"*.pdf"}, QDir::Files, QDir::Time | QDir::Reversed))
+                if (!seen_.contains(f)) {
+                    seen_.insert(f);
+                    QThread::msleep(300);
+                    return Out() + "/" + f;
+                }
             QThread::msleep(100);
         }
-        for (QString &f : files) f = Out() + "/" + f;
-        return files;
+        return {};
     }
 
 private:
     QTemporaryDir dir_;
     QProcess daemon_;
     QString config_;
+    QSet<QString> seen_;
 };
 
 QString Output(const QString &program, const QStringList &arguments) {
@@ -230,22 +234,22 @@ TEST_F(RealPrinting, ASheetGoesThroughCupsToTheQueuesPdfAsThePreviewShowsIt) {
     auto p = Labels();
     PrintAll(*p);
     EXPECT_EQ(boxes.Texts().last(), LangString("rsPrintingWasFinished"));
-    const QStringList pdfs = server->WaitForPdfs(1);
-    ASSERT_EQ(pdfs.size(), 1) << "the queue wrote nothing into " << server->Out().toStdString();
-    const PdfFacts facts = Facts(pdfs[0]);
+    const QString pdf = server->WaitForNextPdf();
+    ASSERT_FALSE(pdf.isEmpty()) << "the queue wrote nothing into " << server->Out().toStdString();
+    const PdfFacts facts = Facts(pdf);
     EXPECT_EQ(facts.pages, 2);  // 30 labels on sheets of 24
     EXPECT_TRUE(facts.size.contains("(A4)")) << facts.size.toStdString();
-    // The queue's Ghostscript rewrites the fonts without their Unicode mapping, so the words come
-    // out in glyph codes: each page holds its labels' names as one word repeated, 24 and 6 times.
-    const QStringList pages = Output("pdftotext", {pdfs[0], "-"}).split('\f');
+    const QStringList pages = Output("pdftotext", {pdf, "-"}).split('\f');
     ASSERT_GE(pages.size(), 2);
-    const QString word = pages[0].split(QRegularExpression("\\s+"), Qt::SkipEmptyParts).value(0);
-    ASSERT_FALSE(word.isEmpty());
-    EXPECT_EQ(pages[0].count(word), 24);
-    EXPECT_EQ(pages[1].count(word), 6);
+    // Each sheet holds its own records' names, in the order of the cells.
+    for (int i = 1; i <= 30; ++i) {
+        const QRegularExpression name(QString("\\bName %1\\b").arg(i));
+        EXPECT_TRUE(pages[i <= 24 ? 0 : 1].contains(name)) << "Name " << i;
+        EXPECT_FALSE(pages[i <= 24 ? 1 : 0].contains(name)) << "Name " << i;
+    }
 
     // The printed sheet and the preview of page 2 at 100 %: both 5 pixels a millimetre.
-    const QImage printed = Rendered(pdfs[0], 2, server->Out());
+    const QImage printed = Rendered(pdf, 2, server->Out());
     SetCurrentPrinter(std::make_shared<TQtPrinterDevice>(kQueue));
     const QImage shown = PreviewPage(*p, 2);
     ASSERT_FALSE(printed.isNull());
@@ -267,9 +271,9 @@ TEST_F(RealPrinting, APackSheetComesOutAsManyTimesAsItsCopies) {
     pack.seCopies->setValue(3);
     pack.bPrint->click();
     EXPECT_EQ(boxes.Texts().last(), LangString("rsPrintingWasFinished"));
-    const QStringList pdfs = server->WaitForPdfs(1);
-    ASSERT_EQ(pdfs.size(), 1) << "the queue wrote nothing into " << server->Out().toStdString();
-    EXPECT_EQ(Facts(pdfs.last()).pages, 3);
+    const QString pdf = server->WaitForNextPdf();
+    ASSERT_FALSE(pdf.isEmpty()) << "the queue wrote nothing into " << server->Out().toStdString();
+    EXPECT_EQ(Facts(pdf).pages, 3);
 }
 
 TEST_F(RealPrinting, ASheetPrintedToAPdfFileThroughQt) {
