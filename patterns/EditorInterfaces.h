@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class TElement;
 class TPattern;
@@ -77,6 +78,9 @@ public:
     virtual void RefreshMainWindow(bool full) = 0;
     // The element-value box: its text and whether it can be edited.
     virtual void ShowElementValue(const QString &value, bool editable) = 0;
+    // An undo or redo put the pattern back into another state; `deleted` are elements it removed
+    // (pointers only to be compared). Open windows load what they show anew.
+    virtual void DesignRestored(TPattern *, const std::vector<const TElement *> &) { RefreshMainWindow(true); }
 };
 
 IMainWindowHooks *MainWindowHooks();

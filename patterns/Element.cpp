@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-TElement::TElement(TPattern *pattern, const QString &name) : pattern_(pattern), name_(name) {
+TElement::TElement(TPattern *pattern, const QString &name)
+    : pattern_(pattern), id_(++pattern->lastElementId_), name_(name) {
     pattern_->elements_.push_back(this);
 }
 

@@ -30,6 +30,8 @@ public:
     TElement &operator=(const TElement &) = delete;
 
     TPattern *Pattern() const { return pattern_; }
+    // Which element this is, for as long as the pattern is open (not kept in files).
+    uint64_t Id() const { return id_; }
     const QString &Name() const { return name_; }
     float Left() const { return left_; }
     float Top() const { return top_; }
@@ -80,6 +82,7 @@ protected:
     void SetChanged();
 
     TPattern *pattern_;
+    uint64_t id_;
     QString name_;
     float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool selected_ = false;
@@ -87,6 +90,8 @@ protected:
     std::unique_ptr<IElementControl> control_;
 
     friend class TPattern;
+    friend struct TElementState;
+    friend struct TDesignDelta;
 };
 
 enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4 };
@@ -150,6 +155,9 @@ private:
     uint8_t layout_ = tlCenter;
     QString dataColumn_;
     bool syncField_ = false;
+
+    friend struct TElementState;
+    friend struct TDesignDelta;
 };
 
 // A picture file shown in the element's rectangle.
@@ -202,4 +210,7 @@ private:
     bool stretch_ = true;
     bool center_ = true;
     std::shared_ptr<const TPicture> picture_;
+
+    friend struct TElementState;
+    friend struct TDesignDelta;
 };

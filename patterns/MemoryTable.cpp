@@ -1,5 +1,7 @@
 #include "patterns/MemoryTable.h"
 
+#include <algorithm>
+
 int TMemoryTable::FieldIndex(const QString &name) const {
     for (size_t i = 0; i < fields_.size(); ++i)
         if (fields_[i] == name) return static_cast<int>(i);
@@ -12,11 +14,13 @@ QString TMemoryTable::Value(int field) const {
 }
 
 void TMemoryTable::AddField(const QString &name, const QString &initial) {
+    ++revision_;
     fields_.push_back(name);
     for (auto &row : rows_) row.push_back(initial);
 }
 
 void TMemoryTable::RenameField(const QString &oldName, const QString &newName) {
+    ++revision_;
     const int index = FieldIndex(oldName);
     if (index < 0) return;
     fields_.erase(fields_.begin() + index);
@@ -29,6 +33,7 @@ void TMemoryTable::RenameField(const QString &oldName, const QString &newName) {
 }
 
 void TMemoryTable::RemoveField(const QString &name) {
+    ++revision_;
     const int index = FieldIndex(name);
     if (index < 0) return;
     fields_.erase(fields_.begin() + index);
@@ -36,6 +41,7 @@ void TMemoryTable::RemoveField(const QString &name) {
 }
 
 void TMemoryTable::Append(std::vector<QString> values) {
+    ++revision_;
     values.resize(fields_.size());
     rows_.push_back(std::move(values));
     SetRowCount(static_cast<int>(rows_.size()));
@@ -49,9 +55,11 @@ void TMemoryTable::Append(std::vector<QString> values) {
 void TMemoryTable::SetValue(int field, const QString &value) {
     if (rows_.empty() || field < 0 || field >= FieldCount()) return;
     rows_[static_cast<size_t>(CurrentRow())][static_cast<size_t>(field)] = value;
+    ++revision_;
 }
 
 void TMemoryTable::Delete() {
+    ++revision_;
     if (rows_.empty()) return;
     const int row = CurrentRow();
     rows_.erase(rows_.begin() + row);
@@ -61,6 +69,7 @@ void TMemoryTable::Delete() {
 }
 
 void TMemoryTable::EmptyTable() {
+    ++revision_;
     rows_.clear();
     SetRowCount(0);
 }
@@ -68,4 +77,13 @@ void TMemoryTable::EmptyTable() {
 std::vector<QString> TMemoryTable::CurrentValues() const {
     if (rows_.empty()) return {};
     return rows_[static_cast<size_t>(CurrentRow())];
+}
+
+void TMemoryTable::Restore(std::vector<QString> fields, std::vector<std::vector<QString>> rows) {
+    ++revision_;
+    const int recNo = RecNo();
+    fields_ = std::move(fields);
+    rows_ = std::move(rows);
+    SetRowCount(static_cast<int>(rows_.size()));
+    if (!rows_.empty()) SetRecNo(std::clamp(recNo, 1, static_cast<int>(rows_.size())));
 }

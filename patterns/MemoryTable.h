@@ -2,6 +2,7 @@
 
 #include "platform/DataTable.h"
 
+#include <cstdint>
 #include <vector>
 
 // The pattern's own records: an in-memory table of text fields. Fields can be added, renamed and
@@ -36,7 +37,16 @@ public:
     // The current record's values in field order.
     std::vector<QString> CurrentValues() const;
 
+    // Counts every change of fields or values: equal numbers mean equal content.
+    uint64_t Revision() const { return revision_; }
+    // Puts back fields and rows as a history kept them; the cursor stays on its record number where
+    // the table still has one. Nobody is notified: the caller refreshes what shows the records.
+    void Restore(std::vector<QString> fields, std::vector<std::vector<QString>> rows);
+
 private:
     std::vector<QString> fields_;
     std::vector<std::vector<QString>> rows_;
+    uint64_t revision_ = 0;
+
+    friend struct TRecordsState;
 };

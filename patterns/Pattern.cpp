@@ -1,6 +1,7 @@
 #include "patterns/Pattern.h"
 
 #include "catalogue/SizeTypeCatalogue.h"
+#include "patterns/PatternHistory.h"
 #include "patterns/Patterns.h"
 #include "patterns/PictureFile.h"
 #include "settings/AppPaths.h"
@@ -12,13 +13,14 @@
 #include <vector>
 
 TPattern::TPattern(const QString &fileName, TPatterns *owner)
-    : owner_(owner), records_(std::make_unique<TMemoryTable>()) {
+    : owner_(owner), records_(std::make_unique<TMemoryTable>()), history_(std::make_unique<TPatternHistory>(*this)) {
     records_->SetOnRecordChanged([this] { OnRecordChanged(records_.get()); });
     SetFileName(fileName);
     changed_ = false;
 }
 
 TPattern::~TPattern() {
+    history_.reset();
     // The records go with the pattern: emptied first, the elements' fields leave them cheaply.
     records_->SetOnRecordChanged(nullptr);
     records_->EmptyTable();
@@ -141,6 +143,12 @@ void TPattern::ApplyRecord(const TPatternRecord &record) {
 TElement *TPattern::FindElement(const QString &name) const {
     for (TElement *e : elements_)
         if (e->Name() == name) return e;
+    return nullptr;
+}
+
+TElement *TPattern::FindElementById(uint64_t id) const {
+    for (TElement *e : elements_)
+        if (e->Id() == id) return e;
     return nullptr;
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class TPatternHistory;
 class TPatterns;
 class TPatternSizeType;
 class TPatternType;
@@ -50,6 +51,8 @@ public:
     bool HasFile() const { return hasFile_; }
     bool Changed() const { return changed_; }
     void SetChanged(bool changed) { changed_ = changed; }
+    // The design's undo history: the user's changes as steps, and which of them was last saved.
+    TPatternHistory &History() const { return *history_; }
 
     // Reads FileName. A missing file is reported in a box and nothing changes; a file that is no
     // design throws EInputError before anything is read; a damaged file throws EError after what
@@ -102,6 +105,7 @@ public:
     // Index 0 is the front-most element.
     const std::vector<TElement *> &Elements() const { return elements_; }
     TElement *FindElement(const QString &name) const;
+    TElement *FindElementById(uint64_t id) const;
     enum class ElementKind { Text, Graph };
     TElement *AddElement(ElementKind kind, QPointF position, QSizeF size);
     void DeleteElement(TElement *element);
@@ -208,6 +212,9 @@ private:
     friend class TElement;
     friend class TTextElement;
     friend class TGraphElement;
+    friend struct TPatternSettings;
+    friend struct TRecordsState;
+    friend struct TDesignDelta;
 
     void ReadElements(const TIniFile &file);
     void ReadDataSection(const TIniFile &file);
@@ -248,4 +255,6 @@ private:
     // The form the file was read or last written in; none for a new design.
     std::optional<TIniFormat> fileFormat_;
     std::shared_ptr<const TPicture> background_;
+    uint64_t lastElementId_ = 0;
+    std::unique_ptr<TPatternHistory> history_;
 };

@@ -5,6 +5,7 @@
 #include "patterns/FileReplace.h"
 #include "patterns/Pattern.h"
 #include "patterns/PatternFileKeys.h"
+#include "patterns/PatternHistory.h"
 #include "patterns/Patterns.h"
 #include "patterns/PictureFile.h"
 #include "platform/Errors.h"
@@ -245,6 +246,7 @@ bool TPattern::Save() {
     FileReplace::Replace(fileName_, bytes, BackupFileName(fileName_));
     hasFile_ = true;
     changed_ = false;
+    history_->MarkSaved();
     fileFormat_ = format;
     if (!unfit.isEmpty()) {
         // The design went out as UTF-8 rather than with "?" for what its code page cannot hold; it

@@ -1,0 +1,333 @@
+#include "patterns/DesignState.h"
+
+#include "patterns/Element.h"
+#include "patterns/Pattern.h"
+
+#include <QHash>
+#include <QScopedValueRollback>
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+// --- elements -------------------------------------------------------------------------------------
+
+TElementState TElementState::Of(const TElement &element, const QHash<QString, int> *fields) {
+    TElementState s;
+    s.id = element.id_;
+    s.name = element.name_;
+    s.left = element.left_;
+    s.top = element.top_;
+    s.width = element.width_;
+    s.height = element.height_;
+    s.angle = element.angle_;
+    if (const auto *t = dynamic_cast<const TTextElement *>(&element)) {
+        s.fontName = t->fontName_;
+        s.fontSize = t->fontSize_;
+        s.textFromData = fields ? fields->contains(t->name_) : !t->dataColumn_.isEmpty();
+        if (!s.textFromData) s.textValue = t->text_;
+        s.textColor = t->textColor_;
+        s.textBColor = t->textBColor_;
+        s.fontStyles = t->fontStyles_;
+        s.alignment = t->alignment_;
+        s.layout = t->layout_;
+        s.dataColumn = t->dataColumn_;
+    } else if (const auto *g = dynamic_cast<const TGraphElement *>(&element)) {
+        s.text = false;
+        s.fileName = g->fileName_;
+        s.storedName = g->storedName_;
+        s.picturePath = g->picturePath_;
+        s.stretch = g->stretch_;
+        s.center = g->center_;
+        s.picture = g->picture_;
+    }
+    return s;
+}
+
+void TElementState::ApplyTo(TElement &element) const {
+    element.id_ = id;
+    if (element.name_ != name) {
+        element.name_ = name;
+        if (element.control_) element.control_->SetHint(name);
+    }
+    element.left_ = left;
+    element.top_ = top;
+    element.width_ = width;
+    element.height_ = height;
+    element.angle_ = angle;
+    if (auto *t = dynamic_cast<TTextElement *>(&element)) {
+        t->fontName_ = fontName;
+        t->fontSize_ = fontSize;
+        if (!textFromData) t->text_ = textValue;
+        t->textColor_ = textColor;
+        t->textBColor_ = textBColor;
+        t->fontStyles_ = fontStyles;
+        t->alignment_ = alignment;
+        t->layout_ = layout;
+        t->dataColumn_ = dataColumn;
+    } else if (auto *g = dynamic_cast<TGraphElement *>(&element)) {
+        g->fileName_ = fileName;
+        g->storedName_ = storedName;
+        g->picturePath_ = picturePath;
+        g->stretch_ = stretch;
+        g->center_ = center;
+        g->picture_ = picture;
+    }
+    element.RefreshControl();
+    element.MoveControl();
+    TPattern *pattern = element.pattern_;
+    if (element.selected_ && pattern->Editor()) pattern->Editor()->MoveSelectionFrame(&element, element.ScreenRect());
+}
+
+bool TElementState::operator==(const TElementState &o) const {
+    return id == o.id && text == o.text && name == o.name && left == o.left && top == o.top && width == o.width &&
+           height == o.height && angle == o.angle && fontName == o.fontName && fontSize == o.fontSize &&
+           textFromData == o.textFromData && textValue == o.textValue && textColor == o.textColor &&
+           textBColor == o.textBColor && fontStyles == o.fontStyles && alignment == o.alignment && layout == o.layout &&
+           dataColumn == o.dataColumn && fileName == o.fileName && storedName == o.storedName &&
+           picturePath == o.picturePath && stretch == o.stretch && center == o.center && picture == o.picture;
+}
+
+// --- the design as a whole ------------------------------------------------------------------------
+
+TPatternSettings TPatternSettings::Of(const TPattern &p) {
+    TPatternSettings s;
+    s.sizeType = p.sizeType_;
+    s.patternType = p.patternType_;
+    s.unknownSizeTypeName = p.unknownSizeTypeName_;
+    s.nominalWidth = p.nominalWidth_;
+    s.nominalHeight = p.nominalHeight_;
+    s.orientation = p.orientation_;
+    s.userColumns = p.UserColumns;
+    s.userRows = p.UserRows;
+    s.userSpaceX = p.UserSpaceX;
+    s.userSpaceY = p.UserSpaceY;
+    s.userLeft = p.UserLeft;
+    s.userTop = p.UserTop;
+    s.placesTextByLayout = p.placesTextByLayout_;
+    s.dataMode = p.dataMode_;
+    s.extDataFile = p.extDataFile_;
+    s.extDataTable = p.extDataTable_;
+    s.extDataCodePage = p.extDataCodePage_;
+    return s;
+}
+
+void TPatternSettings::ApplyTo(TPattern &p) const {
+    if (p.sizeType_ != sizeType) p.SetSizeType(sizeType);
+    if (p.patternType_ != patternType) p.SetPatternType(patternType);
+    p.unknownSizeTypeName_ = unknownSizeTypeName;
+    p.nominalWidth_ = nominalWidth;
+    p.nominalHeight_ = nominalHeight;
+    p.orientation_ = orientation;
+    p.UserColumns = userColumns;
+    p.UserRows = userRows;
+    p.UserSpaceX = userSpaceX;
+    p.UserSpaceY = userSpaceY;
+    p.UserLeft = userLeft;
+    p.UserTop = userTop;
+    p.SetPlacesTextByLayout(placesTextByLayout);
+    if (p.dataMode_ != dataMode) {
+        p.dataMode_ = dataMode;
+        if (p.editor_) p.editor_->ShowDataMode(p.DataModeText());
+    }
+    if (p.extDataFile_ != extDataFile || p.extDataCodePage_ != extDataCodePage)
+        p.SetExtDataFile(extDataFile, extDataCodePage);
+    if (p.externalDatabase_ && !extDataTable.isEmpty() && p.extDataTable_ != extDataTable)
+        p.SetExtDataTable(extDataTable);
+    p.extDataTable_ = extDataTable;
+    p.Relayout();
+}
+
+std::shared_ptr<const TRecordsState> TRecordsState::Of(const TPattern &p, const TRecordsState *previous) {
+    auto s = std::make_shared<TRecordsState>();
+    const TMemoryTable &table = p.Records();
+    s->fields = table.fields_;
+    s->rows.reserve(table.rows_.size());
+    for (size_t i = 0; i < table.rows_.size(); ++i) {
+        if (previous && i < previous->rows.size() && *previous->rows[i] == table.rows_[i])
+            s->rows.push_back(previous->rows[i]);
+        else
+            s->rows.push_back(std::make_shared<const std::vector<QString>>(table.rows_[i]));
+    }
+    return s;
+}
+
+void TRecordsState::ApplyTo(TPattern &p) const {
+    std::vector<std::vector<QString>> values;
+    values.reserve(rows.size());
+    for (const TRow &row : rows) values.push_back(*row);
+    const QScopedValueRollback eventsOff(p.DataEventsEnabled, false);
+    p.Records().Restore(fields, std::move(values));
+}
+
+TDesignSnapshot TDesignSnapshot::Of(const TPattern &p, const TDesignSnapshot *previous) {
+    TDesignSnapshot s;
+    s.settings = TPatternSettings::Of(p);
+    s.recNo = p.HasExternalData() && p.ExternalTable() ? p.ExternalTable()->RecNo() : p.Records().RecNo();
+    const std::vector<TElement *> &elements = p.Elements();
+    s.elements.reserve(elements.size());
+    std::unordered_map<uint64_t, const std::shared_ptr<const TElementState> *> earlier;
+    const bool sameOrder = previous && previous->elements.size() == elements.size() &&
+                           std::equal(elements.begin(), elements.end(), previous->elements.begin(),
+                                      [](const TElement *e, const std::shared_ptr<const TElementState> &state) {
+                                          return e->Id() == state->id;
+                                      });
+    if (previous && !sameOrder)
+        for (const auto &state : previous->elements) earlier[state->id] = &state;
+    s.recordsRevision = p.Records().Revision();
+    const bool sameRecords = previous && previous->recordsRevision == s.recordsRevision && previous->records;
+    if (sameRecords) {
+        s.records = previous->records;
+        s.fields = previous->fields;
+    } else {
+        s.records = TRecordsState::Of(p, previous ? previous->records.get() : nullptr);
+        auto fields = std::make_shared<QHash<QString, int>>();
+        for (size_t i = 0; i < s.records->fields.size(); ++i) fields->insert(s.records->fields[i], int(i));
+        s.fields = std::move(fields);
+    }
+    const QHash<QString, int> *fields = p.HasExternalData() ? nullptr : s.fields.get();
+    const int row = p.Records().RecNo() - 1;
+    const std::vector<QString> *shown = row >= 0 && size_t(row) < s.records->rows.size()
+                                            ? s.records->rows[size_t(row)].get()
+                                            : nullptr;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        TElementState now = TElementState::Of(*elements[i], fields);
+        const std::shared_ptr<const TElementState> *old = nullptr;
+        if (sameOrder) {
+            old = &previous->elements[i];
+        } else if (const auto it = earlier.find(now.id); it != earlier.end()) {
+            old = it->second;
+        }
+        if (now.textFromData && fields) {
+            // A text that does not show its field's value (a field just added, before the texts
+            // were shown anew) is kept as it is.
+            const auto *t = static_cast<const TTextElement *>(elements[i]);
+            const int field = fields->value(t->Name(), -1);
+            if (!shown || field < 0 || size_t(field) >= shown->size() || (*shown)[size_t(field)] != t->Text())
+                s.strayTexts.emplace_back(now.id, t->Text());
+        }
+        if (old && **old == now)
+            s.elements.push_back(*old);
+        else
+            s.elements.push_back(std::make_shared<const TElementState>(std::move(now)));
+    }
+    return s;
+}
+
+// --- steps ----------------------------------------------------------------------------------------
+
+uint64_t TDesignDelta::SoleElement() const {
+    if (settings || !removed.empty() || order || records || elements.size() != 1) return 0;
+    return elements.front()->id;
+}
+
+size_t TDesignDelta::OwnBytes() const {
+    size_t bytes = sizeof(*this) + elements.capacity() * sizeof(elements.front()) + removed.capacity() * 8;
+    for (const auto &e : elements)
+        bytes += sizeof(TElementState) + 2 * size_t(e->textValue.capacity() + e->name.capacity());
+    if (order) bytes += order->capacity() * sizeof(uint64_t);
+    if (records) {
+        bytes += sizeof(TRecordsState) + records->rows.capacity() * sizeof(TRecordsState::TRow);
+        for (const auto &row : records->rows) bytes += row->capacity() * sizeof(QString);
+    }
+    return bytes;
+}
+
+namespace {
+std::vector<uint64_t> Order(const TDesignSnapshot &s) {
+    std::vector<uint64_t> ids;
+    ids.reserve(s.elements.size());
+    for (const auto &e : s.elements) ids.push_back(e->id);
+    return ids;
+}
+}  // namespace
+
+void TDesignDelta::Between(const TDesignSnapshot &before, const TDesignSnapshot &after, TDesignDelta &undo,
+                           TDesignDelta &redo) {
+    if (!(before.settings == after.settings)) {
+        undo.settings = before.settings;
+        redo.settings = after.settings;
+    }
+    std::unordered_map<uint64_t, const std::shared_ptr<const TElementState> *> was;
+    for (const auto &e : before.elements) was[e->id] = &e;
+    std::unordered_set<uint64_t> kept;
+    for (const auto &e : after.elements) {
+        const auto it = was.find(e->id);
+        if (it == was.end()) {
+            redo.elements.push_back(e);
+            undo.removed.push_back(e->id);
+            continue;
+        }
+        kept.insert(e->id);
+        if (*it->second != e) {
+            undo.elements.push_back(*it->second);
+            redo.elements.push_back(e);
+        }
+    }
+    for (const auto &e : before.elements) {
+        if (kept.count(e->id)) continue;
+        undo.elements.push_back(e);
+        redo.removed.push_back(e->id);
+    }
+    std::vector<uint64_t> orderBefore = Order(before), orderAfter = Order(after);
+    if (orderBefore != orderAfter) {
+        undo.order = std::move(orderBefore);
+        redo.order = std::move(orderAfter);
+    }
+    if (before.records != after.records) {
+        undo.records = before.records;
+        redo.records = after.records;
+    }
+    if (!redo.Empty() &&
+        (redo.records || redo.settings || before.recNo != after.recNo || before.strayTexts != after.strayTexts)) {
+        undo.recNo = before.recNo;
+        redo.recNo = after.recNo;
+        undo.strayTexts = before.strayTexts;
+        redo.strayTexts = after.strayTexts;
+    }
+}
+
+std::vector<const TElement *> TDesignDelta::ApplyTo(TPattern &p) const {
+    std::vector<const TElement *> deleted;
+    if (settings) settings->ApplyTo(p);
+    for (uint64_t id : removed) {
+        if (TElement *e = p.FindElementById(id)) {
+            deleted.push_back(e);
+            delete e;
+        }
+    }
+    for (const auto &state : elements) {
+        TElement *e = p.FindElementById(state->id);
+        if (!e) {
+            // Made under its own name: a text's record field is set right by the records below.
+            e = state->text ? static_cast<TElement *>(new TTextElement(&p, state->name))
+                            : static_cast<TElement *>(new TGraphElement(&p, state->name));
+        }
+        state->ApplyTo(*e);
+    }
+    if (order) {
+        std::vector<TElement *> sorted;
+        sorted.reserve(order->size());
+        for (uint64_t id : *order)
+            if (TElement *e = p.FindElementById(id)) sorted.push_back(e);
+        // Anything not named keeps its place at the back (there should be none).
+        for (TElement *e : p.elements_)
+            if (std::find(sorted.begin(), sorted.end(), e) == sorted.end()) sorted.push_back(e);
+        p.elements_ = std::move(sorted);
+    }
+    if (records) records->ApplyTo(p);
+    if (recNo) {
+        {
+            const QScopedValueRollback eventsOff(p.DataEventsEnabled, false);
+            p.GoToRecord(*recNo);
+        }
+        p.RefreshElementTexts();
+        for (const auto &[id, text] : strayTexts)
+            if (auto *t = dynamic_cast<TTextElement *>(p.FindElementById(id))) {
+                t->text_ = text;
+                t->RefreshControl();
+            }
+        p.UpdateRecordIndicator();
+    }
+    return deleted;
+}

@@ -1,0 +1,123 @@
+#include "patterns/PatternHistory.h"
+
+#include "patterns/EditorInterfaces.h"
+#include "patterns/Pattern.h"
+#include "settings/LanguageStrings.h"
+
+#include <QUndoCommand>
+
+#include <algorithm>
+
+// One step: the two sides of what it changed. The design already is on the redo side when the step
+// is pushed, so the first redo does nothing.
+class TDeltaCommand : public QUndoCommand {
+public:
+    TDeltaCommand(TPatternHistory &history, const QString &what, TDesignDelta undo, TDesignDelta redo, int mergeKey)
+        : QUndoCommand(what),
+          history_(history),
+          undo_(std::move(undo)),
+          redo_(std::move(redo)),
+          mergeKey_(mergeKey),
+          element_(redo_.SoleElement()) {}
+
+    void undo() override { history_.Apply(undo_); }
+    void redo() override {
+        if (done_) history_.Apply(redo_);
+        done_ = true;
+    }
+    int id() const override { return element_ != 0 && undo_.SoleElement() == element_ ? mergeKey_ : -1; }
+    bool mergeWith(const QUndoCommand *other) override {
+        const auto *next = dynamic_cast<const TDeltaCommand *>(other);
+        if (!next || next->element_ != element_ || next->id() != id()) return false;
+        redo_ = next->redo_;
+        return true;
+    }
+    size_t Bytes() const { return sizeof(*this) + undo_.OwnBytes() + redo_.OwnBytes(); }
+
+private:
+    TPatternHistory &history_;
+    TDesignDelta undo_, redo_;
+    int mergeKey_;
+    uint64_t element_;
+    bool done_ = false;
+};
+
+TPatternHistory::TPatternHistory(TPattern &pattern) : pattern_(pattern) {
+    // Back at the saved step the design is unchanged; anywhere else it is changed.
+    QObject::connect(&stack_, &QUndoStack::indexChanged, [this] { pattern_.SetChanged(!stack_.isClean()); });
+}
+
+TPatternHistory::~TPatternHistory() {
+    for (TEditStep *step : openSteps_) step->history_ = nullptr;
+}
+
+void TPatternHistory::TakeDesign() {
+    current_ = TDesignSnapshot::Of(pattern_, taken_ ? &current_ : nullptr);
+    taken_ = true;
+}
+
+void TPatternHistory::Begin(const QString &what) {
+    if (depth_++ > 0) {
+        if (what_.isEmpty()) what_ = what;
+        return;
+    }
+    what_ = what;
+    mergeKey_ = -1;
+    appliedAtBegin_ = applied_;
+    TakeDesign();
+}
+
+void TPatternHistory::End() {
+    if (--depth_ > 0) return;
+    if (applied_ != appliedAtBegin_) {
+        // The step undid or redid: that is history already, not a new step.
+        TakeDesign();
+        return;
+    }
+    const TDesignSnapshot before = current_;
+    TakeDesign();
+    TDesignDelta undo, redo;
+    TDesignDelta::Between(before, current_, undo, redo);
+    if (redo.Empty()) return;
+    const QString what = what_.isEmpty() ? LangString(QStringLiteral("rsUndoChange")) : what_;
+    stack_.push(new TDeltaCommand(*this, what, std::move(undo), std::move(redo), mergeKey_));
+}
+
+void TPatternHistory::Apply(const TDesignDelta &delta) {
+    ++applied_;
+    const std::vector<const TElement *> deleted = delta.ApplyTo(pattern_);
+    pattern_.Relayout();
+    pattern_.RefreshStacking();
+    TakeDesign();
+    if (IMainWindowHooks *hooks = MainWindowHooks()) hooks->DesignRestored(&pattern_, deleted);
+}
+
+void TPatternHistory::Undo() { stack_.undo(); }
+
+void TPatternHistory::Redo() { stack_.redo(); }
+
+void TPatternHistory::Clear() {
+    stack_.clear();
+    TakeDesign();
+}
+
+size_t TPatternHistory::Bytes() const {
+    size_t bytes = 0;
+    for (int i = 0; i < stack_.count(); ++i)
+        if (const auto *command = dynamic_cast<const TDeltaCommand *>(stack_.command(i))) bytes += command->Bytes();
+    return bytes;
+}
+
+TEditStep::TEditStep(TPattern *pattern, const QString &what) {
+    if (!pattern) return;
+    history_ = &pattern->History();
+    history_->openSteps_.push_back(this);
+    history_->Begin(what);
+}
+
+TEditStep::~TEditStep() {
+    if (!history_) return;
+    auto &open = history_->openSteps_;
+    open.erase(std::remove(open.begin(), open.end(), this), open.end());
+    history_->End();
+}
