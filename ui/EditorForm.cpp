@@ -2,6 +2,7 @@
 
 #include "patterns/Element.h"
 #include "patterns/Pattern.h"
+#include "patterns/PatternHistory.h"
 #include "patterns/Patterns.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Units.h"
@@ -166,9 +167,9 @@ void TEditorForm::BuildMenus() {
     };
     mEdit = new QMenu(this);
     mEdit->setObjectName(QStringLiteral("mEdit"));
-    add(mEdit, {"actEditDelete", "", "actBringToFront", "actSendToBack", "", "actCenterInsertText",
-                "actCenterInsertGraph", "", "actCenterOnDesignH", "actCenterOnDesignV", "", "actChangeTemplate",
-                "actPatternOptions", "", "actElementProperties"});
+    add(mEdit, {"actUndo", "actRedo", "", "actEditDelete", "", "actBringToFront", "actSendToBack", "",
+                "actCenterInsertText", "actCenterInsertGraph", "", "actCenterOnDesignH", "actCenterOnDesignV", "",
+                "actChangeTemplate", "actPatternOptions", "", "actElementProperties"});
     mData = new QMenu(this);
     mData->setObjectName(QStringLiteral("mData"));
     add(mData, {"actDataModeSingle", "actDataModeMultiple", "actDataModeDb", "", "actFirstData", "actPriorData",
@@ -389,6 +390,8 @@ void TEditorForm::FrameMouseDown(TElement *element) {
     const QRect r = it->second.frame->geometry();
     it->second.start = {float(r.x()), float(r.y()), float(r.width()), float(r.height())};
     it->second.scrollTimer->start();
+    // From press to release the drag is one step of the design's history.
+    dragStep_ = std::make_unique<TEditStep>(Pattern(), LangString(QStringLiteral("rsUndoMoveResize")));
 }
 
 void TEditorForm::FrameMoved(TElement *element) {
@@ -415,6 +418,7 @@ void TEditorForm::FrameMouseUp(TElement *element) {
                        float(screen.FromDevice(axVertical, r.height())), true);
     RequestMainWindowRefresh(false);
     it->second.scrollTimer->stop();
+    dragStep_.reset();
 }
 
 void TEditorForm::ScrollTimerTick(TElement *element) {

@@ -16,6 +16,7 @@ class QStatusBar;
 class QTimer;
 class QToolBar;
 class TBackgroundImage;
+class TEditStep;
 class TElidedLabel;
 class TMainForm;
 class TPattern;
@@ -109,6 +110,7 @@ private:
 
     TMainForm *mainForm_;
     std::map<TElement *, TFrameBinding> frames_;
+    std::unique_ptr<TEditStep> dragStep_;
     QLabel *recordLabel_ = nullptr;
     TElidedLabel *modeLabel_ = nullptr;
     bool shown_ = false;

@@ -2,6 +2,7 @@
 
 #include "patterns/Element.h"
 #include "patterns/Pattern.h"
+#include "patterns/PatternHistory.h"
 #include "ui/ColorGlyphs.h"
 #include "ui/MainForm.h"
 #include "ui/ToolForms.h"
@@ -175,6 +176,8 @@ void TElementCommands::Nudge(float dx, float dy, bool resize) {
         left = std::clamp(left + dx, 0.0F, std::max(0.0F, width - w));
         top = std::clamp(top + dy, 0.0F, std::max(0.0F, height - h));
     }
+    // A run of key presses on one element is taken back by one undo.
+    p->History().MergeOpenStep(TPatternHistory::kMoveKey);
     Place(e, left, top, w, h);
 }
 

@@ -62,6 +62,15 @@ void ElementForms::ElementDeleted(TPattern *pattern, const TElement *element) {
     }
 }
 
+void ElementForms::DesignRestored(TPattern *pattern, const std::vector<const TElement *> &deleted) {
+    for (const TElement *element : deleted) ElementDeleted(pattern, element);
+    for (TElementPropertiesForm *form : OpenForms()) {
+        if (form->Pattern() != pattern) continue;
+        form->RefillElementList();
+        form->LoadFields(false);
+    }
+}
+
 void ElementForms::PatternClosing(const TPattern *pattern) {
     for (TElementPropertiesForm *form : OpenForms())
         if (form->Pattern() == pattern) form->close();

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QWidget;
 class TElement;
@@ -39,6 +40,9 @@ void ShowSelected(TElement *element);
 // closes when there is none; a window on another element of the pattern drops the name from its
 // list.
 void ElementDeleted(TPattern *pattern, const TElement *element);
+// An undo or redo put the pattern into another state: a window showing an element it deleted turns
+// away as after a delete; the windows on the pattern load their element list and fields anew.
+void DesignRestored(TPattern *pattern, const std::vector<const TElement *> &deleted);
 // The pattern is about to close: the windows showing its elements close.
 void PatternClosing(const TPattern *pattern);
 

@@ -2,6 +2,7 @@
 
 #include "patterns/Element.h"
 #include "patterns/Pattern.h"
+#include "patterns/PatternHistory.h"
 #include "platform/Errors.h"
 #include "platform/MessageBoxes.h"
 #include "settings/LanguageStrings.h"
@@ -150,6 +151,8 @@ void TElementPropertiesForm::AfterElementDeleted() {
 bool TElementPropertiesForm::Apply() {
     if (!element_) return false;
     try {
+        // All the window changes is one step of the design's history.
+        const TEditStep step(element_->Pattern(), windowTitle());
         if (eName->text() != element_->Name()) {
             element_->SetName(eName->text());
             RefillElementList();

@@ -4,6 +4,7 @@
 #include "catalogue/StartupSettings.h"
 #include "patterns/Element.h"
 #include "patterns/Pattern.h"
+#include "patterns/PatternHistory.h"
 #include "patterns/PatternView.h"
 #include "patterns/Patterns.h"
 #include "platform/Errors.h"
@@ -114,6 +115,8 @@ const TActionDef kActions[] = {
     {"actCenterInsertGraph", "rsInsertGraphElement", "", "rsInsertGraphElement", "Ctrl+G", "insert-picture"},
     {"actInsertText", "rsInsertTextElement", "", "rsInsertTextElement", "", "insert-text"},
     {"actInsertGraph", "rsInsertGraphElement", "", "rsInsertGraphElement", "", "insert-picture"},
+    {"actUndo", "rsUndo", "", "rsUndo", "Ctrl+Z", "undo"},
+    {"actRedo", "rsRedo", "", "rsRedo", "Ctrl+Shift+Z", "redo"},
     {"actEditDelete", "rsDelete", "", "rsDelete", "Ctrl+Del", "delete"},
     {"actBringToFront", "rsBringToFront", "", "rsBringToFront", "", "to-front"},
     {"actSendToBack", "rsSendToBack", "", "rsSendToBack", "", "to-back"},
@@ -239,11 +242,13 @@ void TMainForm::CreateActions() {
         action->setEnabled(false);
         addAction(action);
         actions_[name] = action;
-        connect(action, &QAction::triggered, this, [this, name] {
+        connect(action, &QAction::triggered, this, [this, name, action] {
             const auto it = commands_.find(name);
-            if (it != commands_.end()) Run(it->second);
+            if (it != commands_.end()) Run(it->second, StepName(action));
         });
     }
+    Action(QStringLiteral("actRedo"))
+        ->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
     Action(QStringLiteral("actTextColor"))->setIcon(ColorGlyphIcon(true, kWhite));
     Action(QStringLiteral("actTextBColor"))->setIcon(ColorGlyphIcon(false, kWhite));
     for (const char *hidden : {"actTextFrmTop", "actTextFrmVertCenter", "actTextFrmBottom"})
@@ -253,6 +258,12 @@ void TMainForm::CreateActions() {
     for (const char *mode : {"actDataModeSingle", "actDataModeMultiple", "actDataModeDb"})
         modes->addAction(Action(QLatin1String(mode)));
 
+    Connect("actUndo", [this] {
+        if (TPattern *p = ActivePattern()) p->History().Undo();
+    });
+    Connect("actRedo", [this] {
+        if (TPattern *p = ActivePattern()) p->History().Redo();
+    });
     Connect("actOpenFile", [this] { OpenFile(); });
     Connect("actSaveFile", [this] {
         if (TPattern *p = ActivePattern()) p->Save();
@@ -358,7 +369,17 @@ void TMainForm::AddActions(QWidget *target, std::initializer_list<const char *> 
     }
 }
 
-void TMainForm::Run(const std::function<void()> &command) {
+QString TMainForm::StepName(const QAction *action) {
+    QString name = action->text();
+    if (name == action->objectName()) return LangString(QStringLiteral("rsUndoMoveResize"));  // the arrow keys
+    name.remove(QLatin1Char('&'));
+    if (name.endsWith(QLatin1String("..."))) name.chop(3);
+    return name.trimmed();
+}
+
+void TMainForm::Run(const std::function<void()> &command, const QString &what) {
+    // Whatever the command changes in the active design is one step of its history.
+    const TEditStep step(ActivePattern(), what);
     try {
         command();
     } catch (const std::exception &e) {
@@ -411,7 +432,7 @@ void TMainForm::CreateToolBars() {
     };
 
     QToolBar *file = toolbar("TBXToolbarPlik", QStringLiteral("Plik"));
-    add(file, {"actNewFile", "actOpenFile", "actSaveFile", "actPrint"});
+    add(file, {"actNewFile", "actOpenFile", "actSaveFile", "actPrint", "", "actUndo", "actRedo"});
 
     QToolBar *view = toolbar("tbxView", QStringLiteral("Widok"));
     cbScale_ = combo("cbScale", 50, true);
@@ -660,6 +681,11 @@ void TMainForm::ShowElementValue(const QString &value, bool editable) {
     elementValue_->setEnabled(ActiveElement() != nullptr);
 }
 
+void TMainForm::DesignRestored(TPattern *pattern, const std::vector<const TElement *> &deleted) {
+    ElementForms::DesignRestored(pattern, deleted);
+    RefreshMainWindow(true);
+}
+
 void TMainForm::ElementListChosen(const QString &name) {
     TPattern *p = ActivePattern();
     if (!p) return;
@@ -684,6 +710,15 @@ void TMainForm::UpdateActions() {
         const bool enabled = CommandAvailable(name);
         if (a->isEnabled() != enabled) a->setEnabled(enabled);
     }
+    const auto step = [this, &set](const char *name, bool can, const char *key, const char *whatKey,
+                                   const QString &what) {
+        set(name, can);
+        QAction *a = Action(QLatin1String(name));
+        const QString text = can ? LangString(QLatin1String(whatKey)).arg(what) : LangString(QLatin1String(key));
+        if (a->text() != text) a->setText(text);
+    };
+    step("actUndo", p && p->History().CanUndo(), "rsUndo", "rsUndoWhat", p ? p->History().UndoText() : QString());
+    step("actRedo", p && p->History().CanRedo(), "rsRedo", "rsRedoWhat", p ? p->History().RedoText() : QString());
     set("actOpenFile", true);
     set("actSaveFile", p);
     set("actSaveFileAs", p);

@@ -63,6 +63,7 @@ public:
     // pattern; a light refresh only updates the selected element's position.
     void RefreshMainWindow(bool full) override;
     void ShowElementValue(const QString &value, bool editable) override;
+    void DesignRestored(TPattern *pattern, const std::vector<const TElement *> &deleted) override;
 
     // Opens each file in a new editor window, in order. A file that cannot be read is reported and
     // the others are still opened.
@@ -97,8 +98,9 @@ public:
     // A document window closed: the menus and controls follow the window now in front, if any.
     void DocumentWindowClosed();
 
-    // Runs a command: an error ends it, is shown in a box, and the program goes on.
-    void RunCommand(const std::function<void()> &command) { Run(command); }
+    // Runs a command: an error ends it, is shown in a box, and the program goes on. What it changes
+    // in the active design is one step of the design's history, named `what`.
+    void RunCommand(const std::function<void()> &command, const QString &what = {}) { Run(command, what); }
     TElementCommands &ElementCommands() const { return *elementCommands_; }
 
 protected:
@@ -115,8 +117,9 @@ private:
     void CreateStatusBar();
     void SetCaptions();
     void FormShow();
-    // Runs a command: an error ends it, is shown in a box, and the program goes on.
-    void Run(const std::function<void()> &command);
+    void Run(const std::function<void()> &command, const QString &what = {});
+    // The name of the history step a command makes: its caption.
+    static QString StepName(const QAction *action);
     void Connect(const char *name, std::function<void()> command);
     // The element property windows, the text editor and the picture and colour dialogs behind the
     // element commands.

@@ -142,6 +142,8 @@ TEST_P(LanguageFile, FormatStringsCarryExactlyTheirPlaceholders) {
         {"rsPictureTooLarge", {"%1", "%2"}},              // width, height in pixels
         {"rsNotADesign", {"%1"}},                         // the file name
         {"rsBadRecordCount", {"%1", "%2"}},               // the count the file gives, the records it holds
+        {"rsUndoWhat", {"%1"}},                           // what the step changed
+        {"rsRedoWhat", {"%1"}},                           // what the step changed
         {"rsRecoverUnsaved", {"%1", "%2", "%3", "%4"}},   // design, leftover, backup, kept-aside name
         {"rsPicturesNotFound", {"%1", "%2"}},             // the design, the list of pictures
         {"rsPrintWithoutPictures", {"%1"}},               // the list of pictures

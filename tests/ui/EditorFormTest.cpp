@@ -70,7 +70,7 @@ TEST_F(EditorWindow, ComponentsAndCaption) {
     EXPECT_EQ(bare.VerRuler->Marker()->size(), QSize(19, 2));
     EXPECT_FALSE(bare.mEdit);  // menus come from a main window
     Open();
-    EXPECT_EQ(editor->mEdit->actions().size(), 15);
+    EXPECT_EQ(editor->mEdit->actions().size(), 18);  // undo, redo and a separator first
     EXPECT_EQ(editor->PattPopupMenu->defaultAction(), form->Action("actElementProperties"));
     EXPECT_TRUE(editor->mEdit->actions().contains(form->Action("actPatternOptions")));
 }

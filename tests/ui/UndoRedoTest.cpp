@@ -1,0 +1,159 @@
+// Undo and redo in the windows: the Edit commands and their keys, the names of the steps, the "M"
+// indicator and the close question, a frame drag and a run of arrow keys as one step each, and the
+// element windows following what an undo puts back.
+
+#include "UiFixture.h"
+#include "patterns/PatternHistory.h"
+#include "ui/ElementCommands.h"
+#include "ui/ElementPropertiesForm.h"
+#include "ui/RectBox.h"
+#include "ui/TextElementForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSpinBox>
+#include <QTest>
+
+namespace {
+
+class UndoRedo : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        form->show();
+        form->OpenPatternFiles({WriteDesign("a.tqp", 120, 80, 1)});
+        p = form->ActivePattern();
+        ASSERT_NE(p, nullptr);
+        text = static_cast<TTextElement *>(p->Elements().front());
+        QApplication::setActiveWindow(form.get());
+    }
+    void Select(TElement *e) {
+        p->SelectElement(e);
+        Idle();
+    }
+    void Idle() {
+        form->RefreshMainWindow(true);
+        form->UpdateActions();
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        Editor(0)->PatternPanel->setFocus();
+        QTest::keyClick(Editor(0)->PatternPanel, key, modifiers);
+        Idle();
+    }
+    QAction *Act(const char *name) const { return form->Action(name); }
+    TPattern *p = nullptr;
+    TTextElement *text = nullptr;
+};
+
+TEST_F(UndoRedo, TheEditCommandsNameTheStepAndTheirKeysWork) {
+    Idle();
+    EXPECT_FALSE(Act("actUndo")->isEnabled());
+    EXPECT_EQ(Act("actUndo")->text(), "Undo");
+    EXPECT_EQ(Act("actUndo")->shortcut(), QKeySequence("Ctrl+Z"));
+    EXPECT_TRUE(Act("actRedo")->shortcuts().contains(QKeySequence("Ctrl+Y")));
+    EXPECT_TRUE(Act("actRedo")->shortcuts().contains(QKeySequence("Ctrl+Shift+Z")));
+    // In the Edit menu of the editor window, first.
+    QMenu *edit = Editor(0)->findChild<QMenu *>("mEdit");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->actions().value(0), Act("actUndo"));
+    EXPECT_EQ(edit->actions().value(1), Act("actRedo"));
+
+    Act("actInsertText")->trigger();
+    Idle();
+    ASSERT_EQ(p->Elements().size(), 2U);
+    EXPECT_EQ(Act("actUndo")->text(), "Undo " + LangString("rsInsertTextElement"));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(p->Elements().size(), 1U);
+    EXPECT_EQ(Act("actRedo")->text(), "Redo " + LangString("rsInsertTextElement"));
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(p->Elements().size(), 2U);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(p->Elements().size(), 2U);
+    // Ctrl+Z typed into the value box takes back the typing there, not a step of the design.
+    QLineEdit *value = form->findChild<QLineEdit *>("ElementValue");
+    Select(p->Elements().front());
+    value->setFocus();
+    QTest::keyClicks(value, "abc");
+    QTest::keyClick(value, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(p->Elements().size(), 2U);
+}
+
+TEST_F(UndoRedo, TheChangedMarkAndTheCloseQuestionFollowTheSavedStep) {
+    Select(text);
+    const auto mark = [this] { return form->StatusText(2); };
+    EXPECT_EQ(mark(), "");
+    Key(Qt::Key_Right);
+    EXPECT_EQ(mark(), "M");
+    Act("actUndo")->trigger();
+    Idle();
+    EXPECT_EQ(mark(), "");
+    Act("actRedo")->trigger();
+    Act("actSaveFile")->trigger();
+    Idle();
+    EXPECT_EQ(mark(), "");
+    Act("actUndo")->trigger();  // past the saved step
+    Idle();
+    EXPECT_EQ(mark(), "M");
+    Act("actRedo")->trigger();
+    Idle();
+    EXPECT_EQ(mark(), "");
+    boxes.shown.clear();
+    form->CloseAllFiles();
+    EXPECT_TRUE(boxes.shown.empty());  // nothing to ask: the design is as saved
+    EXPECT_TRUE(form->EditorWindows().isEmpty());
+}
+
+TEST_F(UndoRedo, ARunOfArrowKeysAndAFrameDragAreOneStepEach) {
+    Select(text);
+    const float left = text->Left(), top = text->Top();
+    for (int i = 0; i < 5; ++i) Key(Qt::Key_Right);
+    Key(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(p->History().Stack().count(), 1);
+    EXPECT_EQ(Act("actUndo")->text(), "Undo " + LangString("rsUndoMoveResize"));
+
+    TRectBox *frame = Editor(0)->Frame(text);
+    ASSERT_NE(frame, nullptr);
+    const QPoint middle = frame->rect().center();
+    Drag(frame, middle, middle + QPoint(40, 20));
+    Idle();
+    EXPECT_EQ(p->History().Stack().count(), 2);
+    Act("actUndo")->trigger();
+    EXPECT_FLOAT_EQ(text->Left(), left + 5);
+    Act("actUndo")->trigger();
+    EXPECT_FLOAT_EQ(text->Left(), left);
+    EXPECT_FLOAT_EQ(text->Top(), top);
+}
+
+TEST_F(UndoRedo, OpenElementWindowsFollowAnUndo) {
+    Select(text);
+    Act("actElementProperties")->trigger();
+    TElementPropertiesForm *window = TextElementForm();
+    ASSERT_NE(window, nullptr);
+    auto *size = window->findChild<QComboBox *>("cbFontSize");
+    ASSERT_NE(size, nullptr);
+    // The toolbar's size box runs through the command path like a user's choice.
+    form->RunCommand([this] { form->ElementCommands().SizeTyped("42"); });
+    form->RunCommand([this] { form->ElementCommands().SizeTyped("50"); });
+    Idle();
+    EXPECT_EQ(size->currentText(), "50");
+    Act("actUndo")->trigger();
+    EXPECT_EQ(size->currentText(), "42");
+
+    // A new element: the window turns to it; undoing the insert turns it away as a delete would.
+    Act("actInsertText")->trigger();
+    Idle();
+    TElement *inserted = p->Elements().front();
+    ASSERT_NE(inserted, text);
+    EXPECT_EQ(window->Element(), inserted);
+    Act("actUndo")->trigger();
+    EXPECT_EQ(window->Element(), text);
+    auto *name = window->findChild<QLineEdit *>("eName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), text->Name());
+}
+
+}  // namespace
