@@ -22,10 +22,14 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QPainter>
+#include <QPen>
 #include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+
+#include <functional>
 
 namespace {
 
@@ -41,15 +45,47 @@ public:
         setPalette(pal);
     }
     QWidget *background = nullptr;
+    QWidget *grid = nullptr;
     QMenu *popup = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent *) override {
         if (background) background->setGeometry(rect());
+        if (grid) grid->setGeometry(rect());
     }
     void contextMenuEvent(QContextMenuEvent *event) override {
         if (popup) popup->popup(event->globalPos());
     }
+};
+
+// The grid over the design: lines every grid step, drawn over the background and under the
+// elements, passing the mouse through.
+class TGridOverlay : public QWidget {
+public:
+    TGridOverlay(QWidget *parent, std::function<TPattern *()> pattern) : QWidget(parent), pattern_(std::move(pattern)) {
+        setObjectName(QStringLiteral("GridOverlay"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        TPattern *p = pattern_();
+        const TSnapSettings snap = StoredSnapSettings();
+        if (!p || !snap.showGrid) return;
+        const TDeviceMapping screen = TDeviceMapping::Screen(p->Zoom);
+        const double stepX = screen.ToDevice(axHorizontal, snap.gridStep);
+        const double stepY = screen.ToDevice(axVertical, snap.gridStep);
+        // Lines closer than four pixels would only grey the design.
+        if (stepX < 4 || stepY < 4) return;
+        QPainter painter(this);
+        painter.setPen(QPen(QColor(0x5D, 0xAD, 0xE2, 110), 0, Qt::DotLine));
+        for (double x = stepX; x < width(); x += stepX) painter.drawLine(QLineF(x, 0, x, height()));
+        for (double y = stepY; y < height(); y += stepY) painter.drawLine(QLineF(0, y, width(), y));
+    }
+
+private:
+    std::function<TPattern *()> pattern_;
 };
 
 QFrame *LoweredPanel(QWidget *parent, const char *name) {
@@ -110,6 +146,8 @@ TEditorForm::TEditorForm(TMainForm *mainForm, QWidget *parent) : TMDIChild(paren
     };
     BackgroundImage = new TBackgroundImage(PatternPanel, backgroundMouse);
     panel->background = BackgroundImage;
+    GridOverlay = new TGridOverlay(PatternPanel, [this] { return Pattern(); });
+    panel->grid = GridOverlay;
     sbEditor->SetPanel(PatternPanel);
 
     Panel2 = new QFrame(content);
@@ -311,12 +349,13 @@ void TEditorForm::RefreshStacking() {
     TPattern *p = Pattern();
     if (!p) return;
     // From the bottom: the background, the elements from the back-most to the front-most, the frames.
-    std::vector<QWidget *> order{BackgroundImage};
+    std::vector<QWidget *> order{BackgroundImage, GridOverlay};
     const auto &elements = p->Elements();
     for (auto it = elements.rbegin(); it != elements.rend(); ++it)
         if (auto *control = dynamic_cast<QWidget *>((*it)->Control())) order.push_back(control);
     for (const auto &[element, binding] : frames_)
         if (binding.frame) order.push_back(binding.frame);
+    order.insert(order.end(), guides_.begin(), guides_.end());
     std::vector<QWidget *> current;
     for (QObject *child : PatternPanel->children())
         if (auto *w = qobject_cast<QWidget *>(child); w && std::find(order.begin(), order.end(), w) != order.end())
@@ -382,6 +421,9 @@ void TEditorForm::ClearFrames() {
     frames_.clear();
 }
 
+// How near (in screen pixels) an edge must come to a line to snap to it.
+constexpr int kSnapTolerance = 5;
+
 // --- the element side of the frame ------------------------------------------------------------------
 
 void TEditorForm::FrameMouseDown(TElement *element) {
@@ -390,6 +432,15 @@ void TEditorForm::FrameMouseDown(TElement *element) {
     const QRect r = it->second.frame->geometry();
     it->second.start = {float(r.x()), float(r.y()), float(r.width()), float(r.height())};
     it->second.scrollTimer->start();
+    it->second.snap = StoredSnapSettings();
+    if (TPattern *p = Pattern()) {
+        std::vector<QRect> others;
+        for (const TElement *e : p->Elements())
+            if (e != element) others.push_back(e->ScreenRect());
+        const TDeviceMapping screen = TDeviceMapping::Screen(p->Zoom);
+        it->second.lines = SnapLinesOf(others, QSize(RoundHalfEven(screen.ToDevice(axHorizontal, p->GetWidth())),
+                                                     RoundHalfEven(screen.ToDevice(axVertical, p->GetHeight()))));
+    }
     // From press to release the drag is one step of the design's history.
     dragStep_ = std::make_unique<TEditStep>(Pattern(), LangString(QStringLiteral("rsUndoMoveResize")));
 }
@@ -403,9 +454,54 @@ void TEditorForm::FrameMoved(TElement *element) {
     const double patternHeight = screen.ToDevice(axVertical, p->GetHeight());
     const int patternWidth = RoundHalfEven(screen.ToDevice(axHorizontal, p->GetWidth()));
     TRectBox *frame = it->second.frame;
-    frame->setGeometry(ClampFrameToPattern(frame->geometry(), it->second.start, patternHeight, patternWidth));
+    const TFrameBinding &b = it->second;
+    TSnapResult snapped{ClampFrameToPattern(frame->geometry(), b.start, patternHeight, patternWidth), {}};
+    // Ctrl held during the drag places the frame freely (Alt+drag belongs to many window managers).
+    if ((b.snap.toElements || b.snap.toGrid) && !(frame->DragModifiers() & Qt::ControlModifier)) {
+        const double gridStep = b.snap.toGrid ? screen.ToDevice(axHorizontal, b.snap.gridStep) : 0;
+        snapped = SnapFrame(snapped.frame, b.start, b.snap.toElements ? b.lines : TSnapLines{}, gridStep,
+                            kSnapTolerance);
+        snapped.frame = ClampFrameToPattern(snapped.frame, b.start, patternHeight, patternWidth);
+    }
+    frame->setGeometry(snapped.frame);
     frame->update();
+    ShowGuides(snapped.guides);
 }
+
+void TEditorForm::ShowGuides(const TSnapLines &lines) {
+    const size_t count = lines.x.size() + lines.y.size();
+    while (guides_.size() < count) {
+        auto *guide = new QFrame(PatternPanel);
+        guide->setObjectName(QStringLiteral("SnapGuide"));
+        guide->setAttribute(Qt::WA_TransparentForMouseEvents);
+        guide->setAutoFillBackground(true);
+        QPalette pal = guide->palette();
+        pal.setColor(QPalette::Window, QColor(0xE0, 0x1E, 0x8C));
+        guide->setPalette(pal);
+        guides_.push_back(guide);
+    }
+    size_t i = 0;
+    for (int x : lines.x) guides_[i++]->setGeometry(x, 0, 1, PatternPanel->height());
+    for (int y : lines.y) guides_[i++]->setGeometry(0, y, PatternPanel->width(), 1);
+    for (size_t j = 0; j < guides_.size(); ++j) {
+        guides_[j]->setVisible(j < count);
+        if (j < count) guides_[j]->raise();
+    }
+}
+
+TSnapLines TEditorForm::ShownGuides() const {
+    TSnapLines shown;
+    for (const QFrame *guide : guides_) {
+        if (!guide->isVisible()) continue;
+        if (guide->width() == 1)
+            shown.x.push_back(guide->x());
+        else
+            shown.y.push_back(guide->y());
+    }
+    return shown;
+}
+
+void TEditorForm::RefreshGrid() { GridOverlay->update(); }
 
 void TEditorForm::FrameMouseUp(TElement *element) {
     const auto it = frames_.find(element);
@@ -418,6 +514,7 @@ void TEditorForm::FrameMouseUp(TElement *element) {
                        float(screen.FromDevice(axVertical, r.height())), true);
     RequestMainWindowRefresh(false);
     it->second.scrollTimer->stop();
+    ShowGuides({});
     dragStep_.reset();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "patterns/EditorInterfaces.h"
+#include "patterns/FrameSnapping.h"
 #include "patterns/PatternView.h"
+#include "settings/SnapSettings.h"
 #include "ui/MDIChild.h"
 
 #include <QPointer>
@@ -56,6 +58,8 @@ public:
     TScrollBox *sbEditor = nullptr;
     QWidget *PatternPanel = nullptr;
     TBackgroundImage *BackgroundImage = nullptr;
+    // The grid over the background, under the elements (shown when the user asks for it).
+    QWidget *GridOverlay = nullptr;
     QMenu *mEdit = nullptr;
     QMenu *mData = nullptr;
     QMenu *PattPopupMenu = nullptr;
@@ -64,6 +68,10 @@ public:
     QString StatusText(int panel) const;
     // The selection frame of an element, or none.
     TRectBox *Frame(TElement *element) const;
+    // The snap guides shown now (vertical lines by x, horizontal by y), in panel pixels.
+    TSnapLines ShownGuides() const;
+    // The grid follows the user's settings anew.
+    void RefreshGrid();
 
     // IPatternEditor
     void SetCaption(const QString &caption) override;
@@ -99,11 +107,16 @@ private:
         QPointer<TRectBox> frame;
         std::unique_ptr<QTimer> scrollTimer;
         TFrameStart start;
+        // What the frame snaps to during this drag (taken when the mouse goes down).
+        TSnapSettings snap;
+        TSnapLines lines;
     };
     void FrameMouseDown(TElement *element);
     void FrameMoved(TElement *element);
     void FrameMouseUp(TElement *element);
     void ScrollTimerTick(TElement *element);
+    // Thin lines over the design where a dragged frame snapped; none hides them.
+    void ShowGuides(const TSnapLines &guides);
     void ClearFrames();
     void BuildMenus();
     void KeepNavigationRowWhole();
@@ -111,6 +124,7 @@ private:
     TMainForm *mainForm_;
     std::map<TElement *, TFrameBinding> frames_;
     std::unique_ptr<TEditStep> dragStep_;
+    std::vector<QFrame *> guides_;
     QLabel *recordLabel_ = nullptr;
     TElidedLabel *modeLabel_ = nullptr;
     bool shown_ = false;

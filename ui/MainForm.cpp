@@ -11,6 +11,7 @@
 #include "platform/MessageBoxes.h"
 #include "settings/AppPaths.h"
 #include "settings/LanguageStrings.h"
+#include "settings/SnapSettings.h"
 #include "settings/UserSettings.h"
 #include "ui/AboutForm.h"
 #include "ui/ColorGlyphs.h"
@@ -34,6 +35,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -99,6 +101,10 @@ const TActionDef kActions[] = {
     // Zoom.
     {"actZoomIn", "rsZoomIn", "", "rsZoomIn", "", "zoom-in"},
     {"actZoomOut", "rsZoomOut", "", "rsZoomOut", "", "zoom-out"},
+    {"actSnapToElements", "rsSnapToElements", "", "rsSnapToElements", "", "", true},
+    {"actShowGrid", "rsShowGrid", "", "rsShowGrid", "", "", true},
+    {"actSnapToGrid", "rsSnapToGrid", "", "rsSnapToGrid", "", "", true},
+    {"actGridStep", "rsGridStep", "", "rsGridStepPrompt", "", ""},
     // Data.
     {"actDataModeSingle", "rsDataModeSingle", "", "rsDataModeSingle", "", "", true},
     {"actDataModeMultiple", "rsDataModeMultiple", "", "rsDataModeMultiple", "", "", true},
@@ -191,6 +197,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainForm"));
     InitUiResources();
     LoadStartupSettings();
+    snap_ = StoredSnapSettings();
     theMainForm = this;
     SetMainWindowHooks(this);
 
@@ -287,6 +294,28 @@ void TMainForm::CreateActions() {
     });
     Connect("actZoomIn", [this] { ZoomIn(); });
     Connect("actZoomOut", [this] { ZoomOut(); });
+    const auto snapSetting = [this](bool TSnapSettings::*setting, const char *action) {
+        Connect(action, [this, setting, action] {
+            snap_.*setting = Action(QLatin1String(action))->isChecked();
+            SaveSnapSettings(snap_);
+            for (TEditorForm *editor : EditorWindows()) editor->RefreshGrid();
+        });
+    };
+    snapSetting(&TSnapSettings::toElements, "actSnapToElements");
+    snapSetting(&TSnapSettings::showGrid, "actShowGrid");
+    snapSetting(&TSnapSettings::toGrid, "actSnapToGrid");
+    Connect("actGridStep", [this] {
+        QString title = LangString(QStringLiteral("rsGridStep"));
+        if (title.endsWith(QLatin1String("..."))) title.chop(3);
+        bool ok = false;
+        const double step = QInputDialog::getDouble(this, title, LangString(QStringLiteral("rsGridStepPrompt")),
+                                                    snap_.gridStep, TSnapSettings::kMinGridStep,
+                                                    TSnapSettings::kMaxGridStep, 1, &ok);
+        if (!ok) return;
+        snap_.gridStep = step;
+        SaveSnapSettings(snap_);
+        for (TEditorForm *editor : EditorWindows()) editor->RefreshGrid();
+    });
     auto dataMode = [this](uint8_t mode) {
         if (TPattern *p = ActivePattern()) p->SetDataMode(mode);
         RefreshMainWindow(true);
@@ -402,7 +431,7 @@ void TMainForm::CreateMenus() {
     add(mFile_, {"actNewFile", "actOpenFile", "", "actSaveFile", "actSaveFileAs", "", "actPrint", "actMultiPrint", "",
                  "actCloseFile", "actCloseAllFiles", "", "actCloseApp"});
     mView_ = menu("mView");
-    mView_->menuAction()->setVisible(false);
+    add(mView_, {"actZoomIn", "actZoomOut", "", "actSnapToElements", "actShowGrid", "actSnapToGrid", "actGridStep"});
     mTools_ = menu("mTools");
     mImport_ = Action(QStringLiteral("mImport"));
     add(mTools_, {"actOptions", "mImport"});
@@ -720,6 +749,15 @@ void TMainForm::UpdateActions() {
     step("actUndo", p && p->History().CanUndo(), "rsUndo", "rsUndoWhat", p ? p->History().UndoText() : QString());
     step("actRedo", p && p->History().CanRedo(), "rsRedo", "rsRedoWhat", p ? p->History().RedoText() : QString());
     set("actOpenFile", true);
+    const auto check = [this, &set](const char *name, bool checked) {
+        set(name, true);
+        QAction *a = Action(QLatin1String(name));
+        if (a->isChecked() != checked) a->setChecked(checked);
+    };
+    check("actSnapToElements", snap_.toElements);
+    check("actShowGrid", snap_.showGrid);
+    check("actSnapToGrid", snap_.toGrid);
+    set("actGridStep", true);
     set("actSaveFile", p);
     set("actSaveFileAs", p);
     set("actPrint", p && opens("actPrint"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "patterns/EditorInterfaces.h"
+#include "settings/SnapSettings.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -159,6 +160,7 @@ private:
     // The selected element the property windows were last turned to; only compared.
     const TElement *followedElement_ = nullptr;
     QFileDialog *openDialog_ = nullptr;
+    TSnapSettings snap_;
     QString pictureFolder_;
 };
 

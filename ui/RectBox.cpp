@@ -145,6 +145,7 @@ void TRectBox::mouseMoveEvent(QMouseEvent *event) {
             setGeometry(*bounds);
             if (hitZone_ == 1) update();
         }
+        dragModifiers_ = event->modifiers();
         emit RectMove();
     }
 }

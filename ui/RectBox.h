@@ -63,6 +63,8 @@ public:
     QPoint DownPoint() const { return downPoint_; }
     int HitZone() const { return hitZone_; }
     QColor CurrentFrameColor() const { return currentFrameColor_; }
+    // The keys held at the last mouse move of a drag (Ctrl turns snapping off for the drag).
+    Qt::KeyboardModifiers DragModifiers() const { return dragModifiers_; }
     // The frame line's rectangle for the frame type.
     QRect FrameRect() const;
 
@@ -90,6 +92,7 @@ private:
     void HitTest(QPoint pos);
 
     QWidget *owner_;
+    Qt::KeyboardModifiers dragModifiers_;
     bool autoForeGround_ = true;
     bool autoSize_ = false;
     TFrameType frameType_ = ftOuter;

@@ -99,15 +99,16 @@ TEST_F(EditorWindow, ClickSelectsAndTheFrameStacksOnTop) {
     EXPECT_FALSE(frame->AutoForeGround());
     EXPECT_TRUE(frame->Focus());
     EXPECT_EQ(frame->toolTip(), back->Name());
-    // Top to bottom: the frame, element 0, element 1, the background.
+    // Top to bottom: the frame, element 0, element 1, the grid, the background.
     std::vector<QWidget *> stack;
     for (QObject *child : editor->PatternPanel->children())
         if (auto *w = qobject_cast<QWidget *>(child); w && w->isVisible()) stack.insert(stack.begin(), w);
-    ASSERT_EQ(stack.size(), 4u);
+    ASSERT_EQ(stack.size(), 5u);
     EXPECT_EQ(stack[0], frame);
     EXPECT_EQ(stack[1], ControlOf(front));
     EXPECT_EQ(stack[2], ControlOf(back));
-    EXPECT_EQ(stack[3], editor->BackgroundImage);
+    EXPECT_EQ(stack[3], editor->GridOverlay);
+    EXPECT_EQ(stack[4], editor->BackgroundImage);
     form->RefreshMainWindow(true);
     EXPECT_EQ(form->StatusText(1),
               QString("X=%1 Y=%2").arg(RoundHalfEven(back->Left())).arg(RoundHalfEven(back->Top())));

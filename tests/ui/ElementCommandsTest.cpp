@@ -17,9 +17,7 @@ class ElementCommands : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        form->show();
-        form->OpenPatternFiles({WriteDesign("a.tqp", 120, 80, 1)});
-        p = form->ActivePattern();
+        p = ShowOneDesign();
         ASSERT_NE(p, nullptr);
         text = static_cast<TTextElement *>(p->Elements().front());
     }

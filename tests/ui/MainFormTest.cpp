@@ -296,9 +296,10 @@ TEST_F(MainForm, RefreshBeforeTheShowChangesNothing) {
 
 TEST_F(MainForm, EditorMenusJoinTheMenuBarWhileAnEditorIsActive) {
     form->show();
-    EXPECT_EQ(VisibleMenus(form->menuBar()), QStringList({"mFile", "mTools", "mWindow", "mHelp"}));
+    EXPECT_EQ(VisibleMenus(form->menuBar()), QStringList({"mFile", "mView", "mTools", "mWindow", "mHelp"}));
     form->OpenPatternFiles({WriteDesign("a.tqp")});
-    EXPECT_EQ(VisibleMenus(form->menuBar()), QStringList({"mFile", "mEdit", "mData", "mTools", "mWindow", "mHelp"}));
+    EXPECT_EQ(VisibleMenus(form->menuBar()),
+              QStringList({"mFile", "mEdit", "mData", "mView", "mTools", "mWindow", "mHelp"}));
     EXPECT_EQ(form->menuBar()->actions()[1]->text(), LangString("rsEdit"));
     form->OpenPatternFiles({WriteDesign("b.tqp")});
     // One editor's menus at a time.
@@ -306,7 +307,7 @@ TEST_F(MainForm, EditorMenusJoinTheMenuBarWhileAnEditorIsActive) {
     form->UpdateActions();
     form->Action("actCloseAllFiles")->trigger();
     EXPECT_TRUE(form->EditorWindows().isEmpty());
-    EXPECT_EQ(VisibleMenus(form->menuBar()), QStringList({"mFile", "mTools", "mWindow", "mHelp"}));
+    EXPECT_EQ(VisibleMenus(form->menuBar()), QStringList({"mFile", "mView", "mTools", "mWindow", "mHelp"}));
 }
 
 TEST_F(MainForm, ShortcutsOfTheCommandTable) {

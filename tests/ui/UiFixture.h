@@ -73,6 +73,12 @@ protected:
         return Path(name);
     }
 
+    // Shows the main window with one design open, 120 x 80 mm with one text at 5/5; its pattern.
+    TPattern *ShowOneDesign() {
+        form->show();
+        form->OpenPatternFiles({WriteDesign("a.tqp", 120, 80, 1)});
+        return form->ActivePattern();
+    }
     TEditorForm *Editor(int index) const { return form->EditorWindows().value(index); }
     TPattern *PatternOf(TEditorForm *editor) const { return editor ? editor->Pattern() : nullptr; }
 

@@ -23,9 +23,7 @@ class UndoRedo : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        form->show();
-        form->OpenPatternFiles({WriteDesign("a.tqp", 120, 80, 1)});
-        p = form->ActivePattern();
+        p = ShowOneDesign();
         ASSERT_NE(p, nullptr);
         text = static_cast<TTextElement *>(p->Elements().front());
         QApplication::setActiveWindow(form.get());
