@@ -24,7 +24,7 @@ TElementState TElementState::Of(const TElement &element, const QHash<QString, in
     if (const auto *t = dynamic_cast<const TTextElement *>(&element)) {
         s.fontName = t->fontName_;
         s.fontSize = t->fontSize_;
-        s.textFromData = fields ? fields->contains(t->name_) : !t->dataColumn_.isEmpty();
+        s.textFromData = TextFromData(element, fields);
         if (!s.textFromData) s.textValue = t->text_;
         s.textColor = t->textColor_;
         s.textBColor = t->textBColor_;
@@ -77,6 +77,36 @@ void TElementState::ApplyTo(TElement &element) const {
     element.MoveControl();
     TPattern *pattern = element.pattern_;
     if (element.selected_ && pattern->Editor()) pattern->Editor()->MoveSelectionFrame(&element, element.ScreenRect());
+}
+
+namespace {
+// Equal texts, at once when both share their characters (the usual case for a state kept from the
+// element itself).
+bool Same(const QString &a, const QString &b) {
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+}  // namespace
+
+bool TElementState::TextFromData(const TElement &element, const QHash<QString, int> *fields) {
+    const auto *t = dynamic_cast<const TTextElement *>(&element);
+    if (!t) return false;
+    return fields ? fields->contains(t->name_) : !t->dataColumn_.isEmpty();
+}
+
+bool TElementState::Matches(const TElement &e, bool fromData) const {
+    if (id != e.id_ || !Same(name, e.name_) || left != e.left_ || top != e.top_ || width != e.width_ ||
+        height != e.height_ || angle != e.angle_)
+        return false;
+    if (const auto *t = dynamic_cast<const TTextElement *>(&e)) {
+        return text && textFromData == fromData && (fromData || Same(textValue, t->text_)) &&
+               Same(fontName, t->fontName_) && fontSize == t->fontSize_ && textColor == t->textColor_ &&
+               textBColor == t->textBColor_ && fontStyles == t->fontStyles_ && alignment == t->alignment_ &&
+               layout == t->layout_ && Same(dataColumn, t->dataColumn_);
+    }
+    const auto *g = dynamic_cast<const TGraphElement *>(&e);
+    return g && !text && Same(fileName, g->fileName_) && Same(storedName, g->storedName_) &&
+           Same(picturePath, g->picturePath_) && stretch == g->stretch_ && center == g->center_ &&
+           picture == g->picture_;
 }
 
 bool TElementState::operator==(const TElementState &o) const {
@@ -191,25 +221,26 @@ TDesignSnapshot TDesignSnapshot::Of(const TPattern &p, const TDesignSnapshot *pr
                                             ? s.records->rows[size_t(row)].get()
                                             : nullptr;
     for (size_t i = 0; i < elements.size(); ++i) {
-        TElementState now = TElementState::Of(*elements[i], fields);
+        const TElement &e = *elements[i];
         const std::shared_ptr<const TElementState> *old = nullptr;
         if (sameOrder) {
             old = &previous->elements[i];
-        } else if (const auto it = earlier.find(now.id); it != earlier.end()) {
+        } else if (const auto it = earlier.find(e.Id()); it != earlier.end()) {
             old = it->second;
         }
-        if (now.textFromData && fields) {
+        const bool fromData = TElementState::TextFromData(e, fields);
+        if (fromData && fields) {
             // A text that does not show its field's value (a field just added, before the texts
             // were shown anew) is kept as it is.
-            const auto *t = static_cast<const TTextElement *>(elements[i]);
-            const int field = fields->value(t->Name(), -1);
-            if (!shown || field < 0 || size_t(field) >= shown->size() || (*shown)[size_t(field)] != t->Text())
-                s.strayTexts.emplace_back(now.id, t->Text());
+            const auto &t = static_cast<const TTextElement &>(e);
+            const int field = fields->value(t.Name(), -1);
+            if (!shown || field < 0 || size_t(field) >= shown->size() || !Same((*shown)[size_t(field)], t.Text()))
+                s.strayTexts.emplace_back(e.Id(), t.Text());
         }
-        if (old && **old == now)
+        if (old && (*old)->Matches(e, fromData))
             s.elements.push_back(*old);
         else
-            s.elements.push_back(std::make_shared<const TElementState>(std::move(now)));
+            s.elements.push_back(std::make_shared<const TElementState>(TElementState::Of(e, fields)));
     }
     return s;
 }
@@ -242,12 +273,9 @@ std::vector<uint64_t> Order(const TDesignSnapshot &s) {
 }
 }  // namespace
 
-void TDesignDelta::Between(const TDesignSnapshot &before, const TDesignSnapshot &after, TDesignDelta &undo,
-                           TDesignDelta &redo) {
-    if (!(before.settings == after.settings)) {
-        undo.settings = before.settings;
-        redo.settings = after.settings;
-    }
+namespace {
+// Elements made, deleted or restacked: matched by id.
+void ElementsById(const TDesignSnapshot &before, const TDesignSnapshot &after, TDesignDelta &undo, TDesignDelta &redo) {
     std::unordered_map<uint64_t, const std::shared_ptr<const TElementState> *> was;
     for (const auto &e : before.elements) was[e->id] = &e;
     std::unordered_set<uint64_t> kept;
@@ -269,10 +297,29 @@ void TDesignDelta::Between(const TDesignSnapshot &before, const TDesignSnapshot 
         undo.elements.push_back(e);
         redo.removed.push_back(e->id);
     }
-    std::vector<uint64_t> orderBefore = Order(before), orderAfter = Order(after);
-    if (orderBefore != orderAfter) {
-        undo.order = std::move(orderBefore);
-        redo.order = std::move(orderAfter);
+    undo.order = Order(before);
+    redo.order = Order(after);
+}
+}  // namespace
+
+void TDesignDelta::Between(const TDesignSnapshot &before, const TDesignSnapshot &after, TDesignDelta &undo,
+                           TDesignDelta &redo) {
+    if (!(before.settings == after.settings)) {
+        undo.settings = before.settings;
+        redo.settings = after.settings;
+    }
+    const bool sameOrder = before.elements.size() == after.elements.size() &&
+                           std::equal(before.elements.begin(), before.elements.end(), after.elements.begin(),
+                                      [](const auto &a, const auto &b) { return a->id == b->id; });
+    if (sameOrder) {
+        // The usual step: the same elements in the same order, a few of them changed.
+        for (size_t i = 0; i < after.elements.size(); ++i) {
+            if (before.elements[i] == after.elements[i]) continue;
+            undo.elements.push_back(before.elements[i]);
+            redo.elements.push_back(after.elements[i]);
+        }
+    } else {
+        ElementsById(before, after, undo, redo);
     }
     if (before.records != after.records) {
         undo.records = before.records;

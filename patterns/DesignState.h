@@ -41,6 +41,9 @@ struct TElementState {
     // Gives the element these properties as they are, without the side effects of the setters
     // (naming checks, record fields, picture messages): the state was a valid one when taken.
     void ApplyTo(TElement &element) const;
+    // Whether the element still is in this state, compared in place (`fromData` as TextFromData says).
+    bool Matches(const TElement &element, bool fromData) const;
+    static bool TextFromData(const TElement &element, const QHash<QString, int> *fields);
     bool operator==(const TElementState &other) const;
 };
 

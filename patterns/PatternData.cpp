@@ -9,6 +9,7 @@
 #include "settings/LanguageStrings.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QScopedValueRollback>
 
 namespace {
@@ -140,11 +141,18 @@ void TPattern::RefreshElementTexts() {
         }
         return;
     }
-    // Setting a text writes the record back; take the values first.
+    // Setting a text writes the record back; take the values first. Looked up by name once, so a
+    // design of many texts moves between records in linear time; a text already showing its value
+    // is left alone.
     const std::vector<QString> values = records_->CurrentValues();
-    for (int i = 0; i < records_->FieldCount() && static_cast<size_t>(i) < values.size(); ++i)
-        if (auto *text = dynamic_cast<TTextElement *>(FindElement(records_->FieldName(i))))
-            text->SetText(values[static_cast<size_t>(i)]);
+    QHash<QString, TTextElement *> texts;
+    for (TElement *e : elements_)
+        if (auto *text = dynamic_cast<TTextElement *>(e)) texts.insert(text->Name(), text);
+    for (int i = 0; i < records_->FieldCount() && static_cast<size_t>(i) < values.size(); ++i) {
+        TTextElement *text = texts.value(records_->FieldName(i));
+        const QString &value = values[static_cast<size_t>(i)];
+        if (text && text->Text() != value) text->SetText(value);
+    }
 }
 
 QString TPattern::RecordPositionText() {

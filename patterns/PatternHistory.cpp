@@ -74,8 +74,8 @@ void TPatternHistory::End() {
         TakeDesign();
         return;
     }
-    const TDesignSnapshot before = current_;
-    TakeDesign();
+    const TDesignSnapshot before = std::move(current_);
+    current_ = TDesignSnapshot::Of(pattern_, &before);
     TDesignDelta undo, redo;
     TDesignDelta::Between(before, current_, undo, redo);
     if (redo.Empty()) return;
