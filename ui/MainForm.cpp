@@ -744,7 +744,10 @@ void TMainForm::UpdateActions() {
         set(name, can);
         QAction *a = Action(QLatin1String(name));
         const QString text = can ? LangString(QLatin1String(whatKey)).arg(what) : LangString(QLatin1String(key));
-        if (a->text() != text) a->setText(text);
+        if (a->text() != text) {
+            a->setText(text);
+            a->setToolTip(text);  // the toolbar button names the step too
+        }
     };
     step("actUndo", p && p->History().CanUndo(), "rsUndo", "rsUndoWhat", p ? p->History().UndoText() : QString());
     step("actRedo", p && p->History().CanRedo(), "rsRedo", "rsRedoWhat", p ? p->History().RedoText() : QString());

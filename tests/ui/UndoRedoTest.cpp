@@ -63,6 +63,7 @@ TEST_F(UndoRedo, TheEditCommandsNameTheStepAndTheirKeysWork) {
     Idle();
     ASSERT_EQ(p->Elements().size(), 2U);
     EXPECT_EQ(Act("actUndo")->text(), "Undo " + LangString("rsInsertTextElement"));
+    EXPECT_EQ(Act("actUndo")->toolTip(), Act("actUndo")->text());
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(p->Elements().size(), 1U);
     EXPECT_EQ(Act("actRedo")->text(), "Redo " + LangString("rsInsertTextElement"));
