@@ -5,6 +5,8 @@
 
 #include <QGuiApplication>
 
+#include <array>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +26,29 @@ int ParseNumber(const QString &option, const QString &value, int minimum) {
         throw EBadArguments(
             QStringLiteral("%1 needs a whole number of at least %2, not \"%3\"").arg(option).arg(minimum).arg(value));
     return n;
+}
+
+// "X,Y": two numbers within +/-limit, in whole steps (0.1 mm or 0.01 %).
+QPointF ParsePair(const QString &option, const QString &value, double limit, double step, const char *unit) {
+    const QStringList parts = value.split(QLatin1Char(','));
+    const auto fail = [&] {
+        return EBadArguments(QStringLiteral("%1 needs X,Y in %2 within +/-%3 in steps of %4, not \"%5\"")
+                                 .arg(option, QLatin1String(unit))
+                                 .arg(limit)
+                                 .arg(step)
+                                 .arg(value));
+    };
+    if (parts.size() != 2) throw fail();
+    std::array<double, 2> xy{};
+    for (size_t i = 0; i < xy.size(); ++i) {
+        bool ok = false;
+        const double v = parts[static_cast<qsizetype>(i)].trimmed().toDouble(&ok);
+        const double steps = v / step;
+        if (!ok || !std::isfinite(v) || std::abs(v) > limit + 1e-9 || std::abs(steps - std::round(steps)) > 1e-6)
+            throw fail();
+        xy[i] = v;
+    }
+    return {xy[0], xy[1]};
 }
 
 TBatchJob ParseArguments(const QStringList &args) {
@@ -56,7 +81,18 @@ TBatchJob ParseArguments(const QStringList &args) {
             o.png = value();
         else if (arg == QLatin1String("--zoom"))
             o.zoom = ParseNumber(arg, value(), 1);
-        else if (arg == QLatin1String("--crop-marks")) {
+        else if (arg == QLatin1String("--offset"))
+            o.offset = ParsePair(arg, value(), TCalibration::kMaxOffsetMm, TCalibration::kOffsetStep, "mm");
+        else if (arg == QLatin1String("--scale"))
+            o.scale = ParsePair(arg, value(), TCalibration::kMaxScalePercent, TCalibration::kScaleStep, "%");
+        else if (arg == QLatin1String("--calibration-sheet"))
+            o.calibrationSheet = true;
+        else if (arg == QLatin1String("--calibration")) {
+            const QString kind = value();
+            if (kind != QLatin1String("none"))
+                throw EBadArguments(QStringLiteral("--calibration takes only none, not \"%1\"").arg(kind));
+            o.noCalibration = true;
+        } else if (arg == QLatin1String("--crop-marks")) {
             const QString kind = value();
             if (kind == QLatin1String("none"))
                 o.cropMarks = cmNone;
@@ -69,10 +105,19 @@ TBatchJob ParseArguments(const QStringList &args) {
         } else
             throw EBadArguments(QStringLiteral("unknown argument \"%1\" (see --help)").arg(arg));
     }
-    if (o.design.isEmpty()) throw EBadArguments(QStringLiteral("--print needs a design file"));
     const int targets = !o.output.isEmpty() + !o.printer.isEmpty() + !o.png.isEmpty();
+    if (o.calibrationSheet) {
+        if (!o.design.isEmpty()) throw EBadArguments(QStringLiteral("--calibration-sheet prints no design"));
+        if (!o.png.isEmpty() || targets != 1)
+            throw EBadArguments(QStringLiteral("--calibration-sheet needs one of --output FILE.pdf or --printer NAME"));
+        return o;
+    }
+    if (o.design.isEmpty()) throw EBadArguments(QStringLiteral("--print needs a design file"));
     if (targets != 1)
         throw EBadArguments(QStringLiteral("give exactly one of --output FILE.pdf, --printer NAME or --png FILE"));
+    if (!o.png.isEmpty() && (o.offset || o.scale || o.noCalibration))
+        throw EBadArguments(
+            QStringLiteral("--png shows the design as designed: no --offset, --scale or --calibration"));
     if (!o.png.isEmpty() && o.page == 0) o.page = 1;
     if (o.page > 0 && o.png.isEmpty()) throw EBadArguments(QStringLiteral("--page goes with --png"));
     if (o.zoom > 1000) throw EBadArguments(QStringLiteral("--zoom is at most 1000"));
@@ -95,7 +140,7 @@ TCommand CommandOf(int argc, char **argv) {
     for (int i = 1; i < argc; ++i) {
         if (IsOption(argv[i], "--help") || IsOption(argv[i], "-h")) return TCommand::Help;
         if (IsOption(argv[i], "--version")) return TCommand::Version;
-        if (IsOption(argv[i], "--print")) command = TCommand::BatchPrint;
+        if (IsOption(argv[i], "--print") || IsOption(argv[i], "--calibration-sheet")) command = TCommand::BatchPrint;
     }
     return command;
 }
@@ -106,6 +151,7 @@ QString ProgramHelp() {
     return QStringLiteral(
         "Usage: tessara [DESIGN.tqp ...]\n"
         "       tessara --print DESIGN.tqp (--output FILE.pdf | --printer NAME | --png FILE) [options]\n"
+        "       tessara --calibration-sheet (--output FILE.pdf | --printer NAME) [--offset X,Y] [--scale X,Y]\n"
         "Opens the designer with the designs given, or prints a design without opening a window,\n"
         "as the print dialog would.\n"
         "\n"
@@ -121,6 +167,12 @@ QString ProgramHelp() {
         "  --page-copies N        copies of each sheet, printed one after another (default 1)\n"
         "  --crop-marks KIND      none, cross or edge, for products that are cut (default cross)\n"
         "  --paper-center         centre the sheet's grid on the paper (printers and PDF only)\n"
+        "  --calibration none     print without the printer's calibration\n"
+        "  --offset X,Y           move the print by X,Y mm for this run (0.1 mm steps, within +/-20)\n"
+        "  --scale X,Y            stretch it by X,Y percent for this run (0.01 % steps, within +/-3)\n"
+        "                         (a printer's run uses its calibration from the print dialog's\n"
+        "                         \"Calibrate...\"; a PDF file only when that asks for it, or with\n"
+        "                         --offset or --scale)\n"
         "  --help, -h             this text\n"
         "  --version              the program's version\n"
         "\n"

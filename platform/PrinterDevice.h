@@ -27,6 +27,8 @@ public:
     virtual TPrinterMetrics Metrics() const = 0;
     // The printer to print on, or nullptr for a device that cannot print (a test double).
     virtual QPrinter *Printer() { return nullptr; }
+    // A printer that writes a file (a PDF file) rather than paper.
+    virtual bool WritesFile() const { return false; }
 };
 
 // A printer of fixed geometry: the test double, and the metrics of a sheet of paper when no
@@ -59,6 +61,7 @@ public:
     QString Name() const override;
     TPrinterMetrics Metrics() const override;
     QPrinter *Printer() override { return printer_.get(); }
+    bool WritesFile() const override { return IsPdf(); }
     bool IsPdf() const;
 
 private:

@@ -53,3 +53,31 @@ double TDeviceMapping::ToDevice(TAxis axis, double value, TMeasureUnit unit) con
 double TDeviceMapping::FromDevice(TAxis axis, double pixels, TMeasureUnit unit) const {
     return ConvertUnit(muMillimetre, unit, pixels / (Scale / 100.0) / Resolution(axis));
 }
+
+namespace {
+double ToStep(double value, double step, double limit) {
+    if (!std::isfinite(value)) return 0;
+    const double steps = std::nearbyint(std::clamp(value, -limit, limit) / step);
+    // Divided by the steps per unit, so that 15 steps of 0.1 are 1.5 and not 1.5000000000000002.
+    return steps == 0 ? 0 : steps / std::round(1 / step);
+}
+}  // namespace
+
+TCalibration TCalibration::Normalized() const {
+    TCalibration c;
+    c.OffsetX = ToStep(OffsetX, kOffsetStep, kMaxOffsetMm);
+    c.OffsetY = ToStep(OffsetY, kOffsetStep, kMaxOffsetMm);
+    c.ScaleX = ToStep(ScaleX, kScaleStep, kMaxScalePercent);
+    c.ScaleY = ToStep(ScaleY, kScaleStep, kMaxScalePercent);
+    return c;
+}
+
+TDeviceMapping TCalibration::Stretch(TDeviceMapping mapping) const {
+    mapping.PixelsPerMmX *= 1 + ScaleX / 100;
+    mapping.PixelsPerMmY *= 1 + ScaleY / 100;
+    return mapping;
+}
+
+QPoint TCalibration::Shift(const TDeviceMapping &mapping) const {
+    return QPoint(RoundHalfEven(OffsetX * mapping.PixelsPerMmX), RoundHalfEven(OffsetY * mapping.PixelsPerMmY));
+}

@@ -59,3 +59,28 @@ struct TDeviceMapping {
 private:
     double Resolution(TAxis axis) const { return axis == axHorizontal ? PixelsPerMmX : PixelsPerMmY; }
 };
+
+// The correction of one printer that feeds the sheet off to a side or prints it a little larger or
+// smaller: everything it prints is stretched about the paper's corner by ScaleX/ScaleY percent
+// (+0.5 puts what lies at 200 mm at 201 mm) and then moved by OffsetX/OffsetY millimetres.
+struct TCalibration {
+    static constexpr double kMaxOffsetMm = 20;
+    static constexpr double kMaxScalePercent = 3;
+    static constexpr double kOffsetStep = 0.1;
+    static constexpr double kScaleStep = 0.01;
+
+    double OffsetX = 0, OffsetY = 0;
+    double ScaleX = 0, ScaleY = 0;
+
+    bool operator==(const TCalibration &) const = default;
+    bool IsNone() const { return *this == TCalibration{}; }
+    // Each value held to its range and rounded to its step (0.1 mm, 0.01 %); a value that is not a
+    // number is 0.
+    TCalibration Normalized() const;
+    // The mapping of a printer stretched by the scale; positions measured from the paper's corner
+    // stretch with it, the unprintable margins of the printer do not.
+    TDeviceMapping Stretch(TDeviceMapping mapping) const;
+    // The offset in whole pixels of a device of this resolution, rounded as every edge is: moved by
+    // it, everything lands the same number of pixels away.
+    QPoint Shift(const TDeviceMapping &mapping) const;
+};

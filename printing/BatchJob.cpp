@@ -6,6 +6,8 @@
 #include "platform/Errors.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PrinterDevice.h"
+#include "printing/Calibration.h"
+#include "printing/CalibrationSheet.h"
 #include "printing/OutputFile.h"
 #include "printing/PatternCanvas.h"
 #include "printing/PrintJob.h"
@@ -74,13 +76,68 @@ int Fail(QString *errors, int code, const QString &message) {
     return code;
 }
 
+// The printer of a run to a PDF file (written to the output's temporary file) or to a queue.
+std::shared_ptr<TQtPrinterDevice> OpenPrinter(const TBatchJob &o, TOutputFile *outputFile, QString *errors) {
+    if (!o.output.isEmpty()) return TQtPrinterDevice::PdfFile(outputFile->TemporaryPath());
+    if (o.printer.isEmpty()) return nullptr;
+    if (!TQtPrinterDevice::QueueExists(o.printer)) {
+        Fail(errors, beBadArguments, QStringLiteral("tessara: there is no printer named \"%1\"").arg(o.printer));
+        return nullptr;
+    }
+    return std::make_shared<TQtPrinterDevice>(o.printer);
+}
+
+int RunCalibrationSheet(const TBatchJob &o, QString *errors) {
+    if (!o.design.isEmpty() || !o.png.isEmpty() || o.output.isEmpty() == o.printer.isEmpty())
+        return Fail(errors, beBadArguments,
+                    QStringLiteral("tessara: the calibration sheet goes to one printer or PDF file, without a design"));
+    if (!SizeTypeCatalogue()) LoadStartupSettings();
+    QuietBoxes quiet;
+    std::unique_ptr<TOutputFile> outputFile;
+    try {
+        if (!o.output.isEmpty()) outputFile = std::make_unique<TOutputFile>(o.output);
+        std::shared_ptr<TQtPrinterDevice> device = OpenPrinter(o, outputFile.get(), errors);
+        if (!device) return beBadArguments;
+        SetCurrentPrinter(device);
+        {
+            TPrinterJob job(*device->Printer());
+            PrintCalibrationSheet(job, BatchCalibration(o, *device));
+        }
+        SetCurrentPrinter(nullptr);
+        device.reset();
+        if (outputFile) outputFile->Commit();
+    } catch (const std::exception &e) {
+        SetCurrentPrinter(nullptr);
+        return Fail(errors, bePrintFailed, QStringLiteral("tessara: printing failed: %1").arg(ErrorMessage(e)));
+    }
+    return beDone;
+}
+
 }  // namespace
 
+TCalibration BatchCalibration(const TBatchJob &o, const IPrinterDevice &printer) {
+    TCalibration c = o.noCalibration ? TCalibration{} : CalibrationFor(printer);
+    if (o.offset) {
+        c.OffsetX = o.offset->x();
+        c.OffsetY = o.offset->y();
+    }
+    if (o.scale) {
+        c.ScaleX = o.scale->x();
+        c.ScaleY = o.scale->y();
+    }
+    return c.Normalized();
+}
+
 int RunBatchJob(const TBatchJob &o, QString *errors) {
+    if (o.calibrationSheet) return RunCalibrationSheet(o, errors);
     const int destinations = !o.output.isEmpty() + !o.printer.isEmpty() + !o.png.isEmpty();
     if (o.design.isEmpty() || destinations != 1)
         return Fail(errors, beBadArguments,
                     QStringLiteral("tessara: a print job needs a design and exactly one destination"));
+    if (!o.png.isEmpty() && (o.offset || o.scale))
+        return Fail(errors, beBadArguments,
+                    QStringLiteral("tessara: a picture shows the design as designed; --offset and --scale go to "
+                                   "a printer or a PDF file"));
     const QString design = QFileInfo(o.design).absoluteFilePath();
     if (!QFileInfo(design).isFile())
         return Fail(errors, beUnreadable, QStringLiteral("tessara: the design \"%1\" does not exist").arg(o.design));
@@ -119,15 +176,8 @@ int RunBatchJob(const TBatchJob &o, QString *errors) {
     } catch (const EError &e) {
         return Fail(errors, bePrintFailed, QStringLiteral("tessara: ") + e.Message());
     }
-    std::shared_ptr<TQtPrinterDevice> device;
-    if (!o.output.isEmpty()) {
-        device = TQtPrinterDevice::PdfFile(outputFile->TemporaryPath());
-    } else if (!o.printer.isEmpty()) {
-        if (!TQtPrinterDevice::QueueExists(o.printer))
-            return Fail(errors, beBadArguments,
-                        QStringLiteral("tessara: there is no printer named \"%1\"").arg(o.printer));
-        device = std::make_shared<TQtPrinterDevice>(o.printer);
-    }
+    std::shared_ptr<TQtPrinterDevice> device = OpenPrinter(o, outputFile.get(), errors);
+    if (o.png.isEmpty() && !device) return beBadArguments;
     if (device) SetCurrentPrinter(device);
 
     try {
@@ -158,6 +208,7 @@ int RunBatchJob(const TBatchJob &o, QString *errors) {
         } else {
             {
                 TPrinterJob job(*device->Printer());
+                canvas.Calibration = BatchCalibration(o, *device);
                 RunPrint(canvas, job, savedRecNo);
             }
             // The printer lets go of its file when it goes; only then is the file checked.

@@ -2,9 +2,12 @@
 
 #include "printing/PatternCanvas.h"
 
+#include <QPointF>
 #include <QString>
 
 #include <optional>
+
+class IPrinterDevice;
 
 // Printing a design without any window, from plain options: the same run as the print dialog's,
 // with the dialog's starting values where an option is not given. The command line of the
@@ -27,7 +30,19 @@ struct TBatchJob {
     bool paperCenter = false;
     int page = 0;    // the page of a picture
     int zoom = 100;  // the scale of a picture
+    // A printer's run is corrected by its stored calibration (a PDF file's only when the user
+    // asked for it) unless `noCalibration`; `offset` (mm) and `scale` (percent), X and Y, take
+    // the place of the stored values for this run, on any printer or PDF file. Pictures are never
+    // calibrated.
+    bool noCalibration = false;
+    std::optional<QPointF> offset;
+    std::optional<QPointF> scale;
+    // Prints the calibration sheet to the printer or PDF file instead of a design.
+    bool calibrationSheet = false;
 };
+
+// The calibration of a run to this printer, after the job's options.
+TCalibration BatchCalibration(const TBatchJob &job, const IPrinterDevice &printer);
 
 // Runs the job; messages (one line each) are added to `errors`. Needs an application object with
 // fonts and painting (no display).

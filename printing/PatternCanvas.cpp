@@ -70,7 +70,14 @@ void TPatternCanvas::TurnPrinterToSheet() const {
     if (printer->pageLayout().orientation() != orientation) printer->setPageOrientation(orientation);
 }
 
-TDeviceMapping TPatternCanvas::Mapping() const { return DeviceMapping(Dest, Scale); }
+TDeviceMapping TPatternCanvas::Mapping() const {
+    const TDeviceMapping m = DeviceMapping(Dest, Scale);
+    return Dest == pdPrinter ? Calibration.Stretch(m) : m;
+}
+
+QPoint TPatternCanvas::CalibrationShift() const {
+    return Dest == pdPrinter ? Calibration.Shift(DeviceMapping(Dest, Scale)) : QPoint();
+}
 
 double TPatternCanvas::ToDevice(TAxis axis, double mm) const { return Mapping().ToDevice(axis, mm, UnitOfMeasure); }
 
@@ -88,16 +95,20 @@ TSinglePoint TPatternCanvas::PageSize() const {
                         static_cast<float>(m.ToDevice(axVertical, heightMm))};
 }
 
+// The shifts are worked out on the paper and then mapped, so that a calibration's stretch moves a
+// centred sheet as it moves any other.
+double TPatternCanvas::PaperWidth() const {
+    return ConvertUnit(muMillimetre, UnitOfMeasure, PrinterPaperSize().X / CalcPrinterRes(axHorizontal));
+}
+
 double TPatternCanvas::CenterShiftX() const {
     if (!(Options & coCenter) || Dest != pdPrinter) return 0;
-    return (PrinterPaperSize().X - ToDevice(axHorizontal, (Pattern->GetWidth() + SpaceX) * Columns)) / 2;
+    return ToDevice(axHorizontal, (PaperWidth() - (Pattern->GetWidth() + SpaceX) * Columns) / 2);
 }
 
 double TPatternCanvas::MarkShiftX() const {
     if (!(Options & coCenter) || Dest != pdPrinter) return 0;
-    return (PrinterPaperSize().X -
-            ToDevice(axHorizontal, Pattern->GetWidth() * Columns + LeftMargin + Columns * SpaceX)) /
-           2;
+    return ToDevice(axHorizontal, (PaperWidth() - (Pattern->GetWidth() * Columns + LeftMargin + Columns * SpaceX)) / 2);
 }
 
 void TPatternCanvas::LoadBackground() {
@@ -142,6 +153,7 @@ void TPatternCanvas::DrawCopy() {
     TDeviceMapping m = Mapping();
     m.Offset = QPointF(CenterShiftX(), 0);
     Canvas->save();
+    Canvas->translate(CalibrationShift());
     if (Options & coMirror) {
         // Mirrored about the copy's vertical centre line, for printing on the back of film.
         const double w = Pattern->GetWidth();
@@ -180,6 +192,7 @@ void TPatternCanvas::DrawCropMarks(bool cross) {
     const double ox = m.Margin.x(), oy = m.Margin.y();
     const double s = MarkShiftX();
     Canvas->save();
+    Canvas->translate(CalibrationShift());
     Canvas->setPen(QPen(QColor(192, 192, 192), 1));
     Canvas->setRenderHint(QPainter::Antialiasing, false);
     try {

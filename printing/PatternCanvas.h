@@ -54,6 +54,9 @@ public:
     // Printer queues get a short pause before each element (some drivers drop output when fed
     // too fast); images and PDF files are drawn without it.
     bool PauseBeforeElements = false;
+    // The printer's correction (see TCalibration), on top of the layout and the paper centring;
+    // it moves what goes to the printer only, never a picture or the screen.
+    TCalibration Calibration;
 
     void SetScale(int percent) { Scale = percent; }
     // The sheet layout of the pattern's product: the catalogue's, or the pattern's own for the
@@ -98,8 +101,13 @@ public:
     void DrawPage(int page);
 
 private:
-    // The mapping onto the destination now (a run may switch it from screen to printer).
+    // The mapping onto the destination now (a run may switch it from screen to printer), stretched
+    // by the calibration on the printer.
     TDeviceMapping Mapping() const;
+    // The calibration's offset in whole pixels of the destination, by which the painter is moved.
+    QPoint CalibrationShift() const;
+    // The paper's width in the design's unit.
+    double PaperWidth() const;
     double ToDevice(TAxis axis, double mm) const;
     void DrawBackground(const TDeviceMapping &mapping);
     void DrawFrame(const TDeviceMapping &mapping);

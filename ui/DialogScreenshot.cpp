@@ -4,6 +4,7 @@
 #include "patterns/Element.h"
 #include "patterns/Pattern.h"
 #include "settings/AppPaths.h"
+#include "ui/CalibrationForm.h"
 #include "ui/DataSourceForm.h"
 #include "ui/ElementForms.h"
 #include "ui/ElementPropertiesForm.h"
@@ -111,6 +112,22 @@ bool GrabDialogScreenshot(TMainForm &form, const QString &dialog, const QString 
             });
             form.UpdateActions();
             form.Action(QStringLiteral("actDataSource"))->trigger();
+        });
+        return true;
+    }
+    if (dialog == QLatin1String("calibration")) {
+        QTimer::singleShot(800, &form, [&form, file] {
+            QTimer::singleShot(500, &form, [file] {
+                TCalibrationForm *window = Shown<TCalibrationForm>();
+                if (!window) return QApplication::exit(1);
+                // A printer that feeds 1.5 mm to the right, 0.8 mm high and prints 0.3 % wide,
+                // corrected: the drawing shows the corners moved.
+                window->SetCalibration({-1.5, 0.8, -0.3, 0.2});
+                window->bPrintSheet->setFocus();
+                GrabLater(window, file);
+            });
+            TCalibrationForm window(&form);
+            window.exec();
         });
         return true;
     }

@@ -4,6 +4,7 @@
 #include "patterns/Patterns.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PrinterDevice.h"
+#include "printing/Calibration.h"
 #include "printing/PatternCanvas.h"
 #include "printing/PrintJob.h"
 #include "settings/AppPaths.h"
@@ -341,10 +342,12 @@ void TMultiPrintForm::Print() {
         job->Begin(ApplicationTitle());
         begun = true;
         const bool frame = cbFrame->isChecked();
+        const TCalibration calibration = CalibrationFor(CurrentPrinter());
         for (const Entry &entry : entries_) {
             TPatternCanvas canvas(&job->Page(), entry.pattern, pdPrinter);
             canvas.Rows = canvas.Columns = 1;
             canvas.PauseBeforeElements = job->IsPrinterQueue();
+            canvas.Calibration = calibration;
             if (cbMirror->isChecked()) canvas.Options |= coMirror;
             if (frame) canvas.Options |= coFrame;
             canvas.CopyX = entry.view->x() - (frame ? 2 : 0);

@@ -6,11 +6,13 @@
 #include "platform/Errors.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PrinterDevice.h"
+#include "printing/Calibration.h"
 #include "printing/PatternCanvas.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintRun.h"
 #include "settings/AppPaths.h"
 #include "settings/LanguageStrings.h"
+#include "ui/CalibrationForm.h"
 #include "ui/MainForm.h"
 #include "ui/MultiPrintForm.h"
 #include "ui/PreviewForm.h"
@@ -154,8 +156,12 @@ void TPrintForm::BuildWindow() {
     bPrinter = new QPushButton(this);
     bPrinter->setObjectName(QStringLiteral("bPrinter"));
     bPrinter->setAutoDefault(false);
+    bCalibrate = new QPushButton(this);
+    bCalibrate->setObjectName(QStringLiteral("bCalibrate"));
+    bCalibrate->setAutoDefault(false);
     printerRow->addWidget(PrinterName, 1);
     printerRow->addWidget(bPrinter);
+    printerRow->addWidget(bCalibrate);
     left->addLayout(printerRow);
 
     auto *copiesRow = new QHBoxLayout;
@@ -309,6 +315,12 @@ void TPrintForm::BuildWindow() {
             canvas_->Options |= coCenter;
     });
     connect(bPrinter, &QPushButton::clicked, this, guarded(&TPrintForm::PrinterSetupClick));
+    connect(bCalibrate, &QPushButton::clicked, this, [this] {
+        ShowingErrors([this] {
+            TCalibrationForm calibration(this);
+            calibration.exec();
+        });
+    });
     connect(bShowPrev, &QPushButton::clicked, this, [this] {
         exampleRequested_ = true;
         ShowExample();
@@ -338,6 +350,8 @@ void TPrintForm::SetCaptions() {
     setWindowTitle(Lang("rsPrinting"));
     bPrinter->setText(Lang("rsPrinter"));
     bPrinter->setToolTip(Lang("rsProperties"));
+    bCalibrate->setText(Lang("rsCalibrate"));
+    bCalibrate->setToolTip(Lang("rsCalibrateHint"));
     rgPaperFeeder->setTitle(Lang("rsPaperFeeder"));
     rbPaperLeft->setText(Lang("rsPaperLeft"));
     rbPaperCenter->setText(Lang("rsPaperCenter"));
@@ -590,6 +604,8 @@ void TPrintForm::PrintClick() {
                 canvas.Dest = pdScreen;
             }
         } back{*canvas_};
+        // The printer's correction, as it stands when the run starts: it moves the print only.
+        canvas_->Calibration = CalibrationFor(CurrentPrinter());
         outcome = RunPrint(*canvas_, *job, savedRecNo_, hooks) ? Printed : Declined;
     });
     // Declining to print without the missing pictures leaves the dialog open to change course; a

@@ -42,6 +42,8 @@ public:
 
     QLineEdit *PrinterName = nullptr;
     QPushButton *bPrinter = nullptr;
+    // The calibration window of the printer shown.
+    QPushButton *bCalibrate = nullptr;
     QGroupBox *rgPaperFeeder = nullptr;
     QRadioButton *rbPaperLeft = nullptr, *rbPaperCenter = nullptr;
     QLabel *lNoPageCopies = nullptr, *lNoDataCopies = nullptr;

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "platform/PrinterDevice.h"
 #include "printing/BatchJob.h"
+#include "settings/PrinterCalibration.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,12 +64,84 @@ TEST_F(BatchPrint, BadArgumentsExitWithOne) {
         {"--print", design, "--output", "a.pdf", "--bogus"},
         {"--print", design, "--output", "a.pdf", "--page", "2"},
         {"--print", design, "--printer", "no-such-queue-here"},
+        // The calibration of one run: X,Y within +/-20 mm in 0.1 mm and +/-3 % in 0.01 %.
+        {"--print", design, "--output", "a.pdf", "--offset", "1.5"},
+        {"--print", design, "--output", "a.pdf", "--offset", "1.5,abc"},
+        {"--print", design, "--output", "a.pdf", "--offset", "20.1,0"},
+        {"--print", design, "--output", "a.pdf", "--offset", "1.55,0"},
+        {"--print", design, "--output", "a.pdf", "--offset", "nan,0"},
+        {"--print", design, "--output", "a.pdf", "--scale", "0,-3.5"},
+        {"--print", design, "--output", "a.pdf", "--scale", "0.005,0"},
+        {"--print", design, "--output", "a.pdf", "--scale", "1,2,3"},
+        {"--print", design, "--output", "a.pdf", "--calibration", "stored"},
+        {"--print", design, "--png", "a.png", "--offset", "1,1"},
+        {"--calibration-sheet"},
+        {"--calibration-sheet", "--png", "a.png"},
+        {"--calibration-sheet", "--print", design, "--output", "a.pdf"},
+        {"--calibration-sheet", "--printer", "no-such-queue-here"},
     };
     for (const QStringList &args : cases) {
         EXPECT_EQ(Run(args), beBadArguments) << args.join(' ').toStdString();
         EXPECT_EQ(errors.count('\n'), 1) << errors.toStdString();  // one clear line
     }
     EXPECT_TRUE(ProgramHelp().contains("--crop-marks"));
+    for (const char *option : {"--offset", "--scale", "--calibration none", "--calibration-sheet"})
+        EXPECT_TRUE(ProgramHelp().contains(option)) << option;
+}
+
+// A PDF file goes to some other printer: the stored calibration of printing to a file moves it
+// only when the user asked for that, and the options of one run move it in any case. The name's
+// green box, rendered at 5 dots a millimetre, tells where the page went.
+TEST_F(BatchPrint, PdfFilesAreCalibratedOnlyWhenAsked) {
+    const QString design = MakeDesign();
+    if (QProcess::execute("pdftoppm", {"-v"}) < 0) GTEST_SKIP() << "pdftoppm is not installed";
+    SaveCalibration(QString(), {2, 1, 0, 0});
+    SaveCalibration("PDF", {7, 7, 0, 0});  // a queue of that name is another printer
+    const auto greenBox = [&](const QStringList &options) {
+        const QString pdf = Path("cards.pdf");
+        EXPECT_EQ(Run(QStringList{"--print", design, "--output", pdf} + options), beDone) << errors.toStdString();
+        EXPECT_EQ(QProcess::execute("pdftoppm", {"-r", "127", "-png", "-singlefile", pdf, Path("cards")}), 0);
+        const QImage page(Path("cards.png"));
+        QRect box;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (page.pixel(x, y) == qRgb(0, 255, 0)) box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    const QRect plain = greenBox({"--calibration", "none"});
+    ASSERT_FALSE(plain.isEmpty());
+    struct Case {
+        bool asked;
+        QStringList options;
+        QPoint moves;
+    } cases[] = {
+        {false, {}, {0, 0}},
+        {true, {}, {10, 5}},
+        {true, {"--calibration", "none"}, {0, 0}},
+        {false, {"--offset", "1,-1"}, {5, -5}},
+        {true, {"--offset", "-1,0"}, {-5, 0}},
+        {true, {"--scale", "0,0"}, {10, 5}},
+    };
+    for (const Case &c : cases) {
+        SetCalibratePdfFiles(c.asked);
+        const QRect box = greenBox(c.options);
+        EXPECT_LE((box.topLeft() - plain.topLeft() - c.moves).manhattanLength(), 1)
+            << c.asked << " " << c.options.join(' ').toStdString();
+        EXPECT_EQ(box.size(), plain.size());
+    }
+}
+
+// The sheet goes to a PDF file like a design (its marks are checked in tests/printing).
+TEST_F(BatchPrint, TheCalibrationSheetIsAPrintRunOfItsOwn) {
+    const QString pdf = Path("sheet.pdf");
+    ASSERT_EQ(Run({"--calibration-sheet", "--output", pdf, "--scale", "0.3,-0.3"}), beDone) << errors.toStdString();
+    // The font's ligatures ("fi", "ff") come back as one character each.
+    const QString text = Tool("pdftotext", {pdf, "-"}).normalized(QString::NormalizationForm_KC);
+    if (text.isNull()) GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_TRUE(text.contains(LangString("fsCalibrationSheetOf").arg(LangString("rsPrintToFile"))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(LangString("fsCalibrationValues").arg("0.0", "0.0", "0.30", "-0.30")))
+        << text.toStdString();
 }
 
 TEST_F(BatchPrint, UnreadableDesignsExitWithTwo) {

@@ -11,6 +11,7 @@
 #include "platform/PrinterDevice.h"
 #include "printing/BatchJob.h"
 #include "printing/PatternCanvas.h"
+#include "settings/PrinterCalibration.h"
 #include "ui/MultiPrintForm.h"
 #include "ui/PreviewForm.h"
 #include "ui/PrintForm.h"
@@ -326,6 +327,48 @@ TEST_F(RealPrinting, ASheetAcrossIsPrintedAcrossByTheBatchAndTheDialog) {
     SetCurrentPrinter(nullptr);
     EXPECT_TRUE(Facts(pdf).size.startsWith("842 x 595")) << Facts(pdf).size.toStdString();
     EXPECT_TRUE(Output("pdftotext", {pdf, "-"}).contains("Right edge"));
+}
+
+// Where the first word of a PDF's first page starts, in millimetres from the paper's corner.
+QPointF FirstWordAt(const QString &pdf) {
+    static const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)")re");
+    const QRegularExpressionMatch m = word.match(Output("pdftotext", {"-bbox", "-l", "1", pdf, "-"}));
+    if (!m.hasMatch()) return {-1, -1};
+    return QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) * 25.4 / 72;
+}
+
+// The queue's calibration moves what the batch and the dialog send to it, by its own millimetres
+// on the paper; "--calibration none" and the other queues' calibrations leave it where it was.
+TEST_F(RealPrinting, TheQueuesCalibrationMovesItsRunsOnThePaper) {
+    if (!whyNot->isEmpty()) GTEST_SKIP() << "no CUPS print system here: " << whyNot->toStdString();
+    auto p = Labels();
+    ASSERT_TRUE(p->Save());
+    const auto batch = [&](bool calibrated) {
+        TBatchJob job;
+        job.design = p->FileName();
+        job.printer = kQueue;
+        job.records = "1-3";
+        job.noCalibration = !calibrated;
+        QString errors;
+        EXPECT_EQ(RunBatchJob(job, &errors), beDone) << errors.toStdString();
+        return FirstWordAt(server->WaitForNextPdf());
+    };
+    SaveCalibration("another-queue", {-9, -9, 0, 0});
+    const QPointF plain = batch(true);
+    ASSERT_GE(plain.x(), 0);
+    SaveCalibration(kQueue, {2, -1.5, 0, 0});
+    const QPointF moved = batch(true);
+    EXPECT_NEAR(moved.x() - plain.x(), 2, 0.1);
+    EXPECT_NEAR(moved.y() - plain.y(), -1.5, 0.1);
+    const QPointF none = batch(false);
+    EXPECT_NEAR(none.x(), plain.x(), 0.05);
+    EXPECT_NEAR(none.y(), plain.y(), 0.05);
+
+    SetCurrentPrinter(std::make_shared<TQtPrinterDevice>(kQueue));
+    PrintAll(*p);
+    const QPointF dialog = FirstWordAt(server->WaitForNextPdf());
+    EXPECT_NEAR(dialog.x(), moved.x(), 0.1);
+    EXPECT_NEAR(dialog.y(), moved.y(), 0.1);
 }
 
 }  // namespace

@@ -154,6 +154,11 @@ TEST_P(LanguageFile, FormatStringsCarryExactlyTheirPlaceholders) {
         {"rsImportUnsafePicture", {"%1", "%2"}},          // the design, its picture's file name
         {"fsCodePageNamed", {"%1"}},                      // the code page's name
         {"fsCodePageAssumed", {"%1"}},                    // the code page's name
+        {"fsCalibrationPrinter", {"%1"}},                 // the printer
+        {"fsCalibrationSheetOf", {"%1"}},                 // the printer
+        {"fsCalibrationCross", {"%1", "%2"}},             // the cross's position across and down
+        // offsets across and down in mm, scales across and down in %
+        {"fsCalibrationValues", {"%1", "%2", "%3", "%4"}},
     };
     static const QRegularExpression placeholder(QStringLiteral("%\\d+|%[sdfgxnu]"));
     const QStringList keys = ini.KeyNames("ConstStrings");

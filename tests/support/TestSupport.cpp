@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 namespace TestSupport {
@@ -22,6 +25,17 @@ void WriteFile(const QString &fileName, const QByteArray &content) {
     QFile f(fileName);
     if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write " + fileName.toStdString());
     f.write(content);
+}
+
+bool IsMovedBy(const QImage &plain, const QImage &moved, QPoint by) {
+    if (plain.size() != moved.size() || plain.format() != moved.format() || plain.depth() != 32) return false;
+    const int width = plain.width() - std::abs(by.x());
+    for (int y = std::max(0, -by.y()); y < plain.height() && y + by.y() < moved.height(); ++y) {
+        const auto *from = reinterpret_cast<const QRgb *>(plain.constScanLine(y)) + std::max(0, -by.x());
+        const auto *to = reinterpret_cast<const QRgb *>(moved.constScanLine(y + by.y())) + std::max(0, by.x());
+        if (std::memcmp(from, to, sizeof(QRgb) * static_cast<size_t>(width)) != 0) return false;
+    }
+    return true;
 }
 
 }  // namespace TestSupport

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
+#include <QPoint>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -15,6 +17,10 @@ QString SourceDir();
 
 QByteArray ReadFile(const QString &fileName);
 void WriteFile(const QString &fileName, const QByteArray &content);
+
+// Whether `moved` is `plain` moved by `by` pixels wherever both have the pixel (pictures of one
+// size and format): what a whole-pixel shift of everything drawn gives.
+bool IsMovedBy(const QImage &plain, const QImage &moved, QPoint by);
 
 }  // namespace TestSupport
 
