@@ -74,7 +74,9 @@ MergeDesign &Design(int records) {
     return d;
 }
 
-void BM_MailMergeToPdf(benchmark::State &state) {
+// The run into the PDF; with `calibrated` corrected as a printer would be (1.5 and -0.8 mm, 0.3 %
+// larger), which must cost nothing worth naming.
+void MailMergeToPdf(benchmark::State &state, bool calibrated) {
     const int records = static_cast<int>(state.range(0));
     MergeDesign &d = Design(records);
     int pages = 0;
@@ -84,6 +86,10 @@ void BM_MailMergeToPdf(benchmark::State &state) {
         job.output = d.pdf;
         job.records = QStringLiteral("All");
         job.dataCopies = 1;
+        if (calibrated) {
+            job.offset = QPointF(1.5, -0.8);
+            job.scale = QPointF(0.3, 0.3);
+        }
         const int code = RunBatchJob(job);
         if (code != 0) state.SkipWithError("batch print failed");
         pages = (records + 20) / 21;
@@ -97,6 +103,9 @@ void BM_MailMergeToPdf(benchmark::State &state) {
         QFile::copy(d.pdf, keep);
     }
 }
+void BM_MailMergeToPdf(benchmark::State &state) { MailMergeToPdf(state, false); }
+void BM_MailMergeToPdfCalibrated(benchmark::State &state) { MailMergeToPdf(state, true); }
 BENCHMARK(BM_MailMergeToPdf)->Arg(2100)->Arg(21000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MailMergeToPdfCalibrated)->Arg(2100)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
