@@ -110,9 +110,10 @@ void DrawCalibrationSheet(QPainter &page, const TDeviceMapping &mapping, QSizeF 
     page.restore();
 }
 
-QSizeF CurrentPaperMm() {
+QSizeF UprightPaperMm() {
     const TSinglePoint paper = PrinterPaperSize();
-    return {paper.X / CalcPrinterRes(axHorizontal), paper.Y / CalcPrinterRes(axVertical)};
+    const double width = paper.X / CalcPrinterRes(axHorizontal), height = paper.Y / CalcPrinterRes(axVertical);
+    return {std::min(width, height), std::max(width, height)};
 }
 
 void PrintCalibrationSheet(IPrintJob &job, const TCalibration &calibration) {
@@ -121,7 +122,7 @@ void PrintCalibrationSheet(IPrintJob &job, const TCalibration &calibration) {
     const QString name = printer.WritesFile() ? LangString(QStringLiteral("rsPrintToFile")) : printer.Name();
     job.Begin(ApplicationTitle() + QStringLiteral(" - ") + LangString(QStringLiteral("rsCalibrationSheet")));
     try {
-        DrawCalibrationSheet(job.Page(), DeviceMapping(pdPrinter, 100), CurrentPaperMm(), calibration,
+        DrawCalibrationSheet(job.Page(), DeviceMapping(pdPrinter, 100), UprightPaperMm(), calibration,
                              LangString(QStringLiteral("fsCalibrationSheetOf")).arg(name));
         job.End();
     } catch (...) {

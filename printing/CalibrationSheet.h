@@ -30,8 +30,9 @@ std::vector<QPoint> CalibrationCrosses(QSizeF paperMm);
 void DrawCalibrationSheet(QPainter &page, const TDeviceMapping &mapping, QSizeF paperMm,
                           const TCalibration &calibration, const QString &caption);
 
-// The paper of the current printer, in millimetres.
-QSizeF CurrentPaperMm();
+// The paper of the current printer upright, in millimetres, as the sheet is printed whichever way
+// the last design turned the printer.
+QSizeF UprightPaperMm();
 
 // Prints the sheet on the current printer (upright) through the job, corrected by the calibration.
 // On an error the job is aborted and the error goes on.

@@ -59,7 +59,7 @@ TCalibrationForm::TCalibrationForm(QWidget *parent) : TModalForm(parent) {
     IPrinterDevice &printer = CurrentPrinter();
     file_ = printer.WritesFile();
     queue_ = CalibrationQueue(printer);
-    paper_ = CurrentPaperMm();
+    paper_ = UprightPaperMm();
     const std::vector<QPoint> crosses = CalibrationCrosses(paper_);
     meantA_ = crosses.front();
     meantB_ = crosses.at(3);

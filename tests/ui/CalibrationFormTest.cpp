@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 
 namespace {
@@ -155,7 +156,13 @@ TEST_F(CalibrationWindow, PackPrintingIsCalibratedToo) {
 
 TEST_F(CalibrationWindow, ThePdfFileIsCalibratedOnlyWhenAsked) {
     SetCurrentPrinter(std::shared_ptr<TQtPrinterDevice>(TQtPrinterDevice::PdfFile(Path("out.pdf"))));
-    Calibrate(Card(1), [&](TCalibrationForm *w) {
+    // A sheet across turns the printer across for the dialog's example; the calibration sheet is
+    // upright all the same, and so are the crosses to measure.
+    TPattern *across = UserSized(280, 190, 1, 1);
+    across->SetOrientation(orLandscape);
+    Calibrate(across, [&](TCalibrationForm *w) {
+        EXPECT_EQ(CurrentPrinter().Printer()->pageLayout().orientation(), QPageLayout::Landscape);
+        EXPECT_EQ(w->MeantB(), QPointF(190, 275));
         EXPECT_TRUE(w->lPrinter->text().contains(LangString("rsPrintToFile")));
         EXPECT_TRUE(w->cbCalibratePdf->isVisible());
         EXPECT_FALSE(w->cbCalibratePdf->isChecked());
