@@ -126,7 +126,7 @@ TEST_F(Calibration, AnOffsetMovesElementsCropMarksAndBackgroundsByTheSameWholeDo
 }
 
 // What lies at 200 mm from the paper's edge lands at 201 mm with +0.5 %, before any offset; a
-// centred sheet is centred first and then calibrated like any other.
+// centred sheet is centred first and then calibrated like any other; crop marks stretch as well.
 TEST_F(Calibration, ScaleStretchesFromThePaperCornerUnderTheOffsetAndTheCentring) {
     struct Case {
         const char *name;
@@ -163,6 +163,20 @@ TEST_F(Calibration, ScaleStretchesFromThePaperCornerUnderTheOffsetAndTheCentring
     auto p = BoxDesign(215, 20, {200, 5, 3, 3});
     const int moved = RedBoxOn(Printed(*p, {0, 0, 0.5, 0})).left() - RedBoxOn(Printed(*p, {})).left();
     EXPECT_NEAR(moved, kDotsPerMm, 1);
+
+    // The crop marks stretch with the copies: the cross of the business cards' right edge, at
+    // 190 mm across and 11 mm down, lands at 190.95 mm.
+    auto cards = NewPattern("cards.tqp");
+    cards->SetSizeType(SizeType("ptBusinessCards"));
+    cards->SetOrientation(orLandscape);
+    const QImage page = Printed(*cards, {0, 0, 0.5, 0});
+    // A millimetre above the cross's centre only its vertical arm is drawn.
+    const auto *row = reinterpret_cast<const QRgb *>(page.constScanLine(Dot(10) - kMarginDots));
+    std::vector<int> arms;
+    for (int x = 0; x < page.width(); ++x)
+        if (row[x] == qRgb(192, 192, 192)) arms.push_back(x);
+    EXPECT_EQ(arms, (std::vector<int>{Dot(20 * 1.005) - kMarginDots, Dot(105 * 1.005) - kMarginDots,
+                                      Dot(190 * 1.005) - kMarginDots}));
 }
 
 TEST_F(Calibration, EachPrinterKeepsItsOwnAndPdfFilesOnlyWhenAsked) {
