@@ -12,7 +12,7 @@ namespace {
 const QString kSection = QStringLiteral("Calibration");
 const QString kPdfFiles = QStringLiteral("CalibratePdfFiles");
 
-// The value's name: "Queue " and the queue's name with the characters that part sections (and every
+// The value's name: "Queue " and the queue's name with the characters that divide sections (and every
 // other character that is not plain) escaped, so that any two queues keep two values and none of
 // them is the file's.
 QString ValueName(const QString &queue) {

@@ -182,7 +182,7 @@ TEST_F(Calibration, ScaleStretchesFromThePaperCornerUnderTheOffsetAndTheCentring
 TEST_F(Calibration, EachPrinterKeepsItsOwnAndPdfFilesOnlyWhenAsked) {
     const TCalibration office{1.5, -0.8, 0.3, 0}, lab{-2, 0.5, 0, -0.12}, file{0.7, 0.7, 0, 0};
     SaveCalibration("Office", office);
-    SaveCalibration("Lab/2", lab);         // a name that would part a settings section
+    SaveCalibration("Lab/2", lab);         // a name that would divide a settings section
     SaveCalibration("PDF", {3, 3, 0, 0});  // a queue named as the PDF printer calls itself
     SaveCalibration(QString(), file);
     EXPECT_EQ(StoredCalibration("Office"), office);
