@@ -13,23 +13,9 @@ namespace {
 
 // The element commands of a shown main window with one design open: its texts "Tekst1" (left,
 // 5/5) and, where a case adds them, more elements.
-class ElementCommands : public UiFixture {
+class ElementCommands : public OneDesignFixture {
 protected:
-    void SetUp() override {
-        UiFixture::SetUp();
-        p = ShowOneDesign();
-        ASSERT_NE(p, nullptr);
-        text = static_cast<TTextElement *>(p->Elements().front());
-    }
-    void Select(TElement *e) {
-        p->SelectElement(e);
-        form->RefreshMainWindow(true);
-        form->UpdateActions();
-    }
-    QAction *Act(const char *name) const { return form->Action(name); }
     template <typename T> T *Child(const char *name) const { return form->findChild<T *>(name); }
-    TPattern *p = nullptr;
-    TTextElement *text = nullptr;
 };
 
 // What a selection enables: a rotated text keeps styles and colours but not the alignment; a

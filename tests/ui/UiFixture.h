@@ -119,3 +119,23 @@ public:
 protected:
     std::unique_ptr<TMainForm> form;
 };
+
+// A shown main window with one design open (see ShowOneDesign): its pattern and its text.
+class OneDesignFixture : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        p = ShowOneDesign();
+        ASSERT_NE(p, nullptr);
+        text = static_cast<TTextElement *>(p->Elements().front());
+    }
+    // Selects an element (none: nothing) and lets the main window follow as it does when idle.
+    void Select(TElement *e) {
+        p->SelectElement(e);
+        form->RefreshMainWindow(true);
+        form->UpdateActions();
+    }
+    QAction *Act(const char *name) const { return form->Action(name); }
+    TPattern *p = nullptr;
+    TTextElement *text = nullptr;
+};

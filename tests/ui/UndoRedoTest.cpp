@@ -19,18 +19,11 @@
 
 namespace {
 
-class UndoRedo : public UiFixture {
+class UndoRedo : public OneDesignFixture {
 protected:
     void SetUp() override {
-        UiFixture::SetUp();
-        p = ShowOneDesign();
-        ASSERT_NE(p, nullptr);
-        text = static_cast<TTextElement *>(p->Elements().front());
+        OneDesignFixture::SetUp();
         QApplication::setActiveWindow(form.get());
-    }
-    void Select(TElement *e) {
-        p->SelectElement(e);
-        Idle();
     }
     void Idle() {
         form->RefreshMainWindow(true);
@@ -41,9 +34,6 @@ protected:
         QTest::keyClick(Editor(0)->PatternPanel, key, modifiers);
         Idle();
     }
-    QAction *Act(const char *name) const { return form->Action(name); }
-    TPattern *p = nullptr;
-    TTextElement *text = nullptr;
 };
 
 TEST_F(UndoRedo, TheEditCommandsNameTheStepAndTheirKeysWork) {
