@@ -110,6 +110,16 @@ TEST_F(PatternHistory, EveryKindOfChangeIsUndoneAndRedoneExactly) {
              p.UserLeft = 7;
          }},
         {"text placement", [](TPattern &p) { p.SetPlacesTextByLayout(false); }},
+        {"change template",
+         [this](TPattern &p) {
+             TPattern other(Path("template.tqp"));
+             other.SetWidth(50);
+             other.SetHeight(30);
+             AddText(other, 3, 3, 40, 10)->SetText("From the template");
+             ASSERT_TRUE(other.Save());
+             TPatternSizeType *user = SizeType("ptUser");
+             p.ChangeTemplate(other.FileName(), user->PatternTypes.front().get(), user);
+         }},
     };
     for (const Change &change : changes) {
         SCOPED_TRACE(change.what);
