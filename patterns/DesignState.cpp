@@ -109,15 +109,6 @@ bool TElementState::Matches(const TElement &e, bool fromData) const {
            picture == g->picture_;
 }
 
-bool TElementState::operator==(const TElementState &o) const {
-    return id == o.id && text == o.text && name == o.name && left == o.left && top == o.top && width == o.width &&
-           height == o.height && angle == o.angle && fontName == o.fontName && fontSize == o.fontSize &&
-           textFromData == o.textFromData && textValue == o.textValue && textColor == o.textColor &&
-           textBColor == o.textBColor && fontStyles == o.fontStyles && alignment == o.alignment && layout == o.layout &&
-           dataColumn == o.dataColumn && fileName == o.fileName && storedName == o.storedName &&
-           picturePath == o.picturePath && stretch == o.stretch && center == o.center && picture == o.picture;
-}
-
 // --- the design as a whole ------------------------------------------------------------------------
 
 TPatternSettings TPatternSettings::Of(const TPattern &p) {
@@ -271,9 +262,7 @@ std::vector<uint64_t> Order(const TDesignSnapshot &s) {
     for (const auto &e : s.elements) ids.push_back(e->id);
     return ids;
 }
-}  // namespace
 
-namespace {
 // Elements made, deleted or restacked: matched by id.
 void ElementsById(const TDesignSnapshot &before, const TDesignSnapshot &after, TDesignDelta &undo, TDesignDelta &redo) {
     std::unordered_map<uint64_t, const std::shared_ptr<const TElementState> *> was;

@@ -44,7 +44,6 @@ struct TElementState {
     // Whether the element still is in this state, compared in place (`fromData` as TextFromData says).
     bool Matches(const TElement &element, bool fromData) const;
     static bool TextFromData(const TElement &element, const QHash<QString, int> *fields);
-    bool operator==(const TElementState &other) const;
 };
 
 // What a design file keeps of the design as a whole: product, size, sheet layout and data source.

@@ -51,10 +51,7 @@ TPatternHistory::~TPatternHistory() {
     for (TEditStep *step : openSteps_) step->history_ = nullptr;
 }
 
-void TPatternHistory::TakeDesign() {
-    current_ = TDesignSnapshot::Of(pattern_, taken_ ? &current_ : nullptr);
-    taken_ = true;
-}
+void TPatternHistory::TakeDesign() { current_ = TDesignSnapshot::Of(pattern_, &current_); }
 
 void TPatternHistory::Begin(const QString &what) {
     if (depth_++ > 0) {

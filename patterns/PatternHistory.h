@@ -57,7 +57,6 @@ private:
     TPattern &pattern_;
     QUndoStack stack_;
     TDesignSnapshot current_;
-    bool taken_ = false;
     int depth_ = 0;
     QString what_;
     int mergeKey_ = -1;
