@@ -16,6 +16,10 @@ struct TSpan {
 
 int Centre(int start, int length) { return start + length / 2; }
 
+int GridLine(int edge, double gridStep) {
+    return static_cast<int>(std::lround(std::round(edge / gridStep) * gridStep));
+}
+
 // The nearest line to `edge` within the tolerance, as a distance.
 std::optional<int> Nearest(int edge, const std::vector<int> &lines, double gridStep, int tolerance) {
     std::optional<int> best;
@@ -24,50 +28,43 @@ std::optional<int> Nearest(int edge, const std::vector<int> &lines, double gridS
         if (std::abs(d) <= tolerance && (!best || std::abs(d) < std::abs(*best))) best = d;
     };
     for (int line : lines) consider(line);
-    if (gridStep > 0) consider(static_cast<int>(std::lround(std::round(edge / gridStep) * gridStep)));
+    if (gridStep > 0) consider(GridLine(edge, gridStep));
     return best;
 }
 
 // Snaps one axis; returns the lines the snapped edges now lie on.
 std::vector<int> SnapAxis(TSpan &span, const std::vector<int> &lines, double gridStep, int tolerance) {
-    std::optional<int> shift;
-    const auto take = [&shift](std::optional<int> d) {
-        if (d && (!shift || std::abs(*d) < std::abs(*shift))) shift = d;
-    };
-    const int end = span.start + span.length;
     if (span.moved) {
-        for (int edge : {span.start, Centre(span.start, span.length), end})
-            take(Nearest(edge, lines, gridStep, tolerance));
+        std::optional<int> shift;
+        for (int edge : {span.start, Centre(span.start, span.length), span.start + span.length}) {
+            const std::optional<int> d = Nearest(edge, lines, gridStep, tolerance);
+            if (d && (!shift || std::abs(*d) < std::abs(*shift))) shift = d;
+        }
         if (shift) span.start += *shift;
     } else {
-        if (span.startEdge) {
-            take(Nearest(span.start, lines, gridStep, tolerance));
-            if (shift) {
-                span.start += *shift;
-                span.length -= *shift;
-            }
+        if (const std::optional<int> d = span.startEdge ? Nearest(span.start, lines, gridStep, tolerance)
+                                                        : std::nullopt) {
+            span.start += *d;
+            span.length -= *d;
         }
-        if (span.endEdge) {
-            shift.reset();
-            take(Nearest(end, lines, gridStep, tolerance));
-            if (shift) span.length += *shift;
-        }
+        if (const std::optional<int> d = span.endEdge ? Nearest(span.start + span.length, lines, gridStep, tolerance)
+                                                      : std::nullopt)
+            span.length += *d;
     }
+    // The edges that snap, where they are now; a centre shows its guide on the elements' lines only.
+    struct TEdge {
+        int at;
+        bool snaps, onGrid;
+    };
+    const TEdge edges[] = {{span.start, span.moved || span.startEdge, true},
+                           {Centre(span.start, span.length), span.moved, false},
+                           {span.start + span.length, span.moved || span.endEdge, true}};
     std::vector<int> guides;
-    const int newEnd = span.start + span.length;
-    const bool startSnaps = span.moved || span.startEdge, endSnaps = span.moved || span.endEdge;
-    for (int line : lines) {
-        const bool on = (startSnaps && line == span.start) || (endSnaps && line == newEnd) ||
-                        (span.moved && line == Centre(span.start, span.length));
-        if (on && std::find(guides.begin(), guides.end(), line) == guides.end()) guides.push_back(line);
-    }
-    if (gridStep > 0) {
-        for (int edge : {span.start, newEnd}) {
-            const bool snaps = edge == span.start ? startSnaps : endSnaps;
-            const int gridLine = static_cast<int>(std::lround(std::round(edge / gridStep) * gridStep));
-            if (snaps && gridLine == edge && std::find(guides.begin(), guides.end(), edge) == guides.end())
-                guides.push_back(edge);
-        }
+    const auto has = [](const std::vector<int> &v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); };
+    for (const TEdge &edge : edges) {
+        const bool onLine = has(lines, edge.at) ||
+                            (edge.onGrid && gridStep > 0 && GridLine(edge.at, gridStep) == edge.at);
+        if (edge.snaps && onLine && !has(guides, edge.at)) guides.push_back(edge.at);
     }
     return guides;
 }

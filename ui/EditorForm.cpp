@@ -62,7 +62,8 @@ protected:
 // elements, passing the mouse through.
 class TGridOverlay : public QWidget {
 public:
-    TGridOverlay(QWidget *parent, std::function<TPattern *()> pattern) : QWidget(parent), pattern_(std::move(pattern)) {
+    TGridOverlay(QWidget *parent, std::function<TPattern *()> pattern, const TSnapSettings &snap)
+        : QWidget(parent), pattern_(std::move(pattern)), snap_(snap) {
         setObjectName(QStringLiteral("GridOverlay"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -71,11 +72,10 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override {
         TPattern *p = pattern_();
-        const TSnapSettings snap = StoredSnapSettings();
-        if (!p || !snap.showGrid) return;
+        if (!p || !snap_.showGrid) return;
         const TDeviceMapping screen = TDeviceMapping::Screen(p->Zoom);
-        const double stepX = screen.ToDevice(axHorizontal, snap.gridStep);
-        const double stepY = screen.ToDevice(axVertical, snap.gridStep);
+        const double stepX = screen.ToDevice(axHorizontal, snap_.gridStep);
+        const double stepY = screen.ToDevice(axVertical, snap_.gridStep);
         // Lines closer than four pixels would only grey the design.
         if (stepX < 4 || stepY < 4) return;
         QPainter painter(this);
@@ -86,6 +86,7 @@ protected:
 
 private:
     std::function<TPattern *()> pattern_;
+    const TSnapSettings &snap_;  // the editor's
 };
 
 QFrame *LoweredPanel(QWidget *parent, const char *name) {
@@ -146,7 +147,8 @@ TEditorForm::TEditorForm(TMainForm *mainForm, QWidget *parent) : TMDIChild(paren
     };
     BackgroundImage = new TBackgroundImage(PatternPanel, backgroundMouse);
     panel->background = BackgroundImage;
-    GridOverlay = new TGridOverlay(PatternPanel, [this] { return Pattern(); });
+    GridOverlay = new TGridOverlay(
+        PatternPanel, [this] { return Pattern(); }, snap_);
     panel->grid = GridOverlay;
     sbEditor->SetPanel(PatternPanel);
 
@@ -432,7 +434,6 @@ void TEditorForm::FrameMouseDown(TElement *element) {
     const QRect r = it->second.frame->geometry();
     it->second.start = {float(r.x()), float(r.y()), float(r.width()), float(r.height())};
     it->second.scrollTimer->start();
-    it->second.snap = StoredSnapSettings();
     if (TPattern *p = Pattern()) {
         std::vector<QRect> others;
         for (const TElement *e : p->Elements())
@@ -457,9 +458,9 @@ void TEditorForm::FrameMoved(TElement *element) {
     const TFrameBinding &b = it->second;
     TSnapResult snapped{ClampFrameToPattern(frame->geometry(), b.start, patternHeight, patternWidth), {}};
     // Ctrl held during the drag places the frame freely (Alt+drag belongs to many window managers).
-    if ((b.snap.toElements || b.snap.toGrid) && !(frame->DragModifiers() & Qt::ControlModifier)) {
-        const double gridStep = b.snap.toGrid ? screen.ToDevice(axHorizontal, b.snap.gridStep) : 0;
-        snapped = SnapFrame(snapped.frame, b.start, b.snap.toElements ? b.lines : TSnapLines{}, gridStep,
+    if ((snap_.toElements || snap_.toGrid) && !(frame->DragModifiers() & Qt::ControlModifier)) {
+        const double gridStep = snap_.toGrid ? screen.ToDevice(axHorizontal, snap_.gridStep) : 0;
+        snapped = SnapFrame(snapped.frame, b.start, snap_.toElements ? b.lines : TSnapLines{}, gridStep,
                             kSnapTolerance);
         snapped.frame = ClampFrameToPattern(snapped.frame, b.start, patternHeight, patternWidth);
     }
@@ -501,7 +502,10 @@ TSnapLines TEditorForm::ShownGuides() const {
     return shown;
 }
 
-void TEditorForm::RefreshGrid() { GridOverlay->update(); }
+void TEditorForm::SetSnapSettings(const TSnapSettings &snap) {
+    snap_ = snap;
+    GridOverlay->update();
+}
 
 void TEditorForm::FrameMouseUp(TElement *element) {
     const auto it = frames_.find(element);

@@ -70,8 +70,8 @@ public:
     TRectBox *Frame(TElement *element) const;
     // The snap guides shown now (vertical lines by x, horizontal by y), in panel pixels.
     TSnapLines ShownGuides() const;
-    // The grid follows the user's settings anew.
-    void RefreshGrid();
+    // How dragged frames snap and whether the grid shows (none without a main window).
+    void SetSnapSettings(const TSnapSettings &snap);
 
     // IPatternEditor
     void SetCaption(const QString &caption) override;
@@ -107,8 +107,7 @@ private:
         QPointer<TRectBox> frame;
         std::unique_ptr<QTimer> scrollTimer;
         TFrameStart start;
-        // What the frame snaps to during this drag (taken when the mouse goes down).
-        TSnapSettings snap;
+        // The lines the frame snaps to during this drag (taken when the mouse goes down).
         TSnapLines lines;
     };
     void FrameMouseDown(TElement *element);
@@ -125,6 +124,7 @@ private:
     std::map<TElement *, TFrameBinding> frames_;
     std::unique_ptr<TEditStep> dragStep_;
     std::vector<QFrame *> guides_;
+    TSnapSettings snap_;
     QLabel *recordLabel_ = nullptr;
     TElidedLabel *modeLabel_ = nullptr;
     bool shown_ = false;

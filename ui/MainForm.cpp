@@ -296,9 +296,9 @@ void TMainForm::CreateActions() {
     Connect("actZoomOut", [this] { ZoomOut(); });
     const auto snapSetting = [this](bool TSnapSettings::*setting, const char *action) {
         Connect(action, [this, setting, action] {
-            snap_.*setting = Action(QLatin1String(action))->isChecked();
-            SaveSnapSettings(snap_);
-            for (TEditorForm *editor : EditorWindows()) editor->RefreshGrid();
+            TSnapSettings snap = snap_;
+            snap.*setting = Action(QLatin1String(action))->isChecked();
+            SetSnapSettings(snap);
         });
     };
     snapSetting(&TSnapSettings::toElements, "actSnapToElements");
@@ -312,9 +312,9 @@ void TMainForm::CreateActions() {
                                                     snap_.gridStep, TSnapSettings::kMinGridStep,
                                                     TSnapSettings::kMaxGridStep, 1, &ok);
         if (!ok) return;
-        snap_.gridStep = step;
-        SaveSnapSettings(snap_);
-        for (TEditorForm *editor : EditorWindows()) editor->RefreshGrid();
+        TSnapSettings snap = snap_;
+        snap.gridStep = step;
+        SetSnapSettings(snap);
     });
     auto dataMode = [this](uint8_t mode) {
         if (TPattern *p = ActivePattern()) p->SetDataMode(mode);
@@ -876,8 +876,15 @@ void TMainForm::OpenPatternFiles(const QStringList &paths) {
     }
 }
 
+void TMainForm::SetSnapSettings(const TSnapSettings &snap) {
+    snap_ = snap;
+    SaveSnapSettings(snap_);
+    for (TEditorForm *editor : EditorWindows()) editor->SetSnapSettings(snap_);
+}
+
 TEditorForm *TMainForm::CreateEditor(TPattern *pattern) {
     auto *editor = new TEditorForm(this);
+    editor->SetSnapSettings(snap_);
     mdiArea_->addSubWindow(editor);
     editor->show();
     FitInsideFrame(editor);

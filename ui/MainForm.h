@@ -96,6 +96,9 @@ public:
     void CloseAllFiles();
     // Asks the document windows one at a time, the last first; true when all closed.
     bool CloseDocumentWindows();
+    // How dragged frames snap and whether the grid shows: kept for the user and given to every
+    // editor window (the View menu's commands end here).
+    void SetSnapSettings(const TSnapSettings &snap);
     // A document window closed: the menus and controls follow the window now in front, if any.
     void DocumentWindowClosed();
 

@@ -115,7 +115,7 @@ TEST_F(Snapping, ADraggedFrameSnapsToLinesNearItAndShowsGuides) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         moved->SetBounds(5, 5, 24, 12, true);
-        SaveSnapSettings(c.settings);
+        form->SetSnapSettings(c.settings);
         const QPoint by = c.by();
         const QRect expected = c.expected();
         const TSnapLines guides = c.guides();
@@ -149,8 +149,7 @@ namespace {
 
 TEST_F(Snapping, TheGridIsDrawnAtItsStepWhenShown) {
     const auto panel = [this](bool grid) {
-        SaveSnapSettings({true, grid, false, 10});
-        Editor(0)->RefreshGrid();
+        form->SetSnapSettings({true, grid, false, 10});
         return Editor(0)->PatternPanel->grab().toImage();
     };
     const QImage on = panel(true), off = panel(false);
