@@ -1,5 +1,5 @@
 #include "app/CommandLine.h"
-#include "ui/Startup.h"
+#include "ui/main/Startup.h"
 
 #include <QApplication>
 

@@ -10,7 +10,7 @@
 #include "patterns/Pattern.h"
 #include "platform/PrinterDevice.h"
 #include "settings/AppPaths.h"
-#include "ui/PreviewForm.h"
+#include "ui/print/PreviewForm.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,8 +8,8 @@
 #include "patterns/PatternView.h"
 #include "patterns/Patterns.h"
 #include "settings/AppPaths.h"
-#include "ui/EditorForm.h"
-#include "ui/ScrollBox.h"
+#include "ui/editor/EditorForm.h"
+#include "ui/editor/ScrollBox.h"
 
 #include <benchmark/benchmark.h>
 

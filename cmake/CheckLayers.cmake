@@ -1,31 +1,21 @@
 # Reads the #include lines of every file of the layer folders and fails when a file includes a
-# header of a layer above its own. Window files (…Form, …Dialog, …Frame, …Window) belong to the ui
-# layer wherever they stand. Run by the build: cmake -DSOURCE_DIR=… -DLAYERS=… -P CheckLayers.cmake
-
-function(layer_rank path out)
-  get_filename_component(name ${path} NAME)
-  string(REGEX MATCH "^[^/]+" folder ${path})
-  list(FIND LAYERS ${folder} rank)
-  list(FIND LAYERS ui ui_rank)
-  if(rank GREATER_EQUAL 0 AND rank LESS ui_rank AND name MATCHES "${WINDOW_FILE_REGEX}")
-    set(rank ${ui_rank})
-  endif()
-  set(${out} ${rank} PARENT_SCOPE)
-endfunction()
+# header of a layer above its own. Inside ui/, the rooms stand on ui/common, which includes no other
+# room. Run by the build: cmake -DSOURCE_DIR=… -DLAYERS=… -DSTAMP=… -P CheckLayers.cmake
 
 set(faults)
 foreach(layer ${LAYERS})
-  file(GLOB files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${layer}/*.cpp ${SOURCE_DIR}/${layer}/*.h)
+  list(FIND LAYERS ${layer} own)
+  file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${layer}/*.cpp ${SOURCE_DIR}/${layer}/*.h)
   foreach(file ${files})
-    layer_rank(${file} own)
     file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line ${includes})
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
-      layer_rank(${header} used)
+      string(REGEX MATCH "^[^/]+" folder ${header})
+      list(FIND LAYERS "${folder}" used)
       if(used GREATER own)
-        list(GET LAYERS ${own} own_name)
-        list(GET LAYERS ${used} used_name)
-        list(APPEND faults "${file}: includes \"${header}\" (${used_name}), above its layer (${own_name})")
+        list(APPEND faults "${file}: includes \"${header}\" (${folder}), above its layer (${layer})")
+      elseif(file MATCHES "^ui/common/" AND header MATCHES "^ui/" AND NOT header MATCHES "^ui/common/")
+        list(APPEND faults "${file}: includes \"${header}\", a room of ui/ above ui/common")
       endif()
     endforeach()
   endforeach()

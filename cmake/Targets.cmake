@@ -2,32 +2,22 @@
 #
 #   platform -> settings -> catalogue -> patterns -> printing -> import -> ui -> app
 #
-# Inside the folders below ui/, a file whose name ends in Form, Dialog, Frame or Window is window
-# code and goes to tessara_ui, so the document, rendering and print code never links or includes
-# QtWidgets. The libraries stop a lower layer from linking a higher one; cmake/CheckLayers.cmake
-# reads every #include against the same order, since a header alone would compile anywhere.
+# Only tessara_ui links QtWidgets, so the document, rendering and print code cannot use a widget.
+# The libraries stop a lower layer from linking a higher one; cmake/CheckLayers.cmake reads every
+# #include against the same order, since a header alone would compile anywhere. ui/ is one library
+# in rooms (main, editor, elements, design, print, data, common), one folder each.
 
 set(TESSARA_LAYERS platform settings catalogue patterns printing import ui app)
-set(TESSARA_WINDOW_FILE_REGEX "(Form|Dialog|Frame|Window)\\.(cpp|h)$")
 
-set(TESSARA_UI_SOURCES)
 set(below)
 foreach(layer ${TESSARA_LAYERS})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${layer}/*.cpp)
+  file(GLOB_RECURSE own CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${layer}/*.cpp)
   if(layer STREQUAL "app")
-    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    list(FILTER own EXCLUDE REGEX "/main\\.cpp$")
   endif()
-  set(own)
-  foreach(source ${sources})
-    if(NOT layer MATCHES "^(ui|app)$" AND source MATCHES "${TESSARA_WINDOW_FILE_REGEX}")
-      list(APPEND TESSARA_UI_SOURCES ${source})
-    else()
-      list(APPEND own ${source})
-    endif()
-  endforeach()
   if(layer STREQUAL "ui")
     file(GLOB resources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.qrc)
-    set(own ${own} ${TESSARA_UI_SOURCES} ${resources})
+    list(APPEND own ${resources})
   endif()
   add_library(tessara_${layer} STATIC ${own})
   target_include_directories(tessara_${layer} PUBLIC ${CMAKE_SOURCE_DIR})
@@ -49,13 +39,13 @@ target_compile_definitions(tessara_app PRIVATE TESSARA_VERSION="${PROJECT_VERSIO
 # The include check runs whenever a source or header changes, and fails the build on a wrong one.
 set(layer_files)
 foreach(layer ${TESSARA_LAYERS})
-  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${layer}/*.cpp ${CMAKE_SOURCE_DIR}/${layer}/*.h)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${layer}/*.cpp ${CMAKE_SOURCE_DIR}/${layer}/*.h)
   list(APPEND layer_files ${files})
 endforeach()
 set(layer_stamp ${CMAKE_BINARY_DIR}/layers.checked)
 add_custom_command(OUTPUT ${layer_stamp}
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} "-DLAYERS=${TESSARA_LAYERS}"
-          "-DWINDOW_FILE_REGEX=${TESSARA_WINDOW_FILE_REGEX}" -DSTAMP=${layer_stamp}
+          -DSTAMP=${layer_stamp}
           -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake
   DEPENDS ${layer_files} ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake
   COMMENT "Checking that every layer includes only the layers below it" VERBATIM)

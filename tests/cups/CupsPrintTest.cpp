@@ -12,9 +12,9 @@
 #include "printing/BatchJob.h"
 #include "printing/PatternCanvas.h"
 #include "settings/PrinterCalibration.h"
-#include "ui/MultiPrintForm.h"
-#include "ui/PreviewForm.h"
-#include "ui/PrintForm.h"
+#include "ui/print/MultiPrintForm.h"
+#include "ui/print/PreviewForm.h"
+#include "ui/print/PrintForm.h"
 
 #include <QDir>
 #include <QFile>

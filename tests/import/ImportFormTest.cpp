@@ -3,7 +3,7 @@
 
 #include "../ui/UiFixture.h"  // AnswerWindow
 #include "LegacyDatabase.h"
-#include "ui/ImportForm.h"
+#include "ui/data/ImportForm.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -3,10 +3,10 @@
 
 #include "PrintFixture.h"
 #include "settings/PrinterCalibration.h"
-#include "ui/CalibrationForm.h"
-#include "ui/CalibrationView.h"
-#include "ui/MultiPrintForm.h"
-#include "ui/PreviewForm.h"
+#include "ui/print/CalibrationForm.h"
+#include "ui/print/CalibrationView.h"
+#include "ui/print/MultiPrintForm.h"
+#include "ui/print/PreviewForm.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

@@ -1,4 +1,4 @@
-#include "ui/ColorGlyphs.h"
+#include "ui/common/ColorGlyphs.h"
 
 #include <QColor>
 #include <QImage>

@@ -6,7 +6,7 @@
 #include "patterns/PatternFileKeys.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
-#include "ui/DataSourceForm.h"
+#include "ui/data/DataSourceForm.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

@@ -3,9 +3,9 @@
 
 #include "UiFixture.h"
 #include "patterns/PatternView.h"
-#include "ui/ElementControls.h"
-#include "ui/RectBox.h"
-#include "ui/ScrollBox.h"
+#include "ui/editor/ElementControls.h"
+#include "ui/editor/RectBox.h"
+#include "ui/editor/ScrollBox.h"
 
 #include <QEventLoop>
 #include <QFontMetrics>

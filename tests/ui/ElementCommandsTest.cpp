@@ -1,5 +1,5 @@
 #include "UiFixture.h"
-#include "ui/ElementCommands.h"
+#include "ui/main/ElementCommands.h"
 
 #include <QAction>
 #include <QComboBox>

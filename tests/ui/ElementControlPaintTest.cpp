@@ -6,8 +6,8 @@
 #include "platform/PrinterDevice.h"
 #include "printing/PatternCanvas.h"
 #include "settings/AppPaths.h"
-#include "ui/PictureFileDialog.h"
-#include "ui/RectBox.h"
+#include "ui/editor/RectBox.h"
+#include "ui/elements/PictureFileDialog.h"
 
 #include <QColorDialog>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "UiFixture.h"
-#include "ui/ElementForms.h"
-#include "ui/GraphElementForm.h"
-#include "ui/PictureFileDialog.h"
-#include "ui/TextElementForm.h"
+#include "ui/elements/ElementForms.h"
+#include "ui/elements/GraphElementForm.h"
+#include "ui/elements/PictureFileDialog.h"
+#include "ui/elements/TextElementForm.h"
 
 #include <QColor>
 #include <QComboBox>

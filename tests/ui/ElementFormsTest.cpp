@@ -4,7 +4,7 @@
 
 #include "ElementFormFixture.h"
 
-#include "ui/RectBox.h"
+#include "ui/editor/RectBox.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -2,9 +2,9 @@
 // pages that are shipped.
 
 #include "UiFixture.h"
-#include "ui/AboutForm.h"
-#include "ui/HelpPages.h"
-#include "ui/TemplatesForm.h"
+#include "ui/common/HelpPages.h"
+#include "ui/design/TemplatesForm.h"
+#include "ui/main/AboutForm.h"
 
 #include <QDir>
 #include <QLabel>

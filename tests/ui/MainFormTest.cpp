@@ -3,8 +3,8 @@
 
 #include "UiFixture.h"
 #include "patterns/PatternView.h"
-#include "ui/AboutForm.h"
-#include "ui/ScrollBox.h"
+#include "ui/editor/ScrollBox.h"
+#include "ui/main/AboutForm.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

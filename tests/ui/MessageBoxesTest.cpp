@@ -2,7 +2,7 @@
 // which of them Enter and Esc press.
 
 #include "PatternFixture.h"
-#include "ui/QtMessageBoxes.h"
+#include "ui/common/QtMessageBoxes.h"
 
 #include <QPushButton>
 

@@ -3,7 +3,7 @@
 // the sheet it prints and the list it hands back.
 
 #include "PrintFixture.h"
-#include "ui/MultiPrintForm.h"
+#include "ui/print/MultiPrintForm.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -2,9 +2,9 @@
 // double click only on a complete choice, and the templates step of products that have templates.
 
 #include "UiFixture.h"
-#include "ui/NewFileForm.h"
-#include "ui/PatternOptionsFrame.h"
-#include "ui/TemplatesForm.h"
+#include "ui/design/NewFileForm.h"
+#include "ui/design/PatternOptionsFrame.h"
+#include "ui/design/TemplatesForm.h"
 
 #include <QAction>
 #include <QDir>

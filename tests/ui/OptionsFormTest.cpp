@@ -4,7 +4,7 @@
 
 #include "UiFixture.h"
 #include "platform/SettingsStore.h"
-#include "ui/OptionsForm.h"
+#include "ui/data/OptionsForm.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,8 +3,8 @@
 
 #include "UiFixture.h"
 #include "platform/Errors.h"
-#include "ui/PatternForm.h"
-#include "ui/PatternOptionsFrame.h"
+#include "ui/design/PatternForm.h"
+#include "ui/design/PatternOptionsFrame.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -5,8 +5,8 @@
 #include "patterns/PictureFile.h"
 #include "platform/Picture.h"
 #include "platform/Units.h"
-#include "ui/PatternOptionsFrame.h"
-#include "ui/PictureBox.h"
+#include "ui/common/PictureBox.h"
+#include "ui/design/PatternOptionsFrame.h"
 
 #include <QDoubleSpinBox>
 #include <QGroupBox>

@@ -2,7 +2,7 @@
 // and paging buttons at their ends, the page box's corrections and the status text.
 
 #include "PrintFixture.h"
-#include "ui/PreviewForm.h"
+#include "ui/print/PreviewForm.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "platform/PrinterDevice.h"
 #include "printing/PatternCanvas.h"
 #include "printing/PrintJob.h"
-#include "ui/PrintForm.h"
+#include "ui/print/PrintForm.h"
 
 #include <memory>
 

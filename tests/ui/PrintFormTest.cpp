@@ -2,7 +2,7 @@
 // the example they hide or draw, the layout it writes into the design, and its run.
 
 #include "PrintFixture.h"
-#include "ui/PreviewForm.h"
+#include "ui/print/PreviewForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 
 #include "UiFixture.h"
 #include "settings/SnapSettings.h"
-#include "ui/RectBox.h"
+#include "ui/editor/RectBox.h"
 
 #include <QAction>
 #include <QInputDialog>

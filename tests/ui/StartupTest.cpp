@@ -1,9 +1,9 @@
 // The start-up around the message loop, and the windows that keep their placement.
 
 #include "UiFixture.h"
-#include "ui/MDIChild.h"
-#include "ui/Startup.h"
-#include "ui/ToolForms.h"
+#include "ui/common/MDIChild.h"
+#include "ui/common/ToolForms.h"
+#include "ui/main/Startup.h"
 
 #include <QTimer>
 

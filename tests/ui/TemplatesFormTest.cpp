@@ -5,8 +5,8 @@
 #include "patterns/PictureFile.h"
 #include "platform/Picture.h"
 #include "platform/Units.h"
-#include "ui/PictureBox.h"
-#include "ui/TemplatesForm.h"
+#include "ui/common/PictureBox.h"
+#include "ui/design/TemplatesForm.h"
 
 #include <QDir>
 #include <QFileDialog>

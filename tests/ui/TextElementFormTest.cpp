@@ -5,7 +5,7 @@
 
 #include "ElementFormFixture.h"
 #include "platform/Units.h"
-#include "ui/MemoEditForm.h"
+#include "ui/elements/MemoEditForm.h"
 
 #include <QLabel>
 

@@ -2,8 +2,8 @@
 
 #include "PatternFixture.h"
 #include "patterns/Patterns.h"
-#include "ui/EditorForm.h"
-#include "ui/MainForm.h"
+#include "ui/editor/EditorForm.h"
+#include "ui/main/MainForm.h"
 
 #include <QApplication>
 #include <QKeyEvent>

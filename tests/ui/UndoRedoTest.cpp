@@ -4,10 +4,10 @@
 
 #include "UiFixture.h"
 #include "patterns/PatternHistory.h"
-#include "ui/ElementCommands.h"
-#include "ui/ElementPropertiesForm.h"
-#include "ui/RectBox.h"
-#include "ui/TextElementForm.h"
+#include "ui/editor/RectBox.h"
+#include "ui/elements/ElementPropertiesForm.h"
+#include "ui/elements/TextElementForm.h"
+#include "ui/main/ElementCommands.h"
 
 #include <QAction>
 #include <QComboBox>

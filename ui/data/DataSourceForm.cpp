@@ -1,0 +1,486 @@
+#include "ui/data/DataSourceForm.h"
+
+#include "patterns/Element.h"
+#include "patterns/Pattern.h"
+#include "platform/DataTable.h"
+#include "platform/Errors.h"
+#include "platform/MessageBoxes.h"
+#include "platform/SettingsStore.h"
+#include "settings/AppPaths.h"
+#include "settings/LanguageStrings.h"
+#include "settings/UserSettings.h"
+#include "ui/common/DialogButtons.h"
+
+#include <QAbstractTableModel>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// The code pages offered for tables that name none or a wrong one: those of the languages the
+// program speaks, in their DOS, Windows and other forms.
+struct TOfferedCodePage {
+    int number;
+    const char *name;
+};
+constexpr TOfferedCodePage kCodePages[] = {
+    {437, "DOS 437"},       {850, "DOS 850"},       {852, "DOS 852"},      {866, "DOS 866"},  {1250, "Windows 1250"},
+    {1251, "Windows 1251"}, {1252, "Windows 1252"}, {28592, "ISO 8859-2"}, {20866, "KOI8-R"}, {65001, "UTF-8"},
+};
+
+// A code page as the user knows it: "DOS 866" for the converter's "CP866".
+QString CodePageShownName(const QByteArray &codePage) {
+    for (const TOfferedCodePage &offered : kCodePages)
+        if (DataFiles::CodePageName(offered.number) == codePage) return QLatin1String(offered.name);
+    return QString::fromLatin1(codePage);
+}
+
+// Where the file dialog started last: kept per user in the window's own section.
+const QString kStartFolderValue = QStringLiteral("InitialDir");
+
+// Rows read from the table at a time: a screenful and more, without walking the whole table.
+constexpr int kRowBlock = 64;
+
+}  // namespace
+
+// The records of a data set for the grid: column titles, and the values of each row as text. Rows
+// are read in blocks as the grid asks for them, with the design's record notifications off, and
+// the table is left on the record it stood on.
+class TRecordGridModel : public QAbstractTableModel {
+public:
+    TRecordGridModel(TPattern &pattern, QObject *parent) : QAbstractTableModel(parent), pattern_(pattern) {}
+
+    void SetDataSet(TDataTable *table) {
+        beginResetModel();
+        table_ = table;
+        columns_ = table ? table->FieldNames() : QStringList();
+        rows_.assign(table ? static_cast<size_t>(table->RecordCount()) : 0, std::nullopt);
+        endResetModel();
+    }
+    TDataTable *DataSet() const { return table_; }
+
+    int rowCount(const QModelIndex &parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+    int columnCount(const QModelIndex &parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
+        return Row(index.row()).value(index.column());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role != Qt::DisplayRole) return {};
+        if (orientation == Qt::Vertical) return section + 1;
+        return columns_.value(section);
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+private:
+    const QStringList &Row(int row) const {
+        auto &cached = rows_[static_cast<size_t>(row)];
+        if (cached) return *cached;
+        // Moving the table would refresh the design's texts record by record.
+        const QScopedValueRollback eventsOff(pattern_.DataEventsEnabled, false);
+        const int current = table_->RecNo();
+        const int first = row - row % kRowBlock;
+        const int last = std::min(first + kRowBlock, static_cast<int>(rows_.size()));
+        table_->SetRecNo(first + 1);
+        for (int r = first; r < last; ++r) {
+            if (r > first) table_->Next();
+            if (rows_[static_cast<size_t>(r)]) continue;
+            QStringList values;
+            for (int c = 0; c < columns_.size(); ++c) values << table_->Value(c);
+            rows_[static_cast<size_t>(r)] = std::move(values);
+        }
+        table_->SetRecNo(current);
+        return *cached;
+    }
+
+    TPattern &pattern_;
+    TDataTable *table_ = nullptr;
+    QStringList columns_;
+    mutable std::vector<std::optional<QStringList>> rows_;
+};
+
+const QString TDataSourceForm::kNoColumn = QStringLiteral("--------------");
+
+TDataSourceForm::TDataSourceForm(TPattern &pattern, QWidget *parent) : TModalForm(parent), pattern_(pattern) {
+    setObjectName(QStringLiteral("DataSourceForm"));
+    auto *layout = new QVBoxLayout(this);
+
+    gbDSFile = new QGroupBox(this);
+    gbDSFile->setObjectName(QStringLiteral("gbDSFile"));
+    auto *grid = new QGridLayout(gbDSFile);
+    lDataSourceFile = new QLabel(gbDSFile);
+    lDataSourceFile->setObjectName(QStringLiteral("lDataSourceFile"));
+    feFile = new QLineEdit(gbDSFile);
+    feFile->setObjectName(QStringLiteral("feFile"));
+    // Only the file dialog fills it: a half-typed name would open files letter by letter.
+    feFile->setReadOnly(true);
+    feFileButton = new QToolButton(gbDSFile);
+    feFileButton->setObjectName(QStringLiteral("feFileButton"));
+    feFileButton->setText(QStringLiteral("..."));
+    lTable = new QLabel(gbDSFile);
+    lTable->setObjectName(QStringLiteral("lTable"));
+    cbTable = new QComboBox(gbDSFile);
+    cbTable->setObjectName(QStringLiteral("cbTable"));
+    lCodePage = new QLabel(gbDSFile);
+    lCodePage->setObjectName(QStringLiteral("lCodePage"));
+    cbCodePage = new QComboBox(gbDSFile);
+    cbCodePage->setObjectName(QStringLiteral("cbCodePage"));
+    cbExtFile = new QCheckBox(gbDSFile);
+    cbExtFile->setObjectName(QStringLiteral("cbExtFile"));
+    cbExtFile->setChecked(true);
+    cbExtFile->setVisible(false);
+    lDataSourceFile->setBuddy(feFile);
+    lTable->setBuddy(cbTable);
+    lCodePage->setBuddy(cbCodePage);
+    grid->addWidget(lDataSourceFile, 0, 0);
+    auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(feFile, 1);
+    fileRow->addWidget(feFileButton);
+    grid->addLayout(fileRow, 0, 1);
+    grid->addWidget(lTable, 1, 0);
+    grid->addWidget(cbTable, 1, 1);
+    grid->addWidget(lCodePage, 2, 0);
+    grid->addWidget(cbCodePage, 2, 1);
+    grid->addWidget(cbExtFile, 3, 1);
+    grid->setColumnStretch(1, 1);
+    layout->addWidget(gbDSFile);
+
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    tsColumns = new QWidget;
+    tsColumns->setObjectName(QStringLiteral("tsColumns"));
+    auto *columnsLayout = new QVBoxLayout(tsColumns);
+    dbElements = new QTableWidget(0, 2, tsColumns);
+    dbElements->setObjectName(QStringLiteral("dbElements"));
+    dbElements->verticalHeader()->hide();
+    dbElements->horizontalHeader()->setStretchLastSection(true);
+    dbElements->setSelectionMode(QAbstractItemView::NoSelection);
+    dbElements->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Seven rows in view; more scroll.
+    const int rowHeight = cbTable->sizeHint().height() + 2;
+    dbElements->verticalHeader()->setDefaultSectionSize(rowHeight);
+    dbElements->setMinimumHeight(rowHeight * 8 + 4);
+    columnsLayout->addWidget(dbElements);
+    tsData = new QWidget;
+    tsData->setObjectName(QStringLiteral("tsData"));
+    auto *dataLayout = new QVBoxLayout(tsData);
+    dbGrid = new QTableView(tsData);
+    dbGrid->setObjectName(QStringLiteral("dbGrid"));
+    dbGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbGrid->verticalHeader()->setDefaultSectionSize(rowHeight - 4);
+    records_ = new TRecordGridModel(pattern_, this);
+    dbGrid->setModel(records_);
+    dataLayout->addWidget(dbGrid);
+    PageControl->addTab(tsColumns, QString());
+    PageControl->addTab(tsData, QString());
+    PageControl->setVisible(false);
+    layout->addWidget(PageControl, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    std::tie(bOK, bCancel) = AddOkCancel(this, buttons);
+    layout->addLayout(buttons);
+    resize(560, 460);
+
+    connect(feFileButton, &QToolButton::clicked, this, &TDataSourceForm::OpenFileDialog);
+    connect(cbTable, &QComboBox::activated, this, [this] { Guarded([this] { cbTableChange(); }); });
+    connect(cbCodePage, &QComboBox::activated, this, [this] { Guarded([this] { cbCodePageChange(); }); });
+    connect(cbExtFile, &QCheckBox::clicked, this, [this] { Guarded([this] { cbExtFileClick(); }); });
+    connect(bOK, &QPushButton::clicked, this, [this] { Guarded([this] { bOKClick(); }); });
+    // A record chosen in the grid becomes the design's current one, as browsing would make it.
+    connect(dbGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &index) {
+        if (TDataTable *table = records_->DataSet(); table && index.isValid()) table->SetRecNo(index.row() + 1);
+    });
+}
+
+TDataSourceForm::~TDataSourceForm() {
+    // The grid lets go of the table before anything else can free it.
+    records_->SetDataSet(nullptr);
+}
+
+QStringList TDataSourceForm::FileFilters() {
+    const auto filter = [](const char *key, const char *patterns) {
+        return QStringLiteral("%1 (%2)").arg(LangString(QLatin1String(key)), QLatin1String(patterns));
+    };
+    return {filter("rsParadox", "*.db"), filter("rsDBase", "*.dbf"), filter("rsCsvTable", "*.csv *.txt")};
+}
+
+QString TDataSourceForm::StartFolder() const {
+    if (const QString current = feFile->text(); !current.isEmpty()) {
+        const QFileInfo file(ResolveDesignPath(current, pattern_.FileName()));
+        if (file.dir().exists()) return file.absolutePath();
+    }
+    QString last = SettingsStore::ReadString(PlacementSection(), kStartFolderValue, QString());
+    if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
+    return GetPatternsFolder();
+}
+
+void TDataSourceForm::OpenFileDialog() {
+    QFileDialog dialog(this, LangString(QStringLiteral("rsDataSourceFile")));
+    dialog.setObjectName(QStringLiteral("DataSourceFileDialog"));
+    // The toolkit's own dialog: the same on every desktop, and reachable by the tests.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(FileFilters());
+    dialog.setDirectory(StartFolder());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString chosen = dialog.selectedFiles().first();
+    SettingsStore::WriteString(PlacementSection(), kStartFolderValue, QFileInfo(chosen).absolutePath());
+    ChooseFile(QDir::toNativeSeparators(chosen));
+}
+
+void TDataSourceForm::ChooseFile(const QString &fileName) {
+    feFile->setText(fileName);
+    Guarded([this] { feFileChange(); });
+}
+
+template <typename Step> void TDataSourceForm::Guarded(Step step) {
+    try {
+        step();
+    } catch (const std::exception &e) {
+        // The design has dropped the file it could not read; the window shows what it has now.
+        MessageDlg(ErrorMessage(e), TMsgDlgType::mtError, mbOK);
+        if (!pattern_.HasExternalData()) {
+            feFile->clear();
+            cbTable->clear();
+            lTable->setEnabled(false);
+            cbTable->setEnabled(false);
+        }
+        Refresh();
+    }
+}
+
+bool TDataSourceForm::ExternalDataOpen() const { return pattern_.HasExternalData() && pattern_.ExternalTable(); }
+
+void TDataSourceForm::showEvent(QShowEvent *event) {
+    TModalForm::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    FormShow();
+}
+
+void TDataSourceForm::FormShow() {
+    hasTexts_ = std::any_of(pattern_.Elements().begin(), pattern_.Elements().end(),
+                            [](const TElement *e) { return dynamic_cast<const TTextElement *>(e) != nullptr; });
+    setWindowTitle(LangString(QStringLiteral("rsDataSource")));
+    lDataSourceFile->setText(LangString(QStringLiteral("rsDataSourceFile")));
+    lTable->setText(LangString(QStringLiteral("rsTable")));
+    lCodePage->setText(LangString(QStringLiteral("rsCodePage")));
+    cbExtFile->setText(LangString(QStringLiteral("rsFromExternalFile")));
+    PageControl->setTabText(0, LangString(QStringLiteral("rsColumns")));
+    PageControl->setTabText(1, LangString(QStringLiteral("rsData")));
+    dbElements->setHorizontalHeaderLabels(
+        {LangString(QStringLiteral("rsTextElement")), LangString(QStringLiteral("rsDataColumn"))});
+
+    oldFile_ = pattern_.ExtDataFile();
+    oldTable_ = pattern_.ExtDataTable();
+    oldCodePage_ = pattern_.ExtDataCodePage();
+    oldChanged_ = pattern_.Changed();
+
+    // The bindings first, so that the column lists the refresh fills have their rows.
+    bindings_.clear();
+    for (const TElement *e : pattern_.Elements())
+        if (const auto *text = dynamic_cast<const TTextElement *>(e))
+            bindings_.push_back({text->Name(), text->DataColumn().isEmpty() ? kNoColumn : text->DataColumn()});
+    dbElements->setRowCount(static_cast<int>(bindings_.size()));
+    for (int row = 0; row < dbElements->rowCount(); ++row) {
+        auto *name = new QTableWidgetItem(bindings_[static_cast<size_t>(row)].element);
+        name->setFlags(Qt::ItemIsEnabled);
+        dbElements->setItem(row, 0, name);
+        auto *columns = new QComboBox(dbElements);
+        columns->setObjectName(QStringLiteral("dbDataColumn"));
+        dbElements->setCellWidget(row, 1, columns);
+        connect(columns, &QComboBox::activated, this, [this, row, columns](int index) {
+            bindings_[static_cast<size_t>(row)].column = columns->itemText(index);
+        });
+    }
+    dbElements->resizeColumnToContents(0);
+
+    cbExtFile->setChecked(true);
+    Guarded([this] { cbExtFileClick(); });
+}
+
+void TDataSourceForm::cbExtFileClick() {
+    const bool external = cbExtFile->isChecked();
+    lDataSourceFile->setEnabled(external);
+    feFile->setEnabled(external);
+    feFileButton->setEnabled(external);
+    if (!external) return;
+    feFile->setText(oldFile_);
+    feFileChange();
+    if (!oldTable_.isEmpty() && cbTable->isEnabled()) {
+        cbTable->setCurrentIndex(cbTable->findText(oldTable_));
+        cbTableChange();
+    }
+    Refresh();
+}
+
+void TDataSourceForm::feFileChange() {
+    records_->SetDataSet(nullptr);
+    const QString file = feFile->text();
+    pattern_.SetExtDataFile(file);
+    if (!file.isEmpty() && !pattern_.HasExternalData()) feFile->clear();
+    const bool database = feFile->text().endsWith(QLatin1String(".MDB"), Qt::CaseInsensitive);
+    lTable->setEnabled(database);
+    cbTable->setEnabled(database);
+    cbTable->clear();
+    if (database && pattern_.ExternalDatabase()) {
+        cbTable->addItems(pattern_.ExternalDatabase()->TableNames());
+        // A table the file no longer holds selects nothing, and the design keeps reading it.
+        cbTable->setCurrentIndex(cbTable->findText(pattern_.ExtDataTable()));
+        cbTableChange();
+    }
+    Refresh();
+}
+
+void TDataSourceForm::cbTableChange() {
+    const QString table = cbTable->currentText();
+    // The table the design reads already: opening it again would only move it to its first record.
+    if (table.isEmpty() || (table == pattern_.ExtDataTable() && pattern_.ExternalTable())) {
+        Refresh();
+        return;
+    }
+    records_->SetDataSet(nullptr);
+    pattern_.SetExtDataTable(table);
+    Refresh();
+}
+
+void TDataSourceForm::cbCodePageChange() {
+    records_->SetDataSet(nullptr);
+    pattern_.SetExtDataCodePage(cbCodePage->currentData().toInt());
+    Refresh();
+}
+
+void TDataSourceForm::ShowCodePage() {
+    const bool readable = ExternalDataOpen() && !pattern_.ExternalDatabase();
+    const TTextEncoding encoding = readable ? pattern_.ExternalTable()->TextEncoding() : TTextEncoding();
+    // What the file itself says is known only while no code page is chosen over it.
+    QString own = LangString(QStringLiteral("rsCodePageOfFile"));
+    if (encoding.source == TTextEncoding::Source::File)
+        own = LangString(QStringLiteral("fsCodePageNamed")).arg(CodePageShownName(encoding.codePage));
+    else if (encoding.source == TTextEncoding::Source::Assumed)
+        own = LangString(QStringLiteral("fsCodePageAssumed")).arg(CodePageShownName(encoding.codePage));
+    if (cbCodePage->count() == 0) {
+        cbCodePage->addItem(own, 0);
+        for (const TOfferedCodePage &offered : kCodePages)
+            if (!DataFiles::CodePageName(offered.number).isEmpty())
+                cbCodePage->addItem(QLatin1String(offered.name), offered.number);
+    } else if (encoding.source != TTextEncoding::Source::Chosen) {
+        cbCodePage->setItemText(0, own);
+    }
+    const int chosen = readable ? pattern_.ExtDataCodePage() : 0;
+    cbCodePage->setCurrentIndex(std::max(0, cbCodePage->findData(chosen)));
+    lCodePage->setEnabled(readable);
+    cbCodePage->setEnabled(readable);
+}
+
+void TDataSourceForm::Refresh() {
+    records_->SetDataSet(&pattern_.CurrentDataSet());
+    if (const int current = pattern_.CurrentDataSet().RecNo(); current > 0)
+        dbGrid->setCurrentIndex(records_->index(current - 1, 0));
+    dbGrid->resizeColumnsToContents();
+    ShowCodePage();
+    if (!ExternalDataOpen() || !hasTexts_) {
+        PageControl->setVisible(false);
+        return;
+    }
+    PageControl->setVisible(true);
+    FillColumnLists(pattern_.ExternalTable()->FieldNames());
+}
+
+void TDataSourceForm::FillColumnLists(const QStringList &columns) {
+    for (int row = 0; row < dbElements->rowCount(); ++row) {
+        auto *list = qobject_cast<QComboBox *>(dbElements->cellWidget(row, 1));
+        if (!list) continue;
+        const QString &bound = bindings_[static_cast<size_t>(row)].column;
+        list->clear();
+        list->addItem(kNoColumn);
+        list->addItems(columns);
+        if (list->findText(bound, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) list->addItem(bound);
+        list->setCurrentIndex(list->findText(bound, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
+}
+
+void TDataSourceForm::bOKClick() {
+    records_->SetDataSet(nullptr);
+    pattern_.SetExtDataFile(feFile->text());
+    // An empty list is a one-table file, which has no table name; the table the design reads
+    // already is not opened again.
+    if (cbTable->count() == 0)
+        pattern_.SetExtDataTable(QString());
+    else if (const QString table = cbTable->currentText(); !table.isEmpty() && table != pattern_.ExtDataTable())
+        pattern_.SetExtDataTable(table);
+    if (!ExternalDataOpen()) {
+        accept();
+        return;
+    }
+    bool bound = false;
+    for (const TBinding &binding : bindings_) {
+        auto *text = dynamic_cast<TTextElement *>(pattern_.FindElement(binding.element));
+        if (!text) continue;
+        const QString column = binding.column == kNoColumn ? QString() : binding.column;
+        if (text->DataColumn() == column) continue;
+        text->SetDataColumn(column);
+        bound = true;
+    }
+    // The bindings go into the file: a changed one is a change of the design to save.
+    if (bound) pattern_.SetChanged(true);
+    // The bound texts show their columns now rather than at the next record.
+    if (pattern_.DataEventsEnabled) pattern_.RefreshElementTexts();
+    accept();
+}
+
+void TDataSourceForm::reject() {
+    records_->SetDataSet(nullptr);
+    try {
+        pattern_.SetExtDataFile(oldFile_, oldCodePage_);
+        if (!oldTable_.isEmpty() && pattern_.ExternalDatabase() && pattern_.ExtDataTable() != oldTable_)
+            pattern_.SetExtDataTable(oldTable_);
+        // Back where it was: a design nobody changed does not ask to be saved.
+        if (pattern_.ExtDataFile() == oldFile_ && pattern_.ExtDataTable() == oldTable_ &&
+            pattern_.ExtDataCodePage() == oldCodePage_)
+            pattern_.SetChanged(oldChanged_);
+        if (pattern_.DataEventsEnabled) pattern_.RefreshElementTexts();
+    } catch (const std::exception &e) {
+        MessageDlg(ErrorMessage(e), TMsgDlgType::mtError, mbOK);
+    }
+    TModalForm::reject();
+}
+
+bool DataSourceDialog(TPattern *pattern, QWidget *parent) {
+    if (!pattern) throw EError(LangString(QStringLiteral("esProgramError")));
+    bool ok = false;
+    {
+        TDataSourceForm form(*pattern, parent);
+        ok = form.exec() == QDialog::Accepted;
+    }
+    pattern->Relayout();
+    return ok;
+}

@@ -1,0 +1,116 @@
+#include "ui/editor/ElementControls.h"
+
+#include "patterns/Element.h"
+#include "patterns/Pattern.h"
+#include "platform/Picture.h"
+#include "platform/Units.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+QPoint PanelPos(const QWidget &control, const QMouseEvent &event) { return control.pos() + event.position().toPoint(); }
+
+}  // namespace
+
+void TClickTracker::Press(const QMouseEvent &event) { pressed_ = event.button() == Qt::LeftButton; }
+
+bool TClickTracker::Release(const QMouseEvent &event, const QRect &rect) {
+    const bool click = pressed_ && event.button() == Qt::LeftButton && rect.contains(event.position().toPoint());
+    if (event.button() == Qt::LeftButton) pressed_ = false;
+    return click;
+}
+
+// --- shared -------------------------------------------------------------------------------------
+
+TElementControl::TElementControl(const TElement *element, QWidget *panel, TPanelMouse mouse, const QString &objectName)
+    : QWidget(panel), shown_(element), mouse_(std::move(mouse)) {
+    setObjectName(objectName);
+    setMouseTracking(true);
+}
+
+void TElementControl::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    try {
+        shown_->Draw(painter, rect(), TDeviceMapping::Screen(shown_->Pattern()->Zoom));
+    } catch (const std::exception &) {
+        // A picture that cannot be shown leaves the control empty; loading it already said why.
+    }
+}
+
+void TElementControl::mousePressEvent(QMouseEvent *event) {
+    click_.Press(*event);
+    // Other buttons go on to the panel (its menu).
+    if (event->button() != Qt::LeftButton) event->ignore();
+}
+
+void TElementControl::mouseReleaseEvent(QMouseEvent *event) {
+    if (click_.Release(*event, rect()) && mouse_.click) mouse_.click();
+}
+
+void TElementControl::mouseMoveEvent(QMouseEvent *event) {
+    if (mouse_.move) mouse_.move(PanelPos(*this, *event));
+}
+
+// --- text ---------------------------------------------------------------------------------------
+
+TVisibleTextElement::TVisibleTextElement(TTextElement *element, QWidget *panel, TPanelMouse mouse)
+    : TElementControl(element, panel, std::move(mouse), QStringLiteral("TVisibleTextElement")), element_(element) {
+    angle_ = element->Angle();
+    show();
+}
+
+void TVisibleTextElement::SetAngle(int angle) {
+    while (angle < 0) angle += 360;
+    while (angle > 360) angle -= 360;
+    if (angle == angle_) return;
+    angle_ = angle;
+    update();
+}
+
+void TVisibleTextElement::Refresh() {
+    SetAngle(element_->Angle());
+    update();
+}
+
+// --- graphic ------------------------------------------------------------------------------------
+
+TVisibleGraphElement::TVisibleGraphElement(TGraphElement *element, QWidget *panel, TPanelMouse mouse)
+    : TElementControl(element, panel, std::move(mouse), QStringLiteral("TVisibleGraphElement")), element_(element) {
+    show();
+}
+
+// --- background ---------------------------------------------------------------------------------
+
+TBackgroundImage::TBackgroundImage(QWidget *panel, TPanelMouse mouse) : QWidget(panel), mouse_(std::move(mouse)) {
+    setObjectName(QStringLiteral("BackgroundImage"));
+    setMouseTracking(true);
+}
+
+void TBackgroundImage::SetPicture(std::shared_ptr<const TPicture> picture) {
+    picture_ = std::move(picture);
+    update();
+}
+
+void TBackgroundImage::paintEvent(QPaintEvent *) {
+    if (!picture_) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    picture_->Draw(painter, QRectF(rect()));
+}
+
+void TBackgroundImage::mousePressEvent(QMouseEvent *event) {
+    // Every button sets the insertion point; a right press then opens the panel's menu.
+    if (mouse_.down) mouse_.down(PanelPos(*this, *event));
+    click_.Press(*event);
+    if (event->button() != Qt::LeftButton) event->ignore();
+}
+
+void TBackgroundImage::mouseReleaseEvent(QMouseEvent *event) {
+    if (click_.Release(*event, rect()) && mouse_.click) mouse_.click();
+}
+
+void TBackgroundImage::mouseMoveEvent(QMouseEvent *event) {
+    if (mouse_.move) mouse_.move(PanelPos(*this, *event));
+}

@@ -1,0 +1,252 @@
+#include "ui/elements/TextElementForm.h"
+
+#include "patterns/Element.h"
+#include "platform/Units.h"
+#include "settings/LanguageStrings.h"
+#include "ui/common/ColorGlyphs.h"
+#include "ui/elements/MemoEditForm.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QToolButton>
+
+// The buttons' pictures live in the program's resources, which a static library must ask for (once).
+static void InitFormResources() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Q_INIT_RESOURCE(tessara);
+}
+
+namespace {
+
+QPointer<TElementPropertiesForm> theTextForm;
+
+TColorChooser &ColorChooser() {
+    static TColorChooser chooser = [](const QColor &initial, const QString &title) -> std::optional<QColor> {
+        const QColor chosen = QColorDialog::getColor(initial, QApplication::activeWindow(), title,
+                                                     QColorDialog::DontUseNativeDialog);
+        if (!chosen.isValid()) return std::nullopt;
+        return chosen;
+    };
+    return chooser;
+}
+
+QToolButton *ToolButton(QWidget *parent, const char *name, const char *hintKey, const char *icon, bool checkable) {
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(LangString(QLatin1String(hintKey)));
+    if (*icon) button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
+    button->setCheckable(checkable);
+    button->setAutoRaise(true);
+    return button;
+}
+
+// The number of a font-size text; none unless the whole text is a whole number.
+std::optional<int> WholeNumber(const QString &text) {
+    bool whole = false;
+    const int value = text.toInt(&whole);
+    if (!whole) return std::nullopt;
+    return value;
+}
+
+// A list that also takes typed text, which it does not add to its entries.
+QComboBox *TypedList(QWidget *parent, const char *name, const char *hintKey, int width) {
+    auto *list = new QComboBox(parent);
+    list->setObjectName(QLatin1String(name));
+    list->setToolTip(LangString(QLatin1String(hintKey)));
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->setMinimumContentsLength(width);
+    return list;
+}
+
+}  // namespace
+
+void SetColorChooser(const TColorChooser &chooser) {
+    static const TColorChooser standard = ColorChooser();
+    ColorChooser() = chooser ? chooser : standard;
+}
+
+TTextElementForm::TTextElementForm(QWidget *parent)
+    : TElementPropertiesForm(parent, QStringLiteral("TextElementForm"), QStringLiteral("rsText")) {
+    InitFormResources();
+
+    auto *format = new QHBoxLayout;
+    // A design may name a font this system lacks: the name stays as it is unless the user picks one.
+    cbFont = TypedList(this, "cbFont", "rsFont", 14);
+    connect(cbFont, &QComboBox::currentTextChanged, this, &TTextElementForm::PreviewFont);
+    cbFontSize = TypedList(this, "cbFontSize", "rsFontSize", 3);
+    connect(cbFontSize, &QComboBox::editTextChanged, this, &TTextElementForm::FontSizeEdited);
+    format->addWidget(cbFont, 1);
+    format->addWidget(cbFontSize);
+
+    bBold = ToolButton(this, "bBold", "rsBold", "bold", true);
+    bItalic = ToolButton(this, "bItalic", "rsItalic", "italic", true);
+    bUnderLine = ToolButton(this, "bUnderLine", "rsUnderline", "underline", true);
+    for (QToolButton *b : {bBold, bItalic, bUnderLine}) {
+        connect(b, &QToolButton::toggled, this, &TTextElementForm::PreviewFont);
+        format->addWidget(b);
+    }
+    format->addSpacing(6);
+    bHAllLeft = ToolButton(this, "bHAllLeft", "rsLeft", "align-left", true);
+    bHAllCenter = ToolButton(this, "bHAllCenter", "rsCentered", "align-center", true);
+    bHAllRight = ToolButton(this, "bHAllRight", "rsRight", "align-right", true);
+    for (QToolButton *b : {bHAllLeft, bHAllCenter, bHAllRight}) {
+        connect(b, &QToolButton::clicked, this, [this, b] { AlignmentClicked(b); });
+        format->addWidget(b);
+    }
+    format->addSpacing(6);
+    bTextColor = ToolButton(this, "bTextColor", "rsTextColor", "", false);
+    bTextBColor = ToolButton(this, "bTextBColor", "rsTextBColor", "", false);
+    connect(bTextColor, &QToolButton::clicked, this, [this] { ChooseColor(true); });
+    connect(bTextBColor, &QToolButton::clicked, this, [this] { ChooseColor(false); });
+    format->addWidget(bTextColor);
+    format->addWidget(bTextBColor);
+    Body()->addLayout(format);
+
+    auto *angleRow = new QHBoxLayout;
+    RotateAngle = new QLabel(LangString(QStringLiteral("rsRotateAngle")), this);
+    RotateAngle->setObjectName(QStringLiteral("RotateAngle"));
+    seAngle = new QSpinBox(this);
+    seAngle->setObjectName(QStringLiteral("seAngle"));
+    // The element brings any angle into 0 to 360; a step back from 0 gives 359 at once.
+    seAngle->setRange(-360, 720);
+    seAngle->setWrapping(false);
+    RotateAngle->setBuddy(seAngle);
+    angleRow->addWidget(RotateAngle);
+    angleRow->addWidget(seAngle);
+    angleRow->addStretch(1);
+    Body()->addLayout(angleRow);
+
+    lElementValue->setText(LangString(QStringLiteral("rsText")));
+    Body()->addWidget(lElementValue);
+    ElementValue = new QPlainTextEdit(this);
+    ElementValue->setObjectName(QStringLiteral("ElementValue"));
+    ElementValue->setLineWrapMode(QPlainTextEdit::NoWrap);
+    ElementValue->setMinimumSize(360, 120);
+    SetValueField(ElementValue);
+    Body()->addWidget(ElementValue, 1);
+
+    cbFont->addItems(QFontDatabase::families());
+    SetChosenColors(0, kWhite);
+}
+
+TTextElement *TTextElementForm::TextElement() const { return dynamic_cast<TTextElement *>(Element()); }
+
+void TTextElementForm::SetFontSizes(const QStringList &sizes) {
+    const QString shown = cbFontSize->currentText();
+    cbFontSize->clear();
+    cbFontSize->addItems(sizes);
+    cbFontSize->setEditText(shown);
+}
+
+bool TTextElementForm::IsOwnKind(const TElement *element) const { return dynamic_cast<const TTextElement *>(element); }
+
+float TTextElementForm::WholeMillimetres(double value) const { return static_cast<float>(RoundHalfEven(value)); }
+
+void TTextElementForm::LoadOwnFields() {
+    const TTextElement *t = TextElement();
+    if (!t) return;
+    ElementValue->setPlainText(LineBreaks::ToLf(t->Text()));
+    cbFont->setEditText(t->FontName());
+    cbFontSize->setEditText(QString::number(t->FontSize()));
+    bBold->setChecked(t->FontStyles() & fsBold);
+    bItalic->setChecked(t->FontStyles() & fsItalic);
+    bUnderLine->setChecked(t->FontStyles() & fsUnderline);
+    bHAllCenter->setChecked(t->Alignment() == taCenter);
+    bHAllLeft->setChecked(t->Alignment() == taLeftJustify);
+    bHAllRight->setChecked(t->Alignment() == taRightJustify);
+    SetChosenColors(t->TextColor(), t->TextBColor());
+    seAngle->setValue(t->Angle());
+    EnableAlignment(t->Angle() == 0);
+    PreviewFont();
+}
+
+void TTextElementForm::ApplyOwnFields() {
+    TTextElement *t = TextElement();
+    if (!t) return;
+    t->SetText(LineBreaks::ToCrLf(ElementValue->toPlainText()));
+    if (cbFont->currentText() != t->FontName()) t->SetFontName(cbFont->currentText());
+    const std::optional<int> size = WholeNumber(cbFontSize->currentText());
+    if (size && *size != t->FontSize()) t->SetFontSize(*size);
+    t->SetAngle(seAngle->value());
+    const bool rotated = t->Angle() != 0;
+    seAngle->setValue(t->Angle());
+    TFontStyles styles = t->FontStyles();
+    const std::pair<QToolButton *, TFontStyle> bits[] = {
+        {bBold, fsBold}, {bItalic, fsItalic}, {bUnderLine, fsUnderline}};
+    for (const auto &[button, bit] : bits)
+        styles = static_cast<TFontStyles>(button->isChecked() ? (styles | bit) : (styles & ~bit));
+    t->SetFontStyles(styles);
+    t->SetTextColor(textColor_);
+    t->SetTextBColor(backColor_);
+    EnableAlignment(!rotated);
+    if (bHAllCenter->isChecked())
+        t->SetAlignment(taCenter);
+    else if (bHAllLeft->isChecked())
+        t->SetAlignment(taLeftJustify);
+    else if (bHAllRight->isChecked())
+        t->SetAlignment(taRightJustify);
+}
+
+void TTextElementForm::SetChosenColors(uint32_t textColor, uint32_t backColor) {
+    textColor_ = textColor;
+    backColor_ = backColor;
+    bTextColor->setIcon(ColorGlyphIcon(true, textColor_));
+    bTextBColor->setIcon(ColorGlyphIcon(false, backColor_));
+}
+
+void TTextElementForm::ChooseColor(bool text) {
+    const uint32_t current = text ? textColor_ : backColor_;
+    const QString title = LangString(QLatin1String(text ? "rsTextColor" : "rsTextBColor"));
+    const std::optional<QColor> chosen = ColorChooser()(QColor::fromRgb(ColorRefToRgb(current)), title);
+    if (!chosen) return;
+    const uint32_t color = RgbToColorRef(chosen->rgb());
+    SetChosenColors(text ? color : textColor_, text ? backColor_ : color);
+}
+
+void TTextElementForm::AlignmentClicked(QToolButton *pressed) {
+    // At most one alignment is down; releasing the one down leaves the element's as it is.
+    for (QToolButton *b : {bHAllLeft, bHAllCenter, bHAllRight})
+        if (b != pressed) b->setChecked(false);
+}
+
+void TTextElementForm::FontSizeEdited(const QString &text) {
+    // An emptied field is being typed into; anything else must be a whole number.
+    if (text.isEmpty() || !TextElement()) return;
+    if (!WholeNumber(text)) cbFontSize->setEditText(QString::number(TextElement()->FontSize()));
+}
+
+void TTextElementForm::PreviewFont() {
+    QFont font = ElementValue->font();
+    if (!cbFont->currentText().isEmpty()) font.setFamily(cbFont->currentText());
+    font.setBold(bBold->isChecked());
+    font.setItalic(bItalic->isChecked());
+    font.setUnderline(bUnderLine->isChecked());
+    ElementValue->setFont(font);
+}
+
+void TTextElementForm::EnableAlignment(bool enabled) {
+    for (QToolButton *b : {bHAllLeft, bHAllCenter, bHAllRight}) b->setEnabled(enabled);
+}
+
+TTextElementForm *TextElementForm() {
+    return qobject_cast<TTextElementForm *>(TElementPropertiesForm::OpenIn(theTextForm));
+}
+
+void TextElementDialog(TTextElement *element, const QStringList &fontSizes, QWidget *parent) {
+    TElementPropertiesForm::Open(theTextForm, element, [&] {
+        auto *form = new TTextElementForm(parent);
+        form->SetFontSizes(fontSizes);
+        return form;
+    });
+}

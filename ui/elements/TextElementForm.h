@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ui/elements/ElementPropertiesForm.h"
+
+#include <QColor>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class QPlainTextEdit;
+class QSpinBox;
+class QToolButton;
+class TTextElement;
+
+// The property window of a text element: beside the shared rows, the font, its size and styles, the
+// alignment, the text and background colours, the rotation and the text itself. The text box previews
+// the chosen font and styles; the element changes on Apply or OK.
+class TTextElementForm : public TElementPropertiesForm {
+    Q_OBJECT
+public:
+    explicit TTextElementForm(QWidget *parent = nullptr);
+
+    TTextElement *TextElement() const;
+    // The entries of the size list (the main window's).
+    void SetFontSizes(const QStringList &sizes);
+    // The colours Apply gives the element (0x00BBGGRR).
+    uint32_t ChosenTextColor() const { return textColor_; }
+    uint32_t ChosenBackColor() const { return backColor_; }
+
+    QComboBox *cbFont = nullptr;
+    QComboBox *cbFontSize = nullptr;
+    QToolButton *bBold = nullptr, *bItalic = nullptr, *bUnderLine = nullptr;
+    QToolButton *bHAllLeft = nullptr, *bHAllCenter = nullptr, *bHAllRight = nullptr;
+    QToolButton *bTextColor = nullptr, *bTextBColor = nullptr;
+    QLabel *RotateAngle = nullptr;
+    QSpinBox *seAngle = nullptr;
+    QPlainTextEdit *ElementValue = nullptr;
+
+protected:
+    bool IsOwnKind(const TElement *element) const override;
+    void LoadOwnFields() override;
+    void ApplyOwnFields() override;
+    // Rounded to the nearest whole millimetre.
+    float WholeMillimetres(double value) const override;
+
+private:
+    void SetChosenColors(uint32_t textColor, uint32_t backColor);
+    void ChooseColor(bool text);
+    void AlignmentClicked(QToolButton *pressed);
+    void FontSizeEdited(const QString &text);
+    // The text box shows the chosen font and styles.
+    void PreviewFont();
+    void EnableAlignment(bool enabled);
+
+    uint32_t textColor_ = 0;
+    uint32_t backColor_ = 0;
+};
+
+// Opens the window for a text element, or turns the open one to it (its edits not applied are lost).
+// `fontSizes` fills the size list of a new window. Without an element: EError with the language's
+// program-error text. A window that fails to open is dropped without a word.
+void TextElementDialog(TTextElement *element, const QStringList &fontSizes = {}, QWidget *parent = nullptr);
+// The open text element window, or none.
+TTextElementForm *TextElementForm();
+
+// The colour dialog the colour buttons open, preset to the colour shown; the chosen colour on OK.
+// The main window hands its own, so that both remember the user's custom colours alike.
+using TColorChooser = std::function<std::optional<QColor>(const QColor &initial, const QString &title)>;
+void SetColorChooser(const TColorChooser &chooser);

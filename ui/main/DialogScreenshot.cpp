@@ -1,0 +1,159 @@
+#include "ui/main/DialogScreenshot.h"
+
+#include "catalogue/SizeTypeCatalogue.h"
+#include "patterns/Element.h"
+#include "patterns/Pattern.h"
+#include "settings/AppPaths.h"
+#include "ui/data/DataSourceForm.h"
+#include "ui/design/NewFileForm.h"
+#include "ui/design/PatternOptionsFrame.h"
+#include "ui/design/TemplatesForm.h"
+#include "ui/elements/ElementForms.h"
+#include "ui/elements/ElementPropertiesForm.h"
+#include "ui/main/MainForm.h"
+#include "ui/print/CalibrationForm.h"
+#include "ui/print/PrintForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+// The program's one visible window of a kind, or null.
+template <class W> W *Shown() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<W *>(w); window && window->isVisible()) return window;
+    return nullptr;
+}
+
+// Writes the picture a moment later, once the window has painted, and ends the program (which
+// closes the dialogs the program is waiting in).
+void GrabLater(QWidget *window, const QString &file) {
+    QTimer::singleShot(700, window, [window, file] {
+        window->grab().save(file);
+        QApplication::exit(0);
+    });
+}
+
+void ChooseCard(TNewFileForm &dialog) {
+    QTreeWidget *tree = dialog.PatternOptionsFrame->TreeView;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const TPatternType *type = TPatternOptionsFrame::PatternTypeOf(*it);
+        if (type && type->Name == QLatin1String("ptCardGoldCorner")) tree->setCurrentItem(*it);
+    }
+}
+
+void ShowTemplates(TTemplatesForm &dialog, const QString &file) {
+    QString folder = qEnvironmentVariable("TESSARA_TEMPLATES_FOLDER");
+    if (folder.isEmpty()) folder = dialog.StartFolder();
+    dialog.rbTemplate->click();
+    dialog.SetTemplatesFolder(folder);
+    dialog.lbTemplates->setCurrentRow(0);
+    GrabLater(&dialog, file);
+}
+
+// Both element windows over the active design: its largest text and its first picture each in its
+// window, on either side of the design; the picture is of the whole
+// screen, as the windows are windows of their own.
+void ShowElementWindows(TMainForm &form, const QString &file) {
+    TPattern *p = form.ActivePattern();
+    if (!p) return QApplication::exit(1);
+    TElement *text = nullptr, *picture = nullptr;
+    for (TElement *e : p->Elements()) {
+        // The most telling text: the largest.
+        if (auto *t = dynamic_cast<TTextElement *>(e);
+            t && (!text || t->FontSize() > static_cast<TTextElement *>(text)->FontSize()))
+            text = e;
+        if (!picture && dynamic_cast<TGraphElement *>(e)) picture = e;
+    }
+    if (!text || !picture) return QApplication::exit(1);
+    // The design fills the frame, as the user sees it when the windows open over it.
+    form.UpdateActions();
+    form.Action(QStringLiteral("actWindowTileVertical"))->trigger();
+    const QRect frame = form.frameGeometry();
+    for (TElement *e : {picture, text}) {
+        p->SelectElement(e);
+        ElementForms::ShowProperties(e, form.FontSizeEntries(), &form);
+        TElementPropertiesForm *window = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<TElementPropertiesForm *>(w); f && f->isVisible() && f->Element() == e)
+                window = f;
+        if (!window) return QApplication::exit(1);
+        // The picture's window at the right, the text's at the bottom left, the design between them.
+        const QSize size = window->frameGeometry().size();
+        window->move(e == picture ? QPoint(frame.right() - size.width() - 20, frame.top() + 180)
+                                  : QPoint(frame.left() + 30, frame.bottom() - size.height() - 60));
+    }
+    QTimer::singleShot(1000, &form, [file] {
+        QGuiApplication::primaryScreen()->grabWindow(0).save(file);
+        QApplication::exit(0);
+    });
+}
+
+}  // namespace
+
+bool GrabDialogScreenshot(TMainForm &form, const QString &dialog, const QString &file) {
+    if (GrabPrintScreenshot(form, dialog, file)) return true;
+    if (dialog == QLatin1String("data-source")) {
+        QTimer::singleShot(800, &form, [&form, file] {
+            // Once the window shows over the active design.
+            QTimer::singleShot(500, &form, [file] {
+                if (TDataSourceForm *window = Shown<TDataSourceForm>())
+                    GrabLater(window, file);
+                else
+                    QApplication::exit(1);
+            });
+            form.UpdateActions();
+            form.Action(QStringLiteral("actDataSource"))->trigger();
+        });
+        return true;
+    }
+    if (dialog == QLatin1String("calibration")) {
+        QTimer::singleShot(800, &form, [&form, file] {
+            QTimer::singleShot(500, &form, [file] {
+                TCalibrationForm *window = Shown<TCalibrationForm>();
+                if (!window) return QApplication::exit(1);
+                // A printer that feeds 1.5 mm to the right, 0.8 mm high and prints 0.3 % wide,
+                // corrected: the drawing shows the corners moved.
+                window->SetCalibration({-1.5, 0.8, -0.3, 0.2});
+                window->bPrintSheet->setFocus();
+                GrabLater(window, file);
+            });
+            TCalibrationForm window(&form);
+            window.exec();
+        });
+        return true;
+    }
+    if (dialog == QLatin1String("element-windows")) {
+        QTimer::singleShot(800, &form, [&form, file] { ShowElementWindows(form, file); });
+        return true;
+    }
+    const bool templates = dialog == QLatin1String("templates");
+    if (!templates && dialog != QLatin1String("new-pattern")) return false;
+    QTimer::singleShot(500, &form, [&form, templates, file] {
+        // Once the new-design dialog shows: a card, then its picture or the templates step.
+        QTimer::singleShot(500, &form, [templates, file] {
+            TNewFileForm *chooser = Shown<TNewFileForm>();
+            if (!chooser) return QApplication::exit(1);
+            ChooseCard(*chooser);
+            if (!templates) return GrabLater(chooser, file);
+            QTimer::singleShot(500, chooser, [file] {
+                if (TTemplatesForm *step = Shown<TTemplatesForm>())
+                    ShowTemplates(*step, file);
+                else
+                    QApplication::exit(1);
+            });
+            chooser->bOK->click();
+        });
+        form.UpdateActions();
+        form.Action(QStringLiteral("actNewBusinessCard"))->trigger();
+    });
+    return true;
+}

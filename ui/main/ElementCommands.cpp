@@ -1,0 +1,364 @@
+#include "ui/main/ElementCommands.h"
+
+#include "patterns/Element.h"
+#include "patterns/Pattern.h"
+#include "patterns/PatternHistory.h"
+#include "ui/common/ColorGlyphs.h"
+#include "ui/common/ToolForms.h"
+#include "ui/main/MainForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+struct TFormatCommand {
+    const char *name;
+    enum { Style, Alignment, Layout, TextColor, BackColor } kind;
+    uint8_t value;  // the style bit, or the alignment or layout it sets
+};
+
+constexpr TFormatCommand kFormatCommands[] = {
+    {"actTextFrmBold", TFormatCommand::Style, fsBold},
+    {"actTextFrmItalic", TFormatCommand::Style, fsItalic},
+    {"actTextFrmUnderline", TFormatCommand::Style, fsUnderline},
+    {"actTextFrmLeft", TFormatCommand::Alignment, taLeftJustify},
+    {"actTextFrmHorCenter", TFormatCommand::Alignment, taCenter},
+    {"actTextFrmRight", TFormatCommand::Alignment, taRightJustify},
+    {"actTextFrmTop", TFormatCommand::Layout, tlTop},
+    {"actTextFrmVertCenter", TFormatCommand::Layout, tlCenter},
+    {"actTextFrmBottom", TFormatCommand::Layout, tlBottom},
+    {"actTextColor", TFormatCommand::TextColor, 0},
+    {"actTextBColor", TFormatCommand::BackColor, 0},
+};
+
+const TFormatCommand *FindFormatCommand(const char *name) {
+    for (const TFormatCommand &c : kFormatCommands)
+        if (qstrcmp(c.name, name) == 0) return &c;
+    return nullptr;
+}
+
+QColor ColorOf(uint32_t colorRef) { return QColor::fromRgb(ColorRefToRgb(colorRef)); }
+uint32_t ColorRefOf(const QColor &color) { return RgbToColorRef(color.rgb()); }
+
+}  // namespace
+
+TElementCommands::TElementCommands(TMainForm &main, const TControls &controls)
+    : QObject(&main), main_(main), controls_(controls) {}
+
+TPattern *TElementCommands::Pattern() const { return main_.ActivePattern(); }
+
+TTextElement *TElementCommands::SelectedText() const { return dynamic_cast<TTextElement *>(main_.ActiveElement()); }
+
+bool TElementCommands::EditorHasFocus() const {
+    // A shortcut typed in a tool window (an element's property window, say) is that window's.
+    return !qobject_cast<TToolForm *>(QApplication::activeWindow()) && main_.ActiveEditor();
+}
+
+void TElementCommands::Reload() const {
+    if (windows_.reloadProperties) windows_.reloadProperties();
+}
+
+void TElementCommands::Connect() {
+    main_.SetCommand(QStringLiteral("actCenterInsertText"), [this] { InsertAtViewCentre(true); });
+    main_.SetCommand(QStringLiteral("actCenterInsertGraph"), [this] { InsertAtViewCentre(false); });
+    main_.SetCommand(QStringLiteral("actInsertText"), [this] { InsertAtInsertionPoint(true); });
+    main_.SetCommand(QStringLiteral("actInsertGraph"), [this] { InsertAtInsertionPoint(false); });
+    main_.SetCommand(QStringLiteral("actEditDelete"), [this] { DeleteSelected(); });
+    main_.SetCommand(QStringLiteral("actBringToFront"), [this] {
+        if (TPattern *p = Pattern(); p && p->SelectedElement()) p->BringToFront(p->SelectedElement());
+    });
+    main_.SetCommand(QStringLiteral("actSendToBack"), [this] {
+        if (TPattern *p = Pattern(); p && p->SelectedElement()) p->SendToBack(p->SelectedElement());
+    });
+    main_.SetCommand(QStringLiteral("actNextElement"), [this] {
+        if (TPattern *p = Pattern(); p && EditorHasFocus()) p->SelectNext();
+    });
+    main_.SetCommand(QStringLiteral("actPriorElement"), [this] {
+        if (TPattern *p = Pattern(); p && EditorHasFocus()) p->SelectPrior();
+    });
+    struct TNudge {
+        const char *name;
+        float dx, dy;
+        bool resize;
+    };
+    static constexpr TNudge kNudges[] = {
+        {"actNudgeLeft", -1, 0, false},
+        {"actNudgeRight", 1, 0, false},
+        {"actNudgeUp", 0, -1, false},
+        {"actNudgeDown", 0, 1, false},
+        {"actNudgeLeftFine", -0.1F, 0, false},
+        {"actNudgeRightFine", 0.1F, 0, false},
+        {"actNudgeUpFine", 0, -0.1F, false},
+        {"actNudgeDownFine", 0, 0.1F, false},
+        {"actNarrow", -1, 0, true},
+        {"actWiden", 1, 0, true},
+        {"actShorten", 0, -1, true},
+        {"actLengthen", 0, 1, true},
+    };
+    for (const TNudge &n : kNudges) main_.SetCommand(QLatin1String(n.name), [this, n] { Nudge(n.dx, n.dy, n.resize); });
+    main_.SetCommand(QStringLiteral("actCenterOnDesignH"), [this] { CentreOnDesign(true); });
+    main_.SetCommand(QStringLiteral("actCenterOnDesignV"), [this] { CentreOnDesign(false); });
+    for (const TFormatCommand &c : kFormatCommands) {
+        const char *name = c.name;
+        main_.SetCommand(QLatin1String(name), [this, name] { Format(name); });
+    }
+
+    connect(controls_.elementValue, &QLineEdit::editingFinished, this, [this] {
+        if (controls_.elementValue->isModified())
+            main_.RunCommand([this] { ValueChanged(controls_.elementValue->text()); });
+        controls_.elementValue->setModified(false);
+    });
+    connect(controls_.elementValueButton, &QToolButton::clicked, this,
+            [this] { main_.RunCommand([this] { ValueButton(); }); });
+    connect(controls_.fontList, &QComboBox::activated, this, [this](int index) {
+        main_.RunCommand([this, index] { FontChosen(controls_.fontList->itemText(index)); });
+    });
+    connect(controls_.fontSizeList, &QComboBox::activated, this, [this](int index) {
+        main_.RunCommand([this, index] { SizeTyped(controls_.fontSizeList->itemText(index)); });
+    });
+    connect(controls_.fontSizeList->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { main_.RunCommand([this] { SizeTyped(controls_.fontSizeList->currentText()); }); });
+    controls_.elementValueButton->setEnabled(true);
+}
+
+void TElementCommands::FillFontList() {
+    if (controls_.fontList->count() > 0) return;
+    QStringList scalable;
+    for (const QString &family : QFontDatabase::families())
+        if (QFontDatabase::isScalable(family) && !QFontDatabase::isPrivateFamily(family)) scalable << family;
+    controls_.fontList->addItems(scalable);
+}
+
+// --- inserting and deleting --------------------------------------------------------------------
+
+void TElementCommands::InsertAtViewCentre(bool text) {
+    TPattern *p = Pattern();
+    if (!p) return;
+    p->MouseDownPoint = p->GetViewCentre();
+    InsertAtInsertionPoint(text);
+}
+
+void TElementCommands::InsertAtInsertionPoint(bool text) {
+    TPattern *p = Pattern();
+    if (!p || !main_.ActiveEditor()) return;
+    const TPattern::ElementKind kind = text ? TPattern::ElementKind::Text : TPattern::ElementKind::Graph;
+    const QSizeF size = text ? QSizeF(40, 8) : QSizeF(50, 50);
+    TElement *element = p->AddElement(kind, p->InsertionPoint(kind), size);
+    // An open property window shows the new element, which selects it.
+    if (windows_.showInserted) windows_.showInserted(element);
+    if (!text) {
+        // A picture wants its file at once.
+        p->SelectElement(element);
+        ValueButton();
+    }
+}
+
+void TElementCommands::Nudge(float dx, float dy, bool resize) {
+    TPattern *p = Pattern();
+    TElement *e = p ? p->SelectedElement() : nullptr;
+    // Arrow keys typed into a box or a tool window are theirs; they reach here only from the editor.
+    if (!e || !EditorHasFocus()) return;
+    const auto width = static_cast<float>(p->GetWidth()), height = static_cast<float>(p->GetHeight());
+    float left = e->Left(), top = e->Top(), w = e->Width(), h = e->Height();
+    if (resize) {
+        // Never below a tenth of a millimetre, never past the design's edge.
+        w = std::clamp(w + dx, 0.1F, std::max(0.1F, width - left));
+        h = std::clamp(h + dy, 0.1F, std::max(0.1F, height - top));
+    } else {
+        // Stops at the edge, as a dragged frame does.
+        left = std::clamp(left + dx, 0.0F, std::max(0.0F, width - w));
+        top = std::clamp(top + dy, 0.0F, std::max(0.0F, height - h));
+    }
+    // A run of key presses on one element is taken back by one undo.
+    p->History().MergeOpenStep(TPatternHistory::kMoveKey);
+    Place(e, left, top, w, h);
+}
+
+void TElementCommands::CentreOnDesign(bool horizontal) {
+    TPattern *p = Pattern();
+    TElement *e = p ? p->SelectedElement() : nullptr;
+    if (!e) return;
+    const float left = horizontal ? static_cast<float>(p->GetWidth() - e->Width()) / 2 : e->Left();
+    const float top = horizontal ? e->Top() : static_cast<float>(p->GetHeight() - e->Height()) / 2;
+    Place(e, left, top, e->Width(), e->Height());
+}
+
+void TElementCommands::Place(TElement *e, float left, float top, float width, float height) {
+    if (left == e->Left() && top == e->Top() && width == e->Width() && height == e->Height()) return;
+    e->SetBounds(left, top, width, height, true);
+    if (TPattern *p = Pattern()) p->SetChanged(true);
+    main_.RefreshMainWindow(false);
+}
+
+void TElementCommands::DeleteSelected() {
+    TPattern *p = Pattern();
+    TElement *e = p ? p->SelectedElement() : nullptr;
+    if (!e || !EditorHasFocus()) return;
+    p->DeleteElement(e);
+    // The pointer is only compared: no property window may go on showing the element.
+    if (windows_.elementDeleted) windows_.elementDeleted(p, e);
+}
+
+// --- format --------------------------------------------------------------------------------------
+
+void TElementCommands::Format(const char *name) {
+    const TFormatCommand *c = FindFormatCommand(name);
+    if (!c || !Pattern()) return;
+    // The toolkit has already inverted a checkable command's state when it was triggered.
+    QAction *action = main_.Action(QLatin1String(name));
+    TTextElement *t = SelectedText();
+    if (!t) return;
+    const bool checked = action->isChecked();
+    switch (c->kind) {
+    case TFormatCommand::Alignment:
+        // Unchecking an alignment changes nothing; the next update checks it again.
+        if (checked) t->SetAlignment(c->value);
+        break;
+    case TFormatCommand::Layout:
+        if (checked) t->SetLayout(c->value);
+        break;
+    case TFormatCommand::Style:
+        t->SetFontStyles(checked ? t->FontStyles() | c->value : t->FontStyles() & ~c->value);
+        break;
+    case TFormatCommand::TextColor:
+        if (windows_.chooseColor) {
+            if (const auto chosen = windows_.chooseColor(ColorOf(t->TextColor()))) t->SetTextColor(ColorRefOf(*chosen));
+        }
+        break;
+    case TFormatCommand::BackColor:
+        if (windows_.chooseColor) {
+            if (const auto chosen = windows_.chooseColor(ColorOf(t->TextBColor())))
+                t->SetTextBColor(ColorRefOf(*chosen));
+        }
+        break;
+    }
+    UpdateFormat();
+    Reload();
+}
+
+void TElementCommands::EnableFormat() {
+    // The vertical layout has its commands only in designs that place texts by their layout;
+    // designs of the older placement print every centred or bottom text as one line at the top.
+    TPattern *p = Pattern();
+    const bool byLayout = p && p->PlacesTextByLayout();
+    for (const char *name : {"actTextFrmTop", "actTextFrmVertCenter", "actTextFrmBottom"}) {
+        QAction *a = main_.Action(QLatin1String(name));
+        if (a->isVisible() != byLayout) a->setVisible(byLayout);
+    }
+    TTextElement *t = SelectedText();
+    const auto set = [this](const char *name, bool enabled) { main_.Action(QLatin1String(name))->setEnabled(enabled); };
+    for (const TFormatCommand &c : kFormatCommands) {
+        const bool aligning = c.kind == TFormatCommand::Alignment || c.kind == TFormatCommand::Layout;
+        set(c.name, t && (!aligning || t->Angle() == 0));
+    }
+    const uint32_t textColor = t ? t->TextColor() : kWhite, backColor = t ? t->TextBColor() : kWhite;
+    // The pictures are repainted only when their colour changes.
+    if (textColor != main_.PaintedTextColor) {
+        main_.PaintedTextColor = textColor;
+        main_.Action(QStringLiteral("actTextColor"))->setIcon(ColorGlyphIcon(true, textColor));
+    }
+    if (backColor != main_.PaintedBackColor) {
+        main_.PaintedBackColor = backColor;
+        main_.Action(QStringLiteral("actTextBColor"))->setIcon(ColorGlyphIcon(false, backColor));
+    }
+    controls_.fontList->setEnabled(t);
+    controls_.fontSizeList->setEnabled(t);
+}
+
+namespace {
+// Qt lists a family that more than one foundry supplies as "P052 [urw]"; the design names the family.
+QString FamilyOf(const QString &listed) {
+    const qsizetype bracket = listed.indexOf(QLatin1String(" ["));
+    return bracket > 0 && listed.endsWith(QLatin1Char(']')) ? listed.left(bracket) : listed;
+}
+}  // namespace
+
+void TElementCommands::ShowFontName(const QString &name) {
+    QComboBox *box = controls_.fontList;
+    int index = box->findText(name);
+    for (int i = 0; index < 0 && i < box->count(); ++i)
+        if (FamilyOf(box->itemText(i)).compare(name, Qt::CaseInsensitive) == 0) index = i;
+    box->setCurrentIndex(index);
+    // A font this computer lacks (a design from another one) still shows its name, greyed: the
+    // text prints in a substitute until the font is installed.
+    box->setPlaceholderText(index < 0 ? name : QString());
+}
+
+void TElementCommands::UpdateFormat() {
+    EnableFormat();
+    TTextElement *t = SelectedText();
+    // Without a text the checked states keep their last values.
+    if (!t) return;
+    for (const TFormatCommand &c : kFormatCommands) {
+        QAction *a = main_.Action(QLatin1String(c.name));
+        switch (c.kind) {
+        case TFormatCommand::Style: a->setChecked(t->FontStyles() & c.value); break;
+        case TFormatCommand::Alignment: a->setChecked(t->Alignment() == c.value); break;
+        case TFormatCommand::Layout: a->setChecked(t->Layout() == c.value); break;
+        default: break;
+        }
+    }
+    ShowFontName(t->FontName());
+    controls_.fontSizeList->setCurrentText(QString::number(t->FontSize()));
+}
+
+// --- value, font and size boxes -----------------------------------------------------------------
+
+void TElementCommands::ValueChanged(const QString &value) {
+    TElement *e = main_.ActiveElement();
+    if (auto *t = dynamic_cast<TTextElement *>(e)) {
+        t->SetText(value);
+    } else if (auto *g = dynamic_cast<TGraphElement *>(e)) {
+        // A missing or unreadable picture is reported, and the element keeps its picture.
+        if (!g->LoadPicture(value)) e->ShowValue();
+    }
+    Reload();
+}
+
+void TElementCommands::ValueButton() {
+    TElement *e = main_.ActiveElement();
+    if (!e) return;
+    if (dynamic_cast<TTextElement *>(e)) {
+        if (!windows_.editText) return;
+        if (const auto edited = windows_.editText(controls_.elementValue->text())) {
+            controls_.elementValue->setText(*edited);
+            ValueChanged(*edited);
+        }
+    } else {
+        if (!windows_.choosePicture) return;
+        const QString chosen = windows_.choosePicture(controls_.elementValue->text());
+        if (chosen.isEmpty()) return;
+        controls_.elementValue->setText(chosen);
+        ValueChanged(chosen);
+    }
+}
+
+void TElementCommands::FontChosen(const QString &listed) {
+    const QString name = FamilyOf(listed);
+    if (TTextElement *t = SelectedText(); t && t->FontName() != name) t->SetFontName(name);
+    Reload();
+}
+
+void TElementCommands::SizeTyped(const QString &text) {
+    TTextElement *t = SelectedText();
+    if (!t) return;
+    bool ok = false;
+    const int size = text.trimmed().toInt(&ok);
+    // Letters, or nothing, are ignored without a word.
+    if (!ok || size < 1) return;
+    if (size != t->FontSize()) t->SetFontSize(size);
+    Reload();
+}
+
+void TElementCommands::ShowProperties() {
+    TElement *e = main_.ActiveElement();
+    if (!e || qobject_cast<TToolForm *>(QApplication::activeWindow())) return;
+    if (windows_.showProperties) windows_.showProperties(e);
+}
