@@ -31,7 +31,7 @@ double ResidentMegabytes() {
 void Edit(TPattern &p, TTextElement &t, int n) {
     const TEditStep step(&p, QStringLiteral("edit"));
     switch (n % 5) {
-    case 0: t.SetBounds(float(n % 50), float(n % 30), 40, 8, true); break;
+    case 0: t.SetBounds(float(n % 50), float(n % 30), 40, 8); break;
     case 1: t.SetFontSize(8 + n % 40); break;
     case 2: t.SetText(QStringLiteral("value %1").arg(n)); break;
     case 3: t.SetTextColor(uint32_t(n)); break;

@@ -7,6 +7,7 @@
 #include "patterns/Pattern.h"
 #include "patterns/PatternView.h"
 #include "patterns/Patterns.h"
+#include "patterns/ViewGeometry.h"
 #include "settings/AppPaths.h"
 #include "ui/editor/EditorForm.h"
 #include "ui/editor/ScrollBox.h"
@@ -72,14 +73,14 @@ struct OpenDesign {
 };
 
 // Each entry of the zoom box: the listed percents, then "Auto".
-void ApplyEntry(TPattern &pattern, int entry) {
+void ApplyEntry(TPatternView &view, int entry) {
     const QString &text = ZoomEntries().at(entry);
     if (text == AutoZoomEntry()) {
         // From another zoom, so that fitting really lays out again.
-        pattern.FitToWindow = false;
-        pattern.SetFitToWindow(true);
+        view.SetFitToWindow(false);
+        view.SetFitToWindow(true);
     } else {
-        pattern.SetZoom(ParseZoomText(text));
+        view.SetZoom(ParseZoomText(text));
     }
 }
 
@@ -90,9 +91,9 @@ void BM_Relayout(benchmark::State &state) {
     for (auto _ : state) {
         // Zoom to the entry from the neighbouring one, so that every pass changes the panel.
         state.PauseTiming();
-        design.pattern->SetZoom(entry == 0 ? 200 : 400);
+        design.editor->View()->SetZoom(entry == 0 ? 200 : 400);
         state.ResumeTiming();
-        ApplyEntry(*design.pattern, entry);
+        ApplyEntry(*design.editor->View(), entry);
     }
     if (design.pattern->Elements().size() != kTexts + kPictures) state.SkipWithError("the design did not load");
 }
@@ -105,9 +106,9 @@ void BM_RelayoutAndPaint(benchmark::State &state) {
     QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         state.PauseTiming();
-        design.pattern->SetZoom(entry == 0 ? 200 : 400);
+        design.editor->View()->SetZoom(entry == 0 ? 200 : 400);
         state.ResumeTiming();
-        ApplyEntry(*design.pattern, entry);
+        ApplyEntry(*design.editor->View(), entry);
         viewport->render(&image);
     }
 }

@@ -46,10 +46,7 @@ TElementState TElementState::Of(const TElement &element, const QHash<QString, in
 
 void TElementState::ApplyTo(TElement &element) const {
     element.id_ = id;
-    if (element.name_ != name) {
-        element.name_ = name;
-        if (element.control_) element.control_->SetHint(name);
-    }
+    element.name_ = name;
     element.left_ = left;
     element.top_ = top;
     element.width_ = width;
@@ -73,10 +70,7 @@ void TElementState::ApplyTo(TElement &element) const {
         g->center_ = center;
         g->picture_ = picture;
     }
-    element.RefreshControl();
-    element.MoveControl();
-    TPattern *pattern = element.pattern_;
-    if (element.selected_ && pattern->Editor()) pattern->Editor()->MoveSelectionFrame(&element, element.ScreenRect());
+    element.NotifyChanged();
 }
 
 namespace {
@@ -149,14 +143,14 @@ void TPatternSettings::ApplyTo(TPattern &p) const {
     p.SetPlacesTextByLayout(placesTextByLayout);
     if (p.dataMode_ != dataMode) {
         p.dataMode_ = dataMode;
-        if (p.editor_) p.editor_->ShowDataMode(p.DataModeText());
+        emit p.Notifier().RecordMoved();
     }
     if (p.extDataFile_ != extDataFile || p.extDataCodePage_ != extDataCodePage)
         p.SetExtDataFile(extDataFile, extDataCodePage);
     if (p.externalDatabase_ && !extDataTable.isEmpty() && p.extDataTable_ != extDataTable)
         p.SetExtDataTable(extDataTable);
     p.extDataTable_ = extDataTable;
-    p.Relayout();
+    p.NotifySizeChanged();
 }
 
 std::shared_ptr<const TRecordsState> TRecordsState::Of(const TPattern &p, const TRecordsState *previous) {
@@ -361,7 +355,7 @@ std::vector<const TElement *> TDesignDelta::ApplyTo(TPattern &p) const {
         for (const auto &[id, text] : strayTexts)
             if (auto *t = dynamic_cast<TTextElement *>(p.FindElementById(id))) {
                 t->text_ = text;
-                t->RefreshControl();
+                t->NotifyChanged();
             }
         p.UpdateRecordIndicator();
     }

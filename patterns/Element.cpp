@@ -12,10 +12,15 @@ TElement::TElement(TPattern *pattern, const QString &name)
 }
 
 TElement::~TElement() {
-    if (selected_ && pattern_->Editor()) pattern_->Editor()->ShowSelectionFrame(this, false);
+    emit pattern_->Notifier().ElementRemoving(this);
     auto &list = pattern_->elements_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    emit pattern_->Notifier().ElementRemoved();
 }
+
+void TElement::Joined() { emit pattern_->Notifier().ElementInserted(this); }
+
+void TElement::NotifyChanged() const { pattern_->NotifyElementChanged(const_cast<TElement *>(this)); }
 
 void TElement::SetChanged() { pattern_->SetChanged(true); }
 
@@ -32,24 +37,15 @@ void TElement::ApplyNameRule(const QString &name) {
 
 void TElement::SetName(const QString &name) {
     ApplyNameRule(name);
-    if (control_) control_->SetHint(name_);
-}
-
-void TElement::Select(bool selected) {
-    selected_ = selected;
-    if (IPatternEditor *editor = pattern_->Editor()) {
-        editor->ShowSelectionFrame(this, selected);
-        if (selected) editor->MoveSelectionFrame(this, ScreenRect());
-        editor->RefreshStacking();
-    }
+    NotifyChanged();
 }
 
 void TElement::SetAngle(int32_t angle) {
     angle_ = angle;
-    if (pattern_->ViewUpdatesEnabled) pattern_->Relayout();
+    pattern_->NotifySizeChanged();
 }
 
-void TElement::SetBounds(float left, float top, float width, float height, bool moveFrame) {
+void TElement::SetBounds(float left, float top, float width, float height) {
     const float patternWidth = static_cast<float>(pattern_->GetWidth());
     const float patternHeight = static_cast<float>(pattern_->GetHeight());
     if (width > patternWidth) width = patternWidth;
@@ -60,24 +56,15 @@ void TElement::SetBounds(float left, float top, float width, float height, bool 
     top_ = top;
     width_ = width;
     height_ = height;
-    if (pattern_->ViewUpdatesEnabled && moveFrame && selected_ && pattern_->Editor())
-        pattern_->Editor()->MoveSelectionFrame(this, ScreenRect());
+    NotifyChanged();
 }
 
-void TElement::MoveControl() const {
-    if (control_ && pattern_->ViewUpdatesEnabled) control_->SetGeometry(ScreenRect());
-}
-
-QRect TElement::ScreenRect() const {
+QRect TElement::ScreenRect(int zoom) const {
     // The edges are summed in single precision, as the controls have always been placed.
-    const TDeviceMapping screen = TDeviceMapping::Screen(pattern_->Zoom);
+    const TDeviceMapping screen = TDeviceMapping::Screen(zoom);
     const float right = left_ + width_, bottom = top_ + height_;
     return RoundSingleRect(TSingleRect{static_cast<float>(screen.ToDevice(axHorizontal, left_)),
                                        static_cast<float>(screen.ToDevice(axVertical, top_)),
                                        static_cast<float>(screen.ToDevice(axHorizontal, right)),
                                        static_cast<float>(screen.ToDevice(axVertical, bottom))});
-}
-
-void TElement::ShowValue() const {
-    if (IMainWindowHooks *hooks = MainWindowHooks()) hooks->ShowElementValue(ValueText(), ValueEditable());
 }

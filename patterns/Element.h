@@ -1,6 +1,5 @@
 #pragma once
 
-#include "patterns/EditorInterfaces.h"
 #include "platform/Errors.h"
 #include "platform/Units.h"
 
@@ -12,6 +11,7 @@
 #include <memory>
 
 class QPainter;
+class TPicture;
 class TPattern;
 
 // A name that another element of the pattern already has.
@@ -37,29 +37,20 @@ public:
     float Top() const { return top_; }
     float Width() const { return width_; }
     float Height() const { return height_; }
-    bool Selected() const { return selected_; }
     int32_t Angle() const { return angle_; }
-    IElementControl *Control() const { return control_.get(); }
 
     // The class name written to pattern files.
     virtual QString ClassName() const = 0;
 
-    // Shows or removes the selection frame.
-    virtual void Select(bool selected);
     // Raises EElemName when another element has this name (letter case ignored: names become file
     // sections, which ignore case); removes "PatternElement_" from it.
     virtual void SetName(const QString &name);
     virtual void SetAngle(int32_t angle);
-    // Clamps the rectangle to the pattern and stores it; with `moveFrame` the selection frame
-    // follows.
-    virtual void SetBounds(float left, float top, float width, float height, bool moveFrame);
-    // Makes the on-screen control (only when the pattern has an editor).
-    virtual void CreateControl() = 0;
-    void DestroyControl() { control_.reset(); }
+    // Clamps the rectangle to the pattern and stores it.
+    virtual void SetBounds(float left, float top, float width, float height);
     // The value shown in the main window's value box, and whether it can be edited there.
     virtual QString ValueText() const = 0;
     virtual bool ValueEditable() const = 0;
-    void ShowValue() const;
 
     // The element's rectangle on a device, for a copy whose top-left corner is at `position` mm.
     QRect GetDeviceRect(const TDeviceMapping &mapping, QPointF position) const;
@@ -68,26 +59,25 @@ public:
     virtual void Draw(QPainter &painter, const QRect &deviceRect, const TDeviceMapping &mapping) const = 0;
     void DrawAt(QPainter &painter, const TDeviceMapping &mapping, QPointF position) const;
 
-    // The rectangle in panel pixels at the pattern's zoom.
-    QRect ScreenRect() const;
+    // The rectangle in panel pixels at a zoom.
+    QRect ScreenRect(int zoom) const;
 
 protected:
     TElement(TPattern *pattern, const QString &name);
     // The naming rule without the hint and field side effects of the subclasses.
     void ApplyNameRule(const QString &name);
-    void RefreshControl() const {
-        if (control_) control_->Refresh();
-    }
-    void MoveControl() const;
+    // The derived constructor's last step: the element is whole, and the pattern's observers hear
+    // of it.
+    void Joined();
+    // Tells the pattern's observers that the element is to be read again.
+    void NotifyChanged() const;
     void SetChanged();
 
     TPattern *pattern_;
     uint64_t id_;
     QString name_;
     float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-    bool selected_ = false;
     int32_t angle_ = 0;
-    std::unique_ptr<IElementControl> control_;
 
     friend class TPattern;
     friend struct TElementState;
@@ -123,7 +113,6 @@ public:
 
     void SetName(const QString &name) override;
     void SetAngle(int32_t angle) override;
-    void SetBounds(float left, float top, float width, float height, bool moveFrame) override;
     void SetFontName(const QString &fontName);
     void SetFontSize(int32_t size);
     // Also writes the text into the current record's field of the element's name.
@@ -136,7 +125,6 @@ public:
     // Only stored: binding a column is not a change of the design.
     void SetDataColumn(const QString &column) { dataColumn_ = column; }
 
-    void CreateControl() override;
     QString ValueText() const override { return text_; }
     bool ValueEditable() const override { return true; }
     void Draw(QPainter &painter, const QRect &deviceRect, const TDeviceMapping &mapping) const override;
@@ -181,8 +169,6 @@ public:
     // same file from the design's place, else the path ("$" form inside the application folder).
     QString StoredFileName() const;
 
-    void SetName(const QString &name) override;
-    void SetBounds(float left, float top, float width, float height, bool moveFrame) override;
     void SetStretch(bool stretch);
     void SetCenter(bool center);
     // Loads a picture file the user chose (empty: none). A missing file or one that does not decode
@@ -194,14 +180,16 @@ public:
     // is reported here; the pattern tells about all missing pictures at once.
     void TakeStoredPicture(const QString &stored, const QString &found);
 
-    void CreateControl() override;
+    // Decodes the picture now, for a pattern that a view begins to show (a shown pattern decodes
+    // pictures as they are chosen; see ShowPicture).
+    void DecodeForView();
     QString ValueText() const override { return fileName_; }
     bool ValueEditable() const override { return false; }
     void Draw(QPainter &painter, const QRect &deviceRect, const TDeviceMapping &mapping) const override;
 
 private:
-    // With a control the picture is decoded at once and a file that does not decode is reported;
-    // without one it is decoded when first drawn. Returns false after a report.
+    // In a shown pattern the picture is decoded at once and a file that does not decode is
+    // reported; otherwise it is decoded when first drawn. Returns false after a report.
     bool ShowPicture(const QString &path);
 
     QString fileName_;

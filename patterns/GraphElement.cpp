@@ -13,10 +13,10 @@ TGraphElement::TGraphElement(TPattern *pattern, const QString &name) : TElement(
     LoadPicture(QString());
     SetStretch(true);
     SetCenter(true);
-    if (pattern_->Editor()) CreateControl();
+    Joined();
 }
 
-TGraphElement::~TGraphElement() { control_.reset(); }
+TGraphElement::~TGraphElement() = default;
 
 std::shared_ptr<const TPicture> TGraphElement::Picture() const {
     if (picture_) return picture_;
@@ -29,10 +29,10 @@ std::shared_ptr<const TPicture> TGraphElement::Picture() const {
 bool TGraphElement::ShowPicture(const QString &path) {
     picture_.reset();
     if (path.isEmpty()) return true;
-    // A pattern with an editor shows the picture at once; one without only needs to know the file
-    // is there, and decodes it when first drawn.
+    // A shown pattern shows the picture at once; one that is only printed needs to know the file is
+    // there, and decodes it when first drawn.
     PictureLoader::TLoadResult result;
-    if (control_) {
+    if (pattern_->IsShown()) {
         result = PictureLoader::Load(path);
     } else {
         const TPathKind kind = PathKind(path);
@@ -54,7 +54,7 @@ bool TGraphElement::LoadPicture(const QString &fileName) {
         // looked for once more, as its file may be back, and not reported when it is not.
         picturePath_ = FindDesignPicture(storedName_, pattern_->FileName());
         const bool shown = ShowPicture(picturePath_);
-        RefreshControl();
+        NotifyChanged();
         return shown;
     }
     const std::shared_ptr<const TPicture> previous = picture_;
@@ -68,7 +68,7 @@ bool TGraphElement::LoadPicture(const QString &fileName) {
     }
     fileName_ = fileName;
     picturePath_ = fileName;
-    RefreshControl();
+    NotifyChanged();
     return true;
 }
 
@@ -77,7 +77,7 @@ void TGraphElement::TakeStoredPicture(const QString &stored, const QString &foun
     storedName_ = stored;
     picturePath_ = found;
     ShowPicture(found);
-    RefreshControl();
+    NotifyChanged();
 }
 
 QString TGraphElement::StoredFileName() const {
@@ -85,33 +85,20 @@ QString TGraphElement::StoredFileName() const {
     return ToAppRelativePath(fileName_);
 }
 
-void TGraphElement::SetName(const QString &name) {
-    ApplyNameRule(name);
-    if (control_) control_->SetHint(name_);
-}
-
-void TGraphElement::SetBounds(float left, float top, float width, float height, bool moveFrame) {
-    TElement::SetBounds(left, top, width, height, moveFrame);
-    MoveControl();
-}
-
 void TGraphElement::SetStretch(bool stretch) {
     if (stretch != stretch_) SetChanged();
     stretch_ = stretch;
-    RefreshControl();
+    NotifyChanged();
 }
 
 void TGraphElement::SetCenter(bool center) {
     if (center != center_) SetChanged();
     center_ = center;
-    RefreshControl();
+    NotifyChanged();
 }
 
-void TGraphElement::CreateControl() {
-    if (!pattern_->Editor()) return;
-    control_ = pattern_->Editor()->CreateElementControl(this);
-    control_->SetHint(name_);
+void TGraphElement::DecodeForView() {
     // A missing picture was reported when the design was read; the placeholder stands in for it.
     ShowPicture(picturePath_);
-    RefreshControl();
+    NotifyChanged();
 }

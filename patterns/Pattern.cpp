@@ -13,13 +13,17 @@
 #include <vector>
 
 TPattern::TPattern(const QString &fileName, TPatterns *owner)
-    : owner_(owner), records_(std::make_unique<TMemoryTable>()), history_(std::make_unique<TPatternHistory>(*this)) {
+    : owner_(owner),
+      records_(std::make_unique<TMemoryTable>()),
+      history_(std::make_unique<TPatternHistory>(*this)),
+      notifier_(std::make_unique<TPatternNotifier>()) {
     records_->SetOnRecordChanged([this] { OnRecordChanged(records_.get()); });
     SetFileName(fileName);
     changed_ = false;
 }
 
 TPattern::~TPattern() {
+    emit notifier_->Closing();
     history_.reset();
     // The records go with the pattern: emptied first, the elements' fields leave them cheaply.
     records_->SetOnRecordChanged(nullptr);
@@ -42,11 +46,21 @@ QString TPattern::ShownFileName() const {
 
 void TPattern::SetFileName(const QString &fileName) {
     const QString name = fileName.isEmpty() ? QStringLiteral("NoName") : fileName;
-    if (name != fileName_) changed_ = true;
+    const bool renamed = name != fileName_;
     fileName_ = name;
-    if (editor_)
-        editor_->SetCaption(LangString(QStringLiteral("rsPattern")) + QStringLiteral(" [ ") + ShownFileName() +
-                            QStringLiteral(" ]"));
+    if (!renamed) return;
+    SetChanged(true);
+    emit notifier_->FileNameChanged();
+}
+
+QString TPattern::Caption() const {
+    return LangString(QStringLiteral("rsPattern")) + QStringLiteral(" [ ") + ShownFileName() + QStringLiteral(" ]");
+}
+
+void TPattern::SetChanged(bool changed) {
+    if (changed_ == changed) return;
+    changed_ = changed;
+    emit notifier_->ModifiedChanged(changed);
 }
 
 // --- product and size ------------------------------------------------------------------------
@@ -66,21 +80,21 @@ double TPattern::GetHeight() const {
 bool TPattern::IsUserSize() const { return sizeType_ && sizeType_->IsUser(); }
 
 void TPattern::SetWidth(double width) {
-    if (nominalWidth_ != width) changed_ = true;
+    if (nominalWidth_ != width) SetChanged(true);
     nominalWidth_ = width;
-    Relayout();
+    NotifySizeChanged();
 }
 
 void TPattern::SetHeight(double height) {
-    if (nominalHeight_ != height) changed_ = true;
+    if (nominalHeight_ != height) SetChanged(true);
     nominalHeight_ = height;
-    Relayout();
+    NotifySizeChanged();
 }
 
 void TPattern::SetOrientation(uint8_t orientation) {
-    if (orientation_ != orientation) changed_ = true;
+    if (orientation_ != orientation) SetChanged(true);
     orientation_ = orientation;
-    Relayout();
+    NotifySizeChanged();
 }
 
 void TPattern::SetSizeType(TPatternSizeType *sizeType) {
@@ -90,7 +104,7 @@ void TPattern::SetSizeType(TPatternSizeType *sizeType) {
         nominalWidth_ = sizeType->Width;
         nominalHeight_ = sizeType->Height;
     }
-    Relayout();
+    NotifySizeChanged();
 }
 
 uint32_t TPattern::FaceColor() const { return sizeType_ ? sizeType_->Color : kWhite; }
@@ -105,11 +119,10 @@ void TPattern::ShowBackground() {
     if (patternType_ && !patternType_->IsPlain()) {
         background_ = RequirePicture(patternType_->BitmapPath());
     }
-    if (editor_) {
-        editor_->SetBackgroundPicture(background_);
-        editor_->SetPanelColor(patternType_ && patternType_->IsPlain() ? FaceColor() : kWhite);
-    }
+    emit notifier_->BackgroundChanged();
 }
+
+uint32_t TPattern::PanelColor() const { return patternType_ && patternType_->IsPlain() ? FaceColor() : kWhite; }
 
 void TPattern::FillRecord(TPatternRecord &record) const {
     record.SizeType = sizeType_;
@@ -182,27 +195,25 @@ void TPattern::NameElement(TElement *element, const QString &prefix) {
 }
 
 TElement *TPattern::AddElement(ElementKind kind, QPointF position, QSizeF size) {
-    changed_ = true;
+    SetChanged(true);
     TElement *element = kind == ElementKind::Text ? static_cast<TElement *>(new TTextElement(this, QString()))
                                                   : static_cast<TElement *>(new TGraphElement(this, QString()));
     element->SetBounds(static_cast<float>(position.x()), static_cast<float>(position.y()),
-                       static_cast<float>(size.width()), static_cast<float>(size.height()), true);
+                       static_cast<float>(size.width()), static_cast<float>(size.height()));
     BringToFront(element);
-    RequestMainWindowRefresh();
     return element;
 }
 
 void TPattern::SetPlacesTextByLayout(bool byLayout) {
     if (placesTextByLayout_ == byLayout) return;
     placesTextByLayout_ = byLayout;
-    changed_ = true;
-    for (const TElement *e : elements_) e->RefreshControl();
+    SetChanged(true);
+    for (TElement *e : elements_) NotifyElementChanged(e);
 }
 
 void TPattern::DeleteElement(TElement *element) {
     delete element;
-    changed_ = true;
-    RequestMainWindowRefresh();
+    SetChanged(true);
 }
 
 void TPattern::BringToFront(TElement *element) { MoveInStack(element, true); }
@@ -214,8 +225,8 @@ void TPattern::MoveInStack(TElement *element, bool toFront) {
     if (it == elements_.end()) return;
     elements_.erase(it);
     elements_.insert(toFront ? elements_.begin() : elements_.end(), element);
-    changed_ = true;
-    RefreshStacking();
+    SetChanged(true);
+    NotifyOrderChanged();
 }
 
 QString TPattern::EscapeNewLines(const QString &text) {
@@ -245,24 +256,16 @@ QString TPattern::UnescapeNewLines(const QString &text) {
     return out;
 }
 
-// --- view ------------------------------------------------------------------------------------
+// --- observers -------------------------------------------------------------------------------
 
-void TPattern::SetEditor(IPatternEditor *editor) {
-    for (TElement *e : elements_) e->DestroyControl();
-    editor_ = editor;
-    if (!editor_) return;
-    SetFileName(fileName_);
-    ShowBackground();
-    // Back to front, so that the controls stack as the list says.
-    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) (*it)->CreateControl();
-    Relayout();
-    UpdateRecordIndicator();
+void TPattern::NotifyElementChanged(TElement *element) const {
+    if (ViewUpdatesEnabled) emit notifier_->ElementChanged(element);
 }
 
-void TPattern::Relayout() {
-    if (editor_ && ViewUpdatesEnabled) editor_->Relayout();
+void TPattern::NotifySizeChanged() const {
+    if (ViewUpdatesEnabled) emit notifier_->SizeChanged();
 }
 
-void TPattern::RefreshStacking() {
-    if (editor_ && ViewUpdatesEnabled) editor_->RefreshStacking();
+void TPattern::NotifyOrderChanged() const {
+    if (ViewUpdatesEnabled) emit notifier_->OrderChanged();
 }

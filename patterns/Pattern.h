@@ -2,10 +2,10 @@
 
 #include "patterns/Element.h"
 #include "patterns/MemoryTable.h"
+#include "patterns/PatternNotifier.h"
 #include "platform/DataTable.h"
 #include "platform/IniFile.h"
 
-#include <QPoint>
 #include <QPointF>
 #include <QString>
 
@@ -50,7 +50,8 @@ public:
     QString ShownFileName() const;
     bool HasFile() const { return hasFile_; }
     bool Changed() const { return changed_; }
-    void SetChanged(bool changed) { changed_ = changed; }
+    // Observers hear of it when it turns (ModifiedChanged), once.
+    void SetChanged(bool changed);
     // The design's undo history: the user's changes as steps, and which of them was last saved.
     TPatternHistory &History() const { return *history_; }
 
@@ -164,49 +165,26 @@ public:
     QString RecordPositionText();
     QString DataModeText() const;
 
-    // --- view --------------------------------------------------------------------------------
-    IPatternEditor *Editor() const { return editor_; }
-    // Binds an editor window (null detaches); elements get their controls.
-    void SetEditor(IPatternEditor *editor);
+    // --- observers ---------------------------------------------------------------------------
+    // The signals that views and windows follow; the pattern calls no window itself.
+    TPatternNotifier &Notifier() const { return *notifier_; }
+    // Off while something walks the records without showing them (a print run): the signals about
+    // what is drawn stay silent until it is back on.
     bool ViewUpdatesEnabled = true;
-    int Zoom = 100;
-    bool FitToWindow = true;
-    void Relayout();
-    void RefreshStacking();
-
-    // The view operations of the editor window (PatternView.cpp). Lengths are millimetres; panel
-    // positions are pixels at Zoom.
-    QPointF MouseDownPoint;      // where the mouse last went down on the background
-    QPointF ViewCentre;          // the point a zoom or resize keeps in the middle
-    bool KeepCentre = false;     // set only during a re-layout that keeps ViewCentre in the middle
-    QPoint LastScrollPositions;  // scroll positions at the last ruler drawing
-    // Binds an editor window: product, caption, element controls, data mode, layout.
-    void AttachEditor(IPatternEditor *editor);
-    // The re-layout itself (zoom, panel, scroll positions, controls, stacking, rulers, record
-    // indicator); the editor runs it when Relayout asks it to.
-    void LayoutView();
-    // Clears FitToWindow and zooms about the middle of the view.
-    void SetZoom(int zoom);
-    void SetFitToWindow(bool fit);
-    // The pattern point under the middle of the scroll box.
-    QPointF GetViewCentre() const;
-    void OnEditorResize();
-    void DrawRulers();
-    // Redraws the rulers when the view was scrolled since they were drawn.
-    void OnViewScrolled();
-    // The mouse moved over the panel (a position in panel pixels): the ruler markers follow.
-    void MoveRulerMarkers(QPoint panelPos);
-    TElement *SelectedElement() const;
-    void SelectElement(TElement *element);
-    void DeselectAll();
-    // The element after (before) the selected one, wrapping round; the first (last) with none.
-    void SelectNext();
-    void SelectPrior();
-    // Where a new element goes: centred on MouseDownPoint, never left of or above the pattern.
-    QPointF InsertionPoint(ElementKind kind) const;
-    // The background's mouse: a press (panel pixels) sets MouseDownPoint, a click deselects.
-    void BackgroundMouseDown(QPoint panelPos);
-    void BackgroundClick();
+    // Whether some view shows the pattern: a shown pattern decodes a picture as soon as it is
+    // chosen (and reports one that does not decode); one that is only printed decodes it when drawn.
+    bool IsShown() const { return viewCount_ > 0; }
+    // Views count themselves in and out (TPatternView).
+    void AddView() { ++viewCount_; }
+    void RemoveView() { --viewCount_; }
+    // The caption of a window showing the pattern: "Pattern [ file ]".
+    QString Caption() const;
+    // The colour under the background: the face colour of a plain product, else white.
+    uint32_t PanelColor() const;
+    // Tell the observers (only while ViewUpdatesEnabled, for what is drawn).
+    void NotifyElementChanged(TElement *element) const;
+    void NotifySizeChanged() const;
+    void NotifyOrderChanged() const;
 
 private:
     friend class TElement;
@@ -242,7 +220,6 @@ private:
     bool hasFile_ = false;
     bool changed_ = false;
     bool placesTextByLayout_ = true;
-    IPatternEditor *editor_ = nullptr;
     uint8_t orientation_ = orPortrait;
     std::unique_ptr<TMemoryTable> records_;
     std::unique_ptr<TDataTable> externalTable_;
@@ -257,4 +234,6 @@ private:
     std::shared_ptr<const TPicture> background_;
     uint64_t lastElementId_ = 0;
     std::unique_ptr<TPatternHistory> history_;
+    std::unique_ptr<TPatternNotifier> notifier_;
+    int viewCount_ = 0;
 };

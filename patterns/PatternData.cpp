@@ -57,7 +57,7 @@ QString TPattern::DataModeText() const {
 void TPattern::SetDataMode(uint8_t mode) {
     if (mode == dataMode_) return;
     dataMode_ = mode;
-    if (editor_) editor_->ShowDataMode(DataModeText());
+    emit notifier_->RecordMoved();
     SetExtDataFile(QString());
     CurrentDataSet().First();
     UpdateRecordIndicator();
@@ -162,9 +162,7 @@ QString TPattern::RecordPositionText() {
 }
 
 void TPattern::UpdateRecordIndicator() {
-    if (!ViewUpdatesEnabled || !editor_) return;
-    editor_->ShowRecordPosition(RecordPositionText());
-    editor_->ShowDataMode(DataModeText());
+    if (ViewUpdatesEnabled) emit notifier_->RecordMoved();
 }
 
 void TPattern::GoToRecord(int n) {

@@ -1,6 +1,5 @@
 #include "patterns/PatternHistory.h"
 
-#include "patterns/EditorInterfaces.h"
 #include "patterns/Pattern.h"
 #include "settings/LanguageStrings.h"
 
@@ -83,10 +82,10 @@ void TPatternHistory::End() {
 void TPatternHistory::Apply(const TDesignDelta &delta) {
     ++applied_;
     const std::vector<const TElement *> deleted = delta.ApplyTo(pattern_);
-    pattern_.Relayout();
-    pattern_.RefreshStacking();
+    pattern_.NotifySizeChanged();
+    pattern_.NotifyOrderChanged();
     TakeDesign();
-    if (IMainWindowHooks *hooks = MainWindowHooks()) hooks->DesignRestored(&pattern_, deleted);
+    emit pattern_.Notifier().Restored(deleted);
 }
 
 void TPatternHistory::Undo() { stack_.undo(); }

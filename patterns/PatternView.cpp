@@ -1,412 +1,263 @@
-// The pattern's view in its editor window: the view arithmetic, and the view operations of
-// TPattern (re-layout, zoom, rulers, selection, insertion point and the background's mouse).
-
 #include "patterns/PatternView.h"
 
-#include "patterns/Pattern.h"
-#include "platform/Errors.h"
+#include "patterns/EditorInterfaces.h"
+#include "patterns/Element.h"
 #include "platform/Units.h"
-#include "settings/LanguageStrings.h"
-
-#include <QScopedValueRollback>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
-
 double MmToPx(TAxis axis, int zoom, double mm) { return TDeviceMapping::Screen(zoom).ToDevice(axis, mm); }
 double PxToMm(TAxis axis, int zoom, double px) { return TDeviceMapping::Screen(zoom).FromDevice(axis, px); }
-
-int ClampZoom(int zoom) { return std::clamp(zoom, kMinZoom, kMaxZoom); }
-
-// The percent of a list entry ("75%" gives 75).
-int EntryPercent(int index) {
-    const QString &text = ZoomEntries().at(index);
-    return text.left(text.size() - 1).toInt();
-}
-
-int AutoIndex() { return static_cast<int>(ZoomEntries().size()) - 1; }
-
-bool StrictlyBetween(int v, int p, int q) { return (p < v && v < q) || (q < v && v < p); }
-
 }  // namespace
 
-// --- zoom and panel ---------------------------------------------------------------------------
-
-int FitZoom(double widthMm, double heightMm, QSize box) {
-    if (widthMm <= 0 || heightMm <= 0) return 100;
-    const int w = std::max(1, box.width() - 20);
-    const int h = std::max(1, box.height() - 20);
-    double zoom;
-    if (widthMm / w > heightMm / h)
-        zoom = PxToMm(axHorizontal, 100, w) * 100.0 / widthMm;
-    else
-        zoom = PxToMm(axVertical, 100, h) * 100.0 / heightMm;
-    return ClampZoom(RoundHalfEven(zoom));
+TPatternView::TPatternView(TPattern &pattern, IEditorWindow *window) : pattern_(&pattern), window_(window) {
+    Connect();
+    if (!window_) return;
+    // The first window to show the pattern decodes its pictures, so that one that does not decode
+    // is reported now rather than when it is drawn.
+    const bool first = !pattern.IsShown();
+    pattern.AddView();
+    if (first)
+        for (TElement *e : pattern.Elements())
+            if (auto *graph = dynamic_cast<TGraphElement *>(e)) graph->DecodeForView();
+    ShowAll();
 }
 
-QSize PanelSize(double widthMm, double heightMm, int zoom) {
-    return QSize(RoundHalfEven(MmToPx(axHorizontal, zoom, widthMm)), RoundHalfEven(MmToPx(axVertical, zoom, heightMm)));
+TPatternView::~TPatternView() {
+    // The window is going too: its controls go while the panel that holds them still exists, and no
+    // frame is asked for.
+    controls_.clear();
+    if (pattern_ && window_) pattern_->RemoveView();
 }
 
-TAxisLayout LayoutAxis(int clientLength, int panelLength, int oldScroll, bool keepCentre, double centrePx) {
-    const int range = ScrollRange(clientLength, panelLength);
-    TAxisLayout layout;
-    if (panelLength < clientLength) {
-        // Nothing to scroll: the panel sits in the middle.
-        layout.offset = (clientLength - panelLength) / 2;
-        layout.scroll = 0;
-    } else if (oldScroll != 0) {
-        layout.scroll = std::clamp(oldScroll, 0, range);
-    } else if (keepCentre) {
-        layout.scroll = std::clamp(RoundHalfEven(centrePx) - clientLength / 2, 0, range);
-    }
-    return layout;
+void TPatternView::Connect() {
+    const TPatternNotifier *n = &pattern_->Notifier();
+    connect(n, &TPatternNotifier::ElementInserted, this, &TPatternView::ElementInserted);
+    connect(n, &TPatternNotifier::ElementRemoving, this, &TPatternView::ElementRemoving);
+    connect(n, &TPatternNotifier::ElementChanged, this, &TPatternView::ElementChanged);
+    connect(n, &TPatternNotifier::OrderChanged, this, [this] {
+        if (window_) window_->RefreshStacking();
+    });
+    connect(n, &TPatternNotifier::SizeChanged, this, &TPatternView::Relayout);
+    connect(n, &TPatternNotifier::BackgroundChanged, this, [this] {
+        if (!window_) return;
+        window_->SetBackgroundPicture(pattern_->BackgroundPicture());
+        window_->SetPanelColor(pattern_->PanelColor());
+    });
+    connect(n, &TPatternNotifier::FileNameChanged, this, [this] {
+        if (window_) window_->SetCaption(pattern_->Caption());
+    });
+    connect(n, &TPatternNotifier::RecordMoved, this, &TPatternView::ShowRecord);
+    connect(n, &TPatternNotifier::Closing, this, &TPatternView::PatternClosing);
 }
 
-// --- rulers -----------------------------------------------------------------------------------
-
-TRulerPlacement HorRulerPlacement(int panelLeft, int panelWidth, int verBarWidth, int clientWidth) {
-    return {std::max(panelLeft + verBarWidth + 1, verBarWidth),
-            panelWidth > clientWidth ? clientWidth - 2 : panelWidth};
-}
-
-TRulerPlacement VerRulerPlacement(int panelTop, int panelHeight, int clientHeight) {
-    return {std::max(panelTop + 1, 0), panelHeight > clientHeight ? clientHeight - 2 : panelHeight};
-}
-
-const std::vector<int> &RulerSteps() {
-    static const std::vector<int> steps = {5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000};
-    return steps;
-}
-
-TRulerScale RulerScale(double lengthMm, int surfaceLength, int zoom, int panelPos) {
-    zoom = ClampZoom(zoom);
-    TRulerScale scale;
-    const int labelCount = std::max(1, surfaceLength / 30);
-    scale.stepMm = RulerSteps().back();
-    for (int step : RulerSteps()) {
-        if (step > lengthMm / labelCount) {
-            scale.stepMm = step;
-            break;
-        }
-    }
-    // A step is never below one pixel, so the ticks always advance.
-    scale.stepPx = std::max(1, RoundHalfEven(MmToPx(axHorizontal, zoom, scale.stepMm)));
-    if (panelPos < 0) {
-        const int hidden = -panelPos;
-        const int hiddenMm = RoundHalfEven(PxToMm(axHorizontal, zoom, hidden));
-        scale.firstLabel = (hiddenMm + scale.stepMm - 1) / scale.stepMm * scale.stepMm;
-        scale.firstTick = RoundHalfEven(MmToPx(axHorizontal, zoom, scale.firstLabel) - hidden);
-    }
-    for (int q = 0;; ++q) {
-        const int x = scale.firstTick + q * scale.stepPx;
-        if (x >= surfaceLength) break;
-        TRulerTick tick;
-        tick.pos = x;
-        tick.label = scale.firstLabel + q * scale.stepMm;
-        const int half = x + scale.stepPx / 2;
-        tick.halfPos = half < surfaceLength ? half : -1;
-        scale.ticks.push_back(tick);
-    }
-    return scale;
-}
-
-int RulerMarkerPos(int panelCoordinate, int panelPos) {
-    return panelPos < 0 ? panelCoordinate + panelPos : panelCoordinate;
-}
-
-// --- zoom box -----------------------------------------------------------------------------------
-
-const QStringList &ZoomEntries() {
-    static const QStringList entries = {QStringLiteral("400%"), QStringLiteral("200%"), QStringLiteral("150%"),
-                                        QStringLiteral("100%"), QStringLiteral("75%"),  QStringLiteral("50%"),
-                                        QStringLiteral("25%"),  QStringLiteral("10%"),  QStringLiteral("Auto")};
-    return entries;
-}
-
-const QString &AutoZoomEntry() { return ZoomEntries().back(); }
-
-int ZoomEntryIndex(int zoom) {
-    return static_cast<int>(ZoomEntries().indexOf(QString::number(zoom) + QLatin1Char('%')));
-}
-
-int ParseZoomText(const QString &text) {
-    bool ok = false;
-    const int zoom = text.left(text.size() - 1).trimmed().toInt(&ok);
-    if (!ok || zoom < kMinZoom || zoom > kMaxZoom)
-        throw EError(
-            LangString(QStringLiteral("esWrongZoom")).arg(text, QString::number(kMinZoom), QString::number(kMaxZoom)));
-    return zoom;
-}
-
-int ZoomInEntry(int selected, bool fit, int zoom, double widthMm, int panelWidth) {
-    if (fit) {
-        int index = AutoIndex();
-        while (index != 0) {
-            --index;
-            if (MmToPx(axHorizontal, EntryPercent(index), widthMm) > panelWidth) break;
-        }
-        return index;
-    }
-    if (selected > 0) return selected - 1;
-    if (selected < 0) {
-        for (int i = AutoIndex() - 1; i >= 0; --i)
-            if (EntryPercent(i) > zoom) return i;
-    }
-    return -1;
-}
-
-int ZoomOutEntry(int selected, bool fit, int zoom, double widthMm, int panelWidth) {
-    const int lastNumeric = AutoIndex() - 1;
-    if (fit) {
-        int index = 0;
-        while (index != lastNumeric) {
-            ++index;
-            if (panelWidth > MmToPx(axHorizontal, EntryPercent(index), widthMm)) break;
-        }
-        return index;
-    }
-    if (selected >= 0 && selected < lastNumeric) return selected + 1;
-    if (selected < 0) {
-        for (int i = 0; i <= lastNumeric; ++i)
-            if (EntryPercent(i) < zoom) return i;
-    }
-    return -1;
-}
-
-bool CanZoomIn(int selected, int zoom) { return selected > 0 || (selected < 0 && zoom < EntryPercent(0)); }
-
-bool CanZoomOut(int selected, int zoom) {
-    const int lastNumeric = AutoIndex() - 1;
-    return selected >= 0 ? selected != lastNumeric : zoom > EntryPercent(lastNumeric);
-}
-
-// --- selection frame ----------------------------------------------------------------------------
-
-TFrameHit FrameHitTest(QPoint mouse, QSize size, int boxSize) {
-    const int x = mouse.x(), y = mouse.y(), w = size.width(), h = size.height(), b = boxSize;
-    const int hm = (h - b) / 2, wm = (w - b) / 2;
-    const bool top = StrictlyBetween(y, 0, b), middle = StrictlyBetween(y, hm, hm + b),
-               bottom = StrictlyBetween(y, h - b, h);
-    if (StrictlyBetween(x, 0, b)) {
-        if (top) return {2, TFrameCursor::SizeNWSE};
-        if (middle) return {5, TFrameCursor::SizeWE};
-        if (bottom) return {7, TFrameCursor::SizeNESW};
-        return {0, TFrameCursor::Arrow};
-    }
-    if (StrictlyBetween(x, w - b, w)) {
-        if (top) return {4, TFrameCursor::SizeNESW};
-        if (middle) return {6, TFrameCursor::SizeWE};
-        if (bottom) return {9, TFrameCursor::SizeNWSE};
-        return {0, TFrameCursor::Arrow};
-    }
-    if (StrictlyBetween(x, wm, wm + b) && (top || bottom)) return {top ? 3 : 8, TFrameCursor::SizeNS};
-    if (StrictlyBetween(x, 0, w) && StrictlyBetween(y, 0, h)) return {1, TFrameCursor::Arrow};
-    return {0, TFrameCursor::Unchanged};
-}
-
-std::optional<QRect> FrameDragBounds(int zone, const QRect &bounds, QPoint mouse, QPoint down, int boxSize) {
-    const int l = bounds.x(), t = bounds.y(), w = bounds.width(), h = bounds.height();
-    const int x = mouse.x(), y = mouse.y();
-    QRect r;
-    switch (zone) {
-    case 1: r = QRect(l + x - down.x(), t + y - down.y(), w, h); break;
-    case 2: r = QRect(l + x, t + y, w - x, h - y); break;
-    case 3: r = QRect(l, t + y, w, h - y); break;
-    case 4: r = QRect(l, t + y, x, h - y); break;
-    case 5: r = QRect(l + x, t, w - x, h); break;
-    case 6: r = QRect(l, t, x, h); break;
-    case 7: r = QRect(l + x, t, w - x, y); break;
-    case 8: r = QRect(l, t, w, y); break;
-    case 9: r = QRect(l, t, x, y); break;
-    default: return std::nullopt;
-    }
-    if (r.width() < 3 * boxSize || r.height() < 3 * boxSize) return std::nullopt;
-    return r;
-}
-
-int NormalizeBoxSize(int current, int requested) {
-    if (requested == current || requested < 2 || requested > 50) return current;
-    return requested / 2 * 2 + 1;
-}
-
-QRect ClampFrameToPattern(QRect frame, const TFrameStart &start, double patternHeight, int patternWidth) {
-    int left = frame.x(), top = frame.y(), width = frame.width(), height = frame.height();
-    const int roundedHeight = RoundHalfEven(patternHeight);
-    if ((top != start.Top || height != start.Height) && top + height > patternHeight) {
-        if (height == start.Height) {
-            // Moved past the bottom.
-            if (height > patternHeight) {
-                top = 0;
-                height = roundedHeight;
-            } else {
-                top = roundedHeight - height;
-            }
-        } else if (top == start.Top) {
-            // The lower edge was dragged past the bottom.
-            height = roundedHeight - top;
-        }
-    }
-    if ((left != start.Left || width != start.Width) && left + width > patternWidth) {
-        if (width == start.Width) left = std::max(0, patternWidth - width);
-        if (left == start.Left) {
-            if (patternWidth - left < 0)
-                left = 0;
-            else
-                width = patternWidth - left;
-        }
-    }
-    return QRect(std::max(0, left), std::max(0, top), width, height);
-}
-
-QPoint AutoScrollPosition(const QRect &frame, const TFrameStart &start, QPoint scroll, QSize client) {
-    QPoint s = scroll;
-    if (frame.x() < start.Left && frame.x() < scroll.x())
-        s.rx() -= 20;
-    else if (frame.x() > start.Left && frame.x() > scroll.x() + client.width() - frame.width())
-        s.rx() += 20;
-    if (frame.y() < start.Top && frame.y() < scroll.y())
-        s.ry() -= 20;
-    else if (frame.y() > start.Top && frame.y() > scroll.y() + client.height() - frame.height())
-        s.ry() += 20;
-    return s;
-}
-
-// --- the pattern's view operations --------------------------------------------------------------
-
-void TPattern::AttachEditor(IPatternEditor *editor) {
-    // The window binds its own close and resize events to the list and to OnEditorResize; the
-    // pattern shows its product, caption, controls and data in it.
-    SetEditor(editor);
-    if (editor_) editor_->ShowDataMode(DataModeText());
-}
-
-void TPattern::LayoutView() {
-    if (!editor_ || !ViewUpdatesEnabled) return;
-    const QPoint oldScroll = editor_->ScrollPositions();
-    if (FitToWindow) Zoom = FitZoom(GetWidth(), GetHeight(), editor_->ScrollBoxSize());
-    Zoom = ClampZoom(Zoom);
-    const QSize panel = PanelSize(GetWidth(), GetHeight(), Zoom);
-    editor_->SetPanelSize(panel);
-    const QSize client = editor_->ScrollClientSize();
-    const TAxisLayout h = LayoutAxis(client.width(), panel.width(), oldScroll.x(), KeepCentre,
-                                     MmToPx(axHorizontal, Zoom, ViewCentre.x()));
-    const TAxisLayout v = LayoutAxis(client.height(), panel.height(), oldScroll.y(), KeepCentre,
-                                     MmToPx(axVertical, Zoom, ViewCentre.y()));
-    editor_->SetPanelOffset(QPoint(h.offset, v.offset));
-    editor_->SetScrollPositions(QPoint(h.scroll, v.scroll));
-    for (TElement *e : elements_) {
-        e->SetBounds(e->Left(), e->Top(), e->Width(), e->Height(), true);
-        // The control's font follows the zoom.
-        if (auto *text = dynamic_cast<TTextElement *>(e)) text->SetFontSize(text->FontSize());
-    }
-    RefreshStacking();
-    DrawRulers();
-    RefreshElementTexts();
-    UpdateRecordIndicator();
-}
-
-void TPattern::SetZoom(int zoom) {
-    FitToWindow = false;
-    ViewCentre = GetViewCentre();
-    KeepCentre = true;
-    Zoom = ClampZoom(zoom);
+void TPatternView::ShowAll() {
+    window_->SetCaption(pattern_->Caption());
+    window_->SetBackgroundPicture(pattern_->BackgroundPicture());
+    window_->SetPanelColor(pattern_->PanelColor());
+    // Back to front, so that the controls stack as the list says.
+    const auto &elements = pattern_->Elements();
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) AddControl(*it);
     Relayout();
-    KeepCentre = false;
-    RequestMainWindowRefresh(true);
+    ShowRecord();
 }
 
-void TPattern::SetFitToWindow(bool fit) {
-    FitToWindow = fit;
+IElementControl *TPatternView::Control(const TElement *element) const {
+    const auto it = controls_.find(element);
+    return it == controls_.end() ? nullptr : it->second.get();
+}
+
+// --- following the pattern ----------------------------------------------------------------------
+
+void TPatternView::AddControl(TElement *element) {
+    auto control = window_->CreateElementControl(element);
+    control->SetHint(element->Name());
+    control->SetGeometry(ScreenRect(*element));
+    control->Refresh();
+    controls_[element] = std::move(control);
+}
+
+void TPatternView::ElementInserted(TElement *element) {
+    if (!window_) return;
+    AddControl(element);
+    window_->RefreshStacking();
+}
+
+void TPatternView::ElementRemoving(TElement *element) {
+    const auto it = std::find(selection_.begin(), selection_.end(), element);
+    if (it != selection_.end()) {
+        selection_.erase(it);
+        if (window_) window_->ShowSelectionFrame(element, false);
+    }
+    controls_.erase(element);
+}
+
+void TPatternView::ElementChanged(TElement *element) {
+    if (!window_) return;
+    const QRect rect = ScreenRect(*element);
+    if (IElementControl *control = Control(element)) {
+        control->SetHint(element->Name());
+        control->SetGeometry(rect);
+        control->Refresh();
+    }
+    if (IsSelected(element)) window_->MoveSelectionFrame(element, rect);
+}
+
+void TPatternView::ShowRecord() {
+    if (!window_ || !pattern_ || !pattern_->ViewUpdatesEnabled) return;
+    window_->ShowRecordPosition(pattern_->RecordPositionText());
+    window_->ShowDataMode(pattern_->DataModeText());
+}
+
+void TPatternView::PatternClosing() {
+    for (TElement *e : selection_)
+        if (window_) window_->ShowSelectionFrame(e, false);
+    selection_.clear();
+    controls_.clear();
+    disconnect(&pattern_->Notifier(), nullptr, this, nullptr);
+    if (window_) pattern_->RemoveView();
+    pattern_ = nullptr;
+}
+
+// --- zoom and layout ----------------------------------------------------------------------------
+
+void TPatternView::Relayout() {
+    if (window_ && pattern_ && pattern_->ViewUpdatesEnabled) window_->Relayout();
+}
+
+void TPatternView::LayoutView() {
+    if (!window_ || !pattern_ || !pattern_->ViewUpdatesEnabled) return;
+    TPattern &p = *pattern_;
+    const QPoint oldScroll = window_->ScrollPositions();
+    if (fitToWindow_) zoom_ = FitZoom(p.GetWidth(), p.GetHeight(), window_->ScrollBoxSize());
+    zoom_ = ClampZoom(zoom_);
+    const QSize panel = PanelSize(p.GetWidth(), p.GetHeight(), zoom_);
+    window_->SetPanelSize(panel);
+    const QSize client = window_->ScrollClientSize();
+    const TAxisLayout h = LayoutAxis(client.width(), panel.width(), oldScroll.x(), keepCentre_,
+                                     MmToPx(axHorizontal, zoom_, viewCentre_.x()));
+    const TAxisLayout v = LayoutAxis(client.height(), panel.height(), oldScroll.y(), keepCentre_,
+                                     MmToPx(axVertical, zoom_, viewCentre_.y()));
+    window_->SetPanelOffset(QPoint(h.offset, v.offset));
+    window_->SetScrollPositions(QPoint(h.scroll, v.scroll));
+    // The controls and frames follow the zoom.
+    for (TElement *e : p.Elements()) ElementChanged(e);
+    window_->RefreshStacking();
+    DrawRulers();
+    p.RefreshElementTexts();
+    ShowRecord();
+}
+
+void TPatternView::SetZoom(int zoom) {
+    fitToWindow_ = false;
+    viewCentre_ = GetViewCentre();
+    keepCentre_ = true;
+    zoom_ = ClampZoom(zoom);
+    Relayout();
+    keepCentre_ = false;
+    emit ZoomChanged();
+}
+
+void TPatternView::SetFitToWindow(bool fit) {
+    fitToWindow_ = fit;
     if (fit) Relayout();
 }
 
-QPointF TPattern::GetViewCentre() const {
-    if (!editor_) return {};
-    const QSize client = editor_->ScrollClientSize();
-    const QRect panel = editor_->PanelGeometry();
+QPointF TPatternView::GetViewCentre() const {
+    if (!window_) return {};
+    const QSize client = window_->ScrollClientSize();
+    const QRect panel = window_->PanelGeometry();
     // The centre in whole pixels, as the view has always taken it.
     const int x = client.width() / 2 - panel.x(), y = client.height() / 2 - panel.y();
-    return QPointF(PxToMm(axHorizontal, Zoom, x), PxToMm(axVertical, Zoom, y));
+    return QPointF(PxToMm(axHorizontal, zoom_, x), PxToMm(axVertical, zoom_, y));
 }
 
-void TPattern::OnEditorResize() {
-    ViewCentre = GetViewCentre();
-    KeepCentre = true;
+void TPatternView::OnEditorResize() {
+    viewCentre_ = GetViewCentre();
+    keepCentre_ = true;
     Relayout();
-    KeepCentre = false;
+    keepCentre_ = false;
 }
 
-void TPattern::DrawRulers() {
-    if (!editor_) return;
-    const QRect panel = editor_->PanelGeometry();
-    const QSize client = editor_->ScrollClientSize();
-    const TRulerPlacement hor = HorRulerPlacement(panel.x(), panel.width(), editor_->VerBarWidth(), client.width());
-    editor_->ShowHorRuler(hor, RulerScale(GetWidth(), hor.length, Zoom, panel.x()));
+void TPatternView::DrawRulers() {
+    if (!window_ || !pattern_) return;
+    const QRect panel = window_->PanelGeometry();
+    const QSize client = window_->ScrollClientSize();
+    const TRulerPlacement hor = HorRulerPlacement(panel.x(), panel.width(), window_->VerBarWidth(), client.width());
+    window_->ShowHorRuler(hor, RulerScale(pattern_->GetWidth(), hor.length, zoom_, panel.x()));
     const TRulerPlacement ver = VerRulerPlacement(panel.y(), panel.height(), client.height());
-    editor_->ShowVerRuler(ver, RulerScale(GetHeight(), ver.length, Zoom, panel.y()));
-    LastScrollPositions = editor_->ScrollPositions();
+    window_->ShowVerRuler(ver, RulerScale(pattern_->GetHeight(), ver.length, zoom_, panel.y()));
+    lastScrollPositions_ = window_->ScrollPositions();
 }
 
-void TPattern::OnViewScrolled() {
-    if (editor_ && editor_->ScrollPositions() != LastScrollPositions) DrawRulers();
+void TPatternView::OnViewScrolled() {
+    if (window_ && window_->ScrollPositions() != lastScrollPositions_) DrawRulers();
 }
 
-void TPattern::MoveRulerMarkers(QPoint panelPos) {
-    if (!editor_) return;
-    const QRect panel = editor_->PanelGeometry();
-    editor_->MoveRulerMarkers(RulerMarkerPos(panelPos.x(), panel.x()), RulerMarkerPos(panelPos.y(), panel.y()));
+void TPatternView::MoveRulerMarkers(QPoint panelPos) {
+    if (!window_) return;
+    const QRect panel = window_->PanelGeometry();
+    window_->MoveRulerMarkers(RulerMarkerPos(panelPos.x(), panel.x()), RulerMarkerPos(panelPos.y(), panel.y()));
 }
 
-TElement *TPattern::SelectedElement() const {
-    for (TElement *e : elements_)
-        if (e->Selected()) return e;
-    return nullptr;
+// --- selection ----------------------------------------------------------------------------------
+
+bool TPatternView::IsSelected(const TElement *element) const {
+    return std::find(selection_.begin(), selection_.end(), element) != selection_.end();
 }
 
-void TPattern::SelectElement(TElement *element) {
-    {
-        const QScopedValueRollback viewUpdatesOff(ViewUpdatesEnabled, false);
-        DeselectAll();
-        if (element) element->Select(true);
+void TPatternView::SetSelection(const std::vector<TElement *> &elements) {
+    if (window_) {
+        for (TElement *e : selection_)
+            if (std::find(elements.begin(), elements.end(), e) == elements.end()) window_->ShowSelectionFrame(e, false);
+        for (TElement *e : elements) {
+            if (IsSelected(e)) continue;
+            window_->ShowSelectionFrame(e, true);
+            window_->MoveSelectionFrame(e, ScreenRect(*e));
+        }
     }
-    RequestMainWindowRefresh(true);
+    selection_ = elements;
+    if (window_) window_->RefreshStacking();
+    emit SelectionChanged();
 }
 
-void TPattern::DeselectAll() {
-    for (TElement *e : elements_)
-        if (e->Selected()) e->Select(false);
-    RequestMainWindowRefresh(true);
+void TPatternView::SelectElement(TElement *element) {
+    SetSelection(element ? std::vector<TElement *>{element} : std::vector<TElement *>{});
 }
 
-void TPattern::SelectNext() {
-    if (elements_.empty()) return;
-    const auto it = std::find(elements_.begin(), elements_.end(), SelectedElement());
-    if (it == elements_.end() || it + 1 == elements_.end())
-        SelectElement(elements_.front());
+void TPatternView::DeselectAll() { SetSelection({}); }
+
+void TPatternView::SelectNext() {
+    if (!pattern_ || pattern_->Elements().empty()) return;
+    const auto &elements = pattern_->Elements();
+    const auto it = std::find(elements.begin(), elements.end(), SelectedElement());
+    if (it == elements.end() || it + 1 == elements.end())
+        SelectElement(elements.front());
     else
         SelectElement(*(it + 1));
 }
 
-void TPattern::SelectPrior() {
-    if (elements_.empty()) return;
-    const auto it = std::find(elements_.begin(), elements_.end(), SelectedElement());
-    if (it == elements_.end() || it == elements_.begin())
-        SelectElement(elements_.back());
+void TPatternView::SelectPrior() {
+    if (!pattern_ || pattern_->Elements().empty()) return;
+    const auto &elements = pattern_->Elements();
+    const auto it = std::find(elements.begin(), elements.end(), SelectedElement());
+    if (it == elements.end() || it == elements.begin())
+        SelectElement(elements.back());
     else
         SelectElement(*(it - 1));
 }
 
-QPointF TPattern::InsertionPoint(ElementKind kind) const {
-    const QPointF offset = kind == ElementKind::Text ? QPointF(20, 4) : QPointF(25, 25);
-    const QPointF p = MouseDownPoint - offset;
+// --- the background's mouse ---------------------------------------------------------------------
+
+QPointF TPatternView::InsertionPoint(TPattern::ElementKind kind) const {
+    const QPointF offset = kind == TPattern::ElementKind::Text ? QPointF(20, 4) : QPointF(25, 25);
+    const QPointF p = mouseDownPoint_ - offset;
     return QPointF(std::max(0.0, p.x()), std::max(0.0, p.y()));
 }
 
-void TPattern::BackgroundMouseDown(QPoint panelPos) {
-    MouseDownPoint = QPointF(PxToMm(axHorizontal, Zoom, panelPos.x()), PxToMm(axVertical, Zoom, panelPos.y()));
+void TPatternView::BackgroundMouseDown(QPoint panelPos) {
+    mouseDownPoint_ = QPointF(PxToMm(axHorizontal, zoom_, panelPos.x()), PxToMm(axVertical, zoom_, panelPos.y()));
 }
 
-void TPattern::BackgroundClick() { DeselectAll(); }
+void TPatternView::BackgroundClick() { DeselectAll(); }

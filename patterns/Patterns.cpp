@@ -62,13 +62,6 @@ void TPatterns::ClosePattern(TPattern *pattern) {
     ReleaseName(pattern->FileName());
     items_.erase(std::remove(items_.begin(), items_.end(), pattern), items_.end());
     delete pattern;
-    RequestMainWindowRefresh();
-}
-
-TPattern *TPatterns::FindByEditor(const IPatternEditor *editor) const {
-    for (TPattern *p : items_)
-        if (p->Editor() == editor) return p;
-    return nullptr;
 }
 
 TPattern *TPatterns::FindByFileName(const QString &fileName) const {
@@ -78,8 +71,7 @@ TPattern *TPatterns::FindByFileName(const QString &fileName) const {
     return found;
 }
 
-bool TPatterns::OnEditorClose(IPatternEditor *editor) {
-    TPattern *pattern = FindByEditor(editor);
+bool TPatterns::OnEditorClose(TPattern *pattern) {
     if (!pattern) return true;
     if (pattern->Changed()) {
         const QString text = LangString(QStringLiteral("rsPatternWasChanged"))
@@ -92,7 +84,6 @@ bool TPatterns::OnEditorClose(IPatternEditor *editor) {
         default: return false;
         }
     }
-    pattern->SetEditor(nullptr);
     ClosePattern(pattern);
     return true;
 }

@@ -29,12 +29,11 @@ public:
     // load throws after the pattern was registered (the caller closes it).
     TPattern *NewPattern(const TPatternRecord &record);
     void ClosePattern(TPattern *pattern);
-    TPattern *FindByEditor(const IPatternEditor *editor) const;
     TPattern *FindByFileName(const QString &fileName) const;
 
-    // Asks about unsaved changes before an editor window closes; true when the window may close
-    // (the pattern is then closed and freed).
-    bool OnEditorClose(IPatternEditor *editor);
+    // Asks about unsaved changes before the editor window of a pattern closes; true when the window
+    // may close (the pattern is then closed and freed, and its views let go of it).
+    bool OnEditorClose(TPattern *pattern);
 
 private:
     std::vector<TPattern *> items_;

@@ -16,13 +16,10 @@ TTextElement::TTextElement(TPattern *pattern, const QString &name) : TElement(pa
     SetFontSize(16);
     SetTextColor(0);
     SetTextBColor(kWhite);
-    if (pattern_->Editor()) CreateControl();
+    Joined();
 }
 
-TTextElement::~TTextElement() {
-    control_.reset();
-    pattern_->DeleteRecordField(name_);
-}
+TTextElement::~TTextElement() { pattern_->DeleteRecordField(name_); }
 
 QString TTextElement::DefaultFontName() {
     static const QString name = [] {
@@ -39,7 +36,7 @@ QString TTextElement::DefaultFontName() {
 void TTextElement::SetName(const QString &name) {
     const QString oldName = name_;
     ApplyNameRule(name);
-    if (control_) control_->SetHint(name_);
+    NotifyChanged();
     if (syncField_ && oldName != name_) pattern_->RenameRecordField(oldName, name_);
 }
 
@@ -52,13 +49,8 @@ void TTextElement::SetAngle(int32_t angle) {
         SetAlignment(taLeftJustify);
         SetLayout(tlCenter);
     }
-    RefreshControl();
-    if (pattern_->ViewUpdatesEnabled) pattern_->Relayout();
-}
-
-void TTextElement::SetBounds(float left, float top, float width, float height, bool moveFrame) {
-    TElement::SetBounds(left, top, width, height, moveFrame);
-    if (pattern_->Editor()) MoveControl();
+    NotifyChanged();
+    pattern_->NotifySizeChanged();
 }
 
 namespace {
@@ -71,49 +63,41 @@ template <typename T> bool Store(T &field, const T &value) {
 
 void TTextElement::SetFontName(const QString &fontName) {
     if (Store(fontName_, fontName)) SetChanged();
-    RefreshControl();
+    NotifyChanged();
 }
 
 void TTextElement::SetFontSize(int32_t size) {
     if (Store(fontSize_, size)) SetChanged();
-    RefreshControl();
+    NotifyChanged();
 }
 
 void TTextElement::SetText(const QString &text) {
     if (Store(text_, text)) SetChanged();
     pattern_->WriteCurrentValue(name_, text_);
-    if (pattern_->ViewUpdatesEnabled) RefreshControl();
+    NotifyChanged();
 }
 
 void TTextElement::SetTextColor(uint32_t color) {
     if (Store(textColor_, color)) SetChanged();
-    RefreshControl();
+    NotifyChanged();
 }
 
 void TTextElement::SetTextBColor(uint32_t color) {
     if (Store(textBColor_, color)) SetChanged();
-    RefreshControl();
+    NotifyChanged();
 }
 
 void TTextElement::SetFontStyles(TFontStyles styles) {
     if (Store(fontStyles_, styles)) SetChanged();
-    RefreshControl();
+    NotifyChanged();
 }
 
 void TTextElement::SetAlignment(uint8_t alignment) {
     if (Store(alignment_, alignment)) SetChanged();
-    RefreshControl();
+    NotifyChanged();
 }
 
 void TTextElement::SetLayout(uint8_t layout) {
     if (Store(layout_, layout)) SetChanged();
-    RefreshControl();
-}
-
-void TTextElement::CreateControl() {
-    if (!pattern_->Editor()) return;
-    control_ = pattern_->Editor()->CreateElementControl(this);
-    control_->SetHint(name_);
-    control_->Refresh();
-    SetBounds(left_, top_, width_, height_, true);
+    NotifyChanged();
 }

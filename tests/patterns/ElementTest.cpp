@@ -97,7 +97,7 @@ TEST_F(Elements, BoundsAreClampedToThePattern) {
     auto p = NewPattern();  // 40 x 60 mm
     TTextElement *t = AddText(*p);
     for (const Case &c : cases) {
-        t->SetBounds(c.left, c.top, c.width, c.height, true);
+        t->SetBounds(c.left, c.top, c.width, c.height);
         EXPECT_EQ(t->Left(), c.expLeft);
         EXPECT_EQ(t->Top(), c.expTop);
         EXPECT_EQ(t->Width(), c.expWidth);
@@ -105,7 +105,7 @@ TEST_F(Elements, BoundsAreClampedToThePattern) {
     }
     p->SetWidth(60);
     p->SetHeight(40);
-    t->SetBounds(50, 5, 30, 10, true);  // 40 x 60 is portrait whatever the sides
+    t->SetBounds(50, 5, 30, 10);  // 40 x 60 is portrait whatever the sides
     EXPECT_EQ(t->Left(), 0);
 }
 

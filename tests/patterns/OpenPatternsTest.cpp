@@ -1,5 +1,6 @@
-#include "NullPatternEditor.h"
+#include "NullEditorWindow.h"
 #include "PatternFixture.h"
+#include "patterns/PatternView.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST_F(OpenPatternList, NewUserSizedPatternGetsMargins) {
 }
 
 // An editor that is nothing but an identity for the list, and its caption.
-struct NullEditor : NullPatternEditor {
+struct NullEditor : NullEditorWindow {
     void SetCaption(const QString &c) override { caption = c; }
     QString caption;
 };
@@ -60,16 +61,17 @@ TEST_F(OpenPatternList, ClosingAChangedPatternAsks) {
         TPatterns list;
         NullEditor editor;
         TPattern *p = list.NewPattern(TPatternRecord{});
-        p->SetEditor(&editor);
+        const TPatternView view(*p, &editor);
         EXPECT_TRUE(editor.caption.contains(QFileInfo(p->FileName()).fileName()));
         p->SetChanged(true);
         boxes.shown.clear();
         boxes.answers = {c.answer};
-        EXPECT_EQ(list.OnEditorClose(&editor), c.closes);
+        EXPECT_EQ(list.OnEditorClose(p), c.closes);
         EXPECT_EQ(list.Count(), c.closes ? 0 : 1);
+        // A closed pattern's view lets go of it.
+        EXPECT_EQ(view.Pattern() == nullptr, c.closes);
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].buttons, TMsgDlgButtons(mbYes | mbNo | mbCancel));
-        if (!c.closes) p->SetEditor(nullptr);
     }
     EXPECT_TRUE(QFile::exists(Path("answer.tqp")));  // Yes saved, asking for a name first
 
@@ -78,20 +80,20 @@ TEST_F(OpenPatternList, ClosingAChangedPatternAsks) {
         dialogs.name.clear();
         TPatterns list;
         NullEditor editor;
-        list.NewPattern(TPatternRecord{})->SetEditor(&editor);
-        list.Items().front()->SetChanged(true);
+        TPattern *p = list.NewPattern(TPatternRecord{});
+        const TPatternView view(*p, &editor);
+        p->SetChanged(true);
         boxes.answers = {TModalResult::mrYes};
-        EXPECT_FALSE(list.OnEditorClose(&editor));
-        list.Items().front()->SetEditor(nullptr);
+        EXPECT_FALSE(list.OnEditorClose(p));
     }
     SetFileDialogs(nullptr);
 
     TPatterns list;
     NullEditor editor;
     TPattern *unchanged = list.NewPattern(TPatternRecord{});
-    unchanged->SetEditor(&editor);
+    const TPatternView view(*unchanged, &editor);
     boxes.shown.clear();
-    EXPECT_TRUE(list.OnEditorClose(&editor));
+    EXPECT_TRUE(list.OnEditorClose(unchanged));
     EXPECT_TRUE(boxes.shown.empty());
 }
 

@@ -67,8 +67,8 @@ TEST_F(PatternHistory, EveryKindOfChangeIsUndoneAndRedoneExactly) {
         {"insert a picture", [](TPattern &p) { AddGraph(p); }},
         {"delete a text", [](TPattern &p) { p.DeleteElement(Text(p, 1)); }},
         {"delete a picture", [](TPattern &p) { p.DeleteElement(Graph(p)); }},
-        {"move", [](TPattern &p) { Text(p, 0)->SetBounds(10.5F, 12, 30, 8, true); }},
-        {"resize", [](TPattern &p) { Text(p, 2)->SetBounds(12, 22, 40, 12, true); }},
+        {"move", [](TPattern &p) { Text(p, 0)->SetBounds(10.5F, 12, 30, 8); }},
+        {"resize", [](TPattern &p) { Text(p, 2)->SetBounds(12, 22, 40, 12); }},
         {"bring to front", [](TPattern &p) { p.BringToFront(Text(p, 2)); }},
         {"send to back", [](TPattern &p) { p.SendToBack(Text(p, 0)); }},
         {"rename", [](TPattern &p) { Text(p, 0)->SetName("Surname"); }},
@@ -153,7 +153,7 @@ TEST_F(PatternHistory, TheDesignIsUnchangedExactlyWhereItWasSaved) {
     EXPECT_FALSE(p->Changed());
     for (float left : {5.F, 6.F, 7.F}) {
         TEditStep step(p.get(), "move");
-        Text(*p, 0)->SetBounds(left, 3, 30, 8, true);
+        Text(*p, 0)->SetBounds(left, 3, 30, 8);
     }
     EXPECT_TRUE(p->Changed());
     p->History().Undo();
@@ -170,7 +170,7 @@ TEST_F(PatternHistory, TheDesignIsUnchangedExactlyWhereItWasSaved) {
     {
         // A new step from the saved state leaves the redo side behind: it can never be reached again.
         TEditStep step(p.get(), "resize");
-        Text(*p, 0)->SetBounds(5, 3, 31, 8, true);
+        Text(*p, 0)->SetBounds(5, 3, 31, 8);
     }
     EXPECT_FALSE(p->History().CanRedo());
     p->History().Undo();
@@ -207,12 +207,12 @@ TEST_F(PatternHistory, ARunOfMovesOfOneElementIsOneStep) {
     for (int i = 1; i <= 5; ++i) {
         TEditStep step(p.get(), "move");
         p->History().MergeOpenStep(TPatternHistory::kMoveKey);
-        Text(*p, 0)->SetBounds(left + float(i), 2, 30, 8, true);
+        Text(*p, 0)->SetBounds(left + float(i), 2, 30, 8);
     }
     {
         TEditStep step(p.get(), "move");
         p->History().MergeOpenStep(TPatternHistory::kMoveKey);
-        Text(*p, 1)->SetBounds(1, 1, 30, 8, true);  // another element: a step of its own
+        Text(*p, 1)->SetBounds(1, 1, 30, 8);  // another element: a step of its own
     }
     EXPECT_EQ(p->History().Stack().count(), 2);
     p->History().Undo();
@@ -240,7 +240,7 @@ TEST_F(PatternHistory, TwoHundredRandomEditsGoBackToTheSameFileAndForwardAgain) 
         case 1:
             if (p->Elements().size() > 2) p->DeleteElement(anyElement(*p));
             break;
-        case 2: anyElement(*p)->SetBounds(float(pick(40)), float(pick(25)), float(10 + pick(20)), 8, true); break;
+        case 2: anyElement(*p)->SetBounds(float(pick(40)), float(pick(25)), float(10 + pick(20)), 8); break;
         case 3: p->BringToFront(anyElement(*p)); break;
         case 4:
             if (TTextElement *t = anyText(*p)) t->SetText("value " + QString::number(pick(1000)));

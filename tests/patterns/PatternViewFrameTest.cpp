@@ -1,7 +1,7 @@
 // The selection frame's arithmetic: hit zones, the drag table, the handle size, keeping a dragged
 // frame on the pattern and scrolling while it is dragged out of view.
 
-#include "patterns/PatternView.h"
+#include "patterns/ViewGeometry.h"
 
 #include <gtest/gtest.h>
 

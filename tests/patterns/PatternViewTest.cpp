@@ -1,22 +1,23 @@
 // The pattern's view: fitting and zooming, where the panel goes, the rulers, the zoom box's
 // commands, selection and the insertion point, on an editor that is nothing but geometry.
 
-#include "NullPatternEditor.h"
+#include "NullEditorWindow.h"
 #include "PatternFixture.h"
 #include "patterns/PatternView.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
 // An editor window reduced to its view geometry: a scroll box of a given size whose scroll
 // positions stay within the panel's range, as a real scroll box's do.
-struct GeometryEditor : NullPatternEditor {
+struct GeometryEditor : NullEditorWindow {
     void ShowRecordPosition(const QString &text) override { recordPosition = text; }
     void ShowDataMode(const QString &text) override { dataMode = text; }
     void Relayout() override {
         ++relayouts;
-        if (pattern) pattern->LayoutView();
+        if (view) view->LayoutView();
     }
 
     QSize ScrollBoxSize() const override { return box; }
@@ -42,7 +43,7 @@ struct GeometryEditor : NullPatternEditor {
     }
     void MoveRulerMarkers(int x, int y) override { markers = QPoint(x, y); }
 
-    TPattern *pattern = nullptr;
+    TPatternView *view = nullptr;
     QSize box{520, 420};
     QSize panel;
     QPoint offset, scroll, markers;
@@ -55,24 +56,27 @@ struct GeometryEditor : NullPatternEditor {
 class PatternView : public PatternFixture {
 protected:
     // A pattern of the given sides (portrait: the smaller one is the width) in an editor.
-    TPattern *Attach(double width, double height, QSize box) {
-        if (pattern) pattern->SetEditor(nullptr);
+    TPatternView *Attach(double width, double height, QSize box) {
+        editor.view = nullptr;
+        view.reset();
         pattern = NewPattern();
         editor.scroll = editor.offset = QPoint();
         pattern->SetWidth(width);
         pattern->SetHeight(height);
         editor.box = box;
-        editor.pattern = pattern.get();
-        pattern->AttachEditor(&editor);
-        return pattern.get();
+        view = std::make_unique<TPatternView>(*pattern, &editor);
+        editor.view = view.get();
+        view->Relayout();
+        return view.get();
     }
     void TearDown() override {
-        if (pattern) pattern->SetEditor(nullptr);
+        view.reset();
         pattern.reset();
         PatternFixture::TearDown();
     }
     GeometryEditor editor;
     std::unique_ptr<TPattern> pattern;
+    std::unique_ptr<TPatternView> view;
 };
 
 int Entry(const char *text) { return static_cast<int>(ZoomEntries().indexOf(QString::fromLatin1(text))); }
@@ -225,8 +229,8 @@ TEST(PatternViewMaths, ZoomCommandsStepThroughTheList) {
 }
 
 TEST_F(PatternView, FitsAndCentresTheSmallPattern) {
-    TPattern *p = Attach(40, 60, {520, 420});
-    EXPECT_EQ(p->Zoom, 133);
+    TPatternView *p = Attach(40, 60, {520, 420});
+    EXPECT_EQ(p->Zoom(), 133);
     EXPECT_EQ(editor.panel, QSize(266, 399));
     EXPECT_EQ(editor.offset, QPoint(127, 10));
     EXPECT_EQ(editor.scroll, QPoint(0, 0));
@@ -241,24 +245,24 @@ TEST_F(PatternView, FitsAndCentresTheSmallPattern) {
 
 TEST_F(PatternView, ZoomKeepsTheCentreOfTheView) {
     for (int zoom : {200, 400, 150, 100, 25}) {
-        TPattern *p = Attach(210, 297, {500, 400});
+        TPatternView *p = Attach(210, 297, {500, 400});
         const QPointF before = p->GetViewCentre();
         EXPECT_NEAR(before.x(), 105, 0.5);
         p->SetZoom(zoom);
-        EXPECT_FALSE(p->FitToWindow);
-        EXPECT_EQ(p->Zoom, zoom);
+        EXPECT_FALSE(p->FitToWindow());
+        EXPECT_EQ(p->Zoom(), zoom);
         EXPECT_EQ(editor.panel, PanelSize(210, 297, zoom));
         const QPointF after = p->GetViewCentre();
         // Within one screen pixel at the new zoom.
         const double pixelMm = 100.0 / zoom / 5;
         EXPECT_NEAR(after.x(), before.x(), pixelMm) << zoom;
         EXPECT_NEAR(after.y(), before.y(), pixelMm) << zoom;
-        EXPECT_FALSE(p->KeepCentre);
+        EXPECT_FALSE(p->KeepsCentre());
     }
 }
 
 TEST_F(PatternView, AScrolledViewKeepsItsScrollPositionsOnZoom) {
-    TPattern *p = Attach(210, 297, {500, 400});
+    TPatternView *p = Attach(210, 297, {500, 400});
     p->SetZoom(200);
     editor.SetScrollPositions(QPoint(300, 700));
     p->SetZoom(150);
@@ -272,44 +276,45 @@ TEST_F(PatternView, AScrolledViewKeepsItsScrollPositionsOnZoom) {
 }
 
 TEST_F(PatternView, BackToFitCentresAgain) {
-    TPattern *p = Attach(210, 297, {500, 400});
-    const int fit = p->Zoom;
+    TPatternView *p = Attach(210, 297, {500, 400});
+    const int fit = p->Zoom();
     p->SetZoom(200);
     p->SetFitToWindow(true);
-    EXPECT_EQ(p->Zoom, fit);
+    EXPECT_EQ(p->Zoom(), fit);
     EXPECT_EQ(editor.panel, PanelSize(210, 297, fit));
     EXPECT_EQ(editor.scroll, QPoint(0, 0));
 }
 
 TEST_F(PatternView, ResizeRefitsOrKeepsTheScroll) {
-    TPattern *p = Attach(210, 297, {500, 400});
+    TPatternView *p = Attach(210, 297, {500, 400});
     editor.box = QSize(800, 700);
     p->OnEditorResize();
-    EXPECT_EQ(p->Zoom, FitZoom(210, 297, {800, 700}));
+    EXPECT_EQ(p->Zoom(), FitZoom(210, 297, {800, 700}));
     p->SetZoom(300);
     const QPoint scroll = editor.scroll;
     ASSERT_NE(scroll, QPoint(0, 0));
     editor.box = QSize(600, 500);
     p->OnEditorResize();
-    EXPECT_EQ(p->Zoom, 300);
+    EXPECT_EQ(p->Zoom(), 300);
     EXPECT_EQ(editor.scroll, scroll);
 }
 
 TEST_F(PatternView, NoEditorNoLayout) {
-    auto p = NewPattern();
-    p->SetZoom(250);
-    EXPECT_EQ(p->Zoom, 250);
-    EXPECT_EQ(p->GetViewCentre(), QPointF());
-    p->SetZoom(0);
-    EXPECT_EQ(p->Zoom, kMinZoom);
+    auto pattern = NewPattern();
+    TPatternView p(*pattern, nullptr);
+    p.SetZoom(250);
+    EXPECT_EQ(p.Zoom(), 250);
+    EXPECT_EQ(p.GetViewCentre(), QPointF());
+    p.SetZoom(0);
+    EXPECT_EQ(p.Zoom(), kMinZoom);
 }
 
 TEST_F(PatternView, RulersFollowTheScroll) {
-    TPattern *p = Attach(210, 297, {500, 400});
+    TPatternView *p = Attach(210, 297, {500, 400});
     p->SetZoom(100);
     editor.SetScrollPositions(QPoint(500, 0));
     p->OnViewScrolled();
-    EXPECT_EQ(p->LastScrollPositions, QPoint(500, 0));
+    EXPECT_EQ(p->LastScrollPositions(), QPoint(500, 0));
     EXPECT_EQ(editor.horScale.firstLabel, 100);  // 500 px hidden are 100 mm
     EXPECT_EQ(editor.horScale.firstTick, 0);
     p->MoveRulerMarkers(QPoint(650, 40));
@@ -317,10 +322,10 @@ TEST_F(PatternView, RulersFollowTheScroll) {
 }
 
 TEST_F(PatternView, SelectionWalksTheElementList) {
-    TPattern *p = Attach(40, 60, {520, 420});
-    TElement *a = AddText(*p), *b = AddText(*p), *c = AddText(*p);
+    TPatternView *p = Attach(40, 60, {520, 420});
+    TElement *a = AddText(*p->Pattern()), *b = AddText(*p->Pattern()), *c = AddText(*p->Pattern());
     // Each new element is in front: the list is c, b, a.
-    ASSERT_EQ(p->Elements(), (std::vector<TElement *>{c, b, a}));
+    ASSERT_EQ(p->Pattern()->Elements(), (std::vector<TElement *>{c, b, a}));
     EXPECT_EQ(p->SelectedElement(), nullptr);
     p->SelectNext();
     EXPECT_EQ(p->SelectedElement(), c);
@@ -331,8 +336,10 @@ TEST_F(PatternView, SelectionWalksTheElementList) {
     EXPECT_EQ(p->SelectedElement(), a);
     p->SelectPrior();
     EXPECT_EQ(p->SelectedElement(), b);
-    EXPECT_EQ(std::count_if(p->Elements().begin(), p->Elements().end(), [](TElement *e) { return e->Selected(); }), 1);
-    EXPECT_TRUE(p->ViewUpdatesEnabled);
+    EXPECT_EQ(std::count_if(p->Pattern()->Elements().begin(), p->Pattern()->Elements().end(),
+                            [p](TElement *e) { return p->IsSelected(e); }),
+              1);
+    EXPECT_TRUE(p->Pattern()->ViewUpdatesEnabled);
     p->BackgroundClick();
     EXPECT_EQ(p->SelectedElement(), nullptr);
     p->SelectPrior();
@@ -340,7 +347,7 @@ TEST_F(PatternView, SelectionWalksTheElementList) {
 }
 
 TEST_F(PatternView, InsertionPointFromTheMouse) {
-    TPattern *p = Attach(210, 297, {500, 400});
+    TPatternView *p = Attach(210, 297, {500, 400});
     p->SetZoom(100);
     struct Case {
         QPoint pixel;
@@ -355,4 +362,91 @@ TEST_F(PatternView, InsertionPointFromTheMouse) {
         EXPECT_EQ(p->InsertionPoint(TPattern::ElementKind::Text), c.text);
         EXPECT_EQ(p->InsertionPoint(TPattern::ElementKind::Graph), c.graph);
     }
+}
+
+namespace {
+
+// A window that keeps, per element, where its control was put, how often it was redrawn and
+// whether it shows a selection frame.
+struct RecordingWindow : GeometryEditor {
+    struct Shown {
+        QRect geometry;
+        int refreshes = 0;
+    };
+    std::unique_ptr<IElementControl> CreateElementControl(TElement *element) override {
+        struct Control : IElementControl {
+            Control(RecordingWindow &w, const TElement *e) : window(w), element(e) { window.controls[element]; }
+            ~Control() override { window.controls.erase(element); }
+            void Refresh() override { ++window.controls[element].refreshes; }
+            void SetGeometry(const QRect &rect) override { window.controls[element].geometry = rect; }
+            void SetHint(const QString &) override {}
+            RecordingWindow &window;
+            const TElement *element;
+        };
+        return std::make_unique<Control>(*this, element);
+    }
+    void ShowSelectionFrame(TElement *element, bool visible) override {
+        if (visible)
+            frames[element];
+        else
+            frames.erase(element);
+    }
+    void MoveSelectionFrame(TElement *element, const QRect &rect) override { frames[element] = rect; }
+    std::map<const TElement *, Shown> controls;
+    std::map<const TElement *, QRect> frames;
+};
+
+}  // namespace
+
+TEST_F(PatternView, TwoViewsFollowOneDesign) {
+    auto design = NewPattern();
+    design->SetWidth(210);
+    design->SetHeight(297);
+    TElement *a = AddText(*design);
+    TElement *b = AddText(*design);
+    design->SetChanged(false);
+    int modifiedSignals = 0;
+    QObject::connect(&design->Notifier(), &TPatternNotifier::ModifiedChanged, [&] { ++modifiedSignals; });
+
+    RecordingWindow w1, w2;
+    TPatternView v1(*design, &w1), v2(*design, &w2);
+    w1.view = &v1;
+    w2.view = &v2;
+    v1.SetZoom(100);
+    v2.SetZoom(200);
+    v1.SelectElement(a);
+    v2.SelectElement(b);
+    EXPECT_EQ(v1.Selection(), std::vector<TElement *>{a});
+    EXPECT_EQ(v2.Selection(), std::vector<TElement *>{b});
+    EXPECT_EQ(w1.frames.count(a) + w1.frames.count(b), 1u);
+    EXPECT_EQ(w2.frames.count(b), 1u);
+
+    // An edit through the first view: its selected element moves and gets a new text.
+    const int redrawn = w2.controls[a].refreshes;
+    v1.SelectedElement()->SetBounds(30, 40, 50, 10);
+    static_cast<TTextElement *>(a)->SetText("Moved");
+    EXPECT_EQ(w1.controls[a].geometry, a->ScreenRect(100));
+    EXPECT_EQ(w2.controls[a].geometry, a->ScreenRect(200));
+    EXPECT_NE(a->ScreenRect(100), a->ScreenRect(200));
+    EXPECT_EQ(w1.frames[a], a->ScreenRect(100));
+    EXPECT_GT(w2.controls[a].refreshes, redrawn);
+    EXPECT_EQ(v2.Selection(), std::vector<TElement *>{b});
+
+    // An element added through the first view shows in both; one deleted leaves both, and the
+    // selection of the view that had it.
+    TElement *c = design->AddElement(TPattern::ElementKind::Text, v1.InsertionPoint(TPattern::ElementKind::Text),
+                                     QSizeF(40, 8));
+    EXPECT_EQ(w1.controls.count(c), 1u);
+    EXPECT_EQ(w2.controls[c].geometry, c->ScreenRect(200));
+    design->DeleteElement(b);
+    EXPECT_TRUE(v2.Selection().empty());
+    EXPECT_TRUE(w2.frames.empty());
+    EXPECT_EQ(w1.controls.size(), 2u);
+    EXPECT_EQ(w2.controls.size(), 2u);
+
+    // Each view keeps its own zoom; the design was marked changed once.
+    EXPECT_EQ(v1.Zoom(), 100);
+    EXPECT_EQ(v2.Zoom(), 200);
+    EXPECT_TRUE(design->Changed());
+    EXPECT_EQ(modifiedSignals, 1);
 }

@@ -1,5 +1,6 @@
-#include "NullPatternEditor.h"
+#include "NullEditorWindow.h"
 #include "PatternFixture.h"
+#include "patterns/PatternView.h"
 #include "patterns/PictureFile.h"
 #include "platform/PictureLoader.h"
 
@@ -80,12 +81,13 @@ TEST_F(PictureLookup, TheDesignKeepsEveryNameAsItsFileGaveIt) {
     EXPECT_EQ(p.MissingPictures(), QStringList({"C:\\Users\\anna\\gone.png", app + "Graphics/gone.png"}));
     // An editor shows the same without asking again.
     ASSERT_EQ(boxes.shown.size(), 1u);
-    NullPatternEditor editor;
-    p.SetEditor(&editor);
-    EXPECT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(graph(2)->Picture(), PictureLoader::NoFilePicture());
-    EXPECT_EQ(graph(1)->Picture(), PictureLoader::Load(Path("designs/seal.png")).picture);
-    p.SetEditor(nullptr);
+    NullEditorWindow editor;
+    {
+        const TPatternView view(p, &editor);
+        EXPECT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(graph(2)->Picture(), PictureLoader::NoFilePicture());
+        EXPECT_EQ(graph(1)->Picture(), PictureLoader::Load(Path("designs/seal.png")).picture);
+    }
 
     p.SetChanged(true);
     ASSERT_TRUE(p.Save());

@@ -2,8 +2,9 @@
 // of the Windows version, which say nothing, as they were tuned on paper, until their owner
 // switches; the switch is a change of the design and redraws its elements.
 
-#include "NullPatternEditor.h"
+#include "NullEditorWindow.h"
 #include "PatternFixture.h"
+#include "patterns/PatternView.h"
 
 #include <QFile>
 
@@ -82,7 +83,7 @@ TEST_F(TextPlacement, AWindowsDesignKeepsItsPlacementAndItsKeysUntilSwitched) {
 }
 
 TEST_F(TextPlacement, SwitchingIsAChangeAndRedrawsTheElements) {
-    struct CountingEditor : NullPatternEditor {
+    struct CountingEditor : NullEditorWindow {
         std::unique_ptr<IElementControl> CreateElementControl(TElement *) override {
             struct Control : IElementControl {
                 explicit Control(int &n) : refreshes(n) {}
@@ -98,7 +99,7 @@ TEST_F(TextPlacement, SwitchingIsAChangeAndRedrawsTheElements) {
     auto p = NewPattern();
     AddText(*p);
     AddGraph(*p);
-    p->SetEditor(&editor);
+    const TPatternView view(*p, &editor);
     for (bool byLayout : {false, true}) {
         p->SetChanged(false);
         editor.refreshes = 0;
@@ -110,7 +111,6 @@ TEST_F(TextPlacement, SwitchingIsAChangeAndRedrawsTheElements) {
         p->SetPlacesTextByLayout(byLayout);  // the same again is no change
         EXPECT_FALSE(p->Changed()) << byLayout;
     }
-    p->SetEditor(nullptr);
 }
 
 }  // namespace

@@ -156,7 +156,7 @@ TEST_F(WindowsFile, ADesignGoesBackInTheFormItCameIn) {
         ASSERT_TRUE(boxes.shown.empty()) << boxes.Texts().join("; ").toStdString();
         ExpectPattern(p);
         auto *logo = static_cast<TGraphElement *>(p.FindElement("Logo"));
-        logo->SetBounds(7.75f, logo->Top(), logo->Width(), logo->Height(), false);
+        logo->SetBounds(7.75f, logo->Top(), logo->Width(), logo->Height());
         static_cast<TTextElement *>(p.FindElement("Nazwisko"))->SetText(c.newName);
         ASSERT_TRUE(p.Save());
 

@@ -1,5 +1,6 @@
-#include "NullPatternEditor.h"
+#include "NullEditorWindow.h"
 #include "PatternFixture.h"
+#include "patterns/PatternView.h"
 #include "platform/PictureLoader.h"
 #include "platform/PrinterDevice.h"
 #include "printing/PatternCanvas.h"
@@ -63,12 +64,13 @@ TEST_F(MissingPictures, OneMessageAPlaceholderAQuestionBeforePrintingAndTheNames
     EXPECT_FALSE(p.Changed());
 
     // The editor shows the placeholder and asks nothing more.
-    NullPatternEditor editor;
-    p.SetEditor(&editor);
-    EXPECT_EQ(Graph(p, "Photo")->Picture(), PictureLoader::NoFilePicture());
-    EXPECT_EQ(Graph(p, "Firm")->Picture(), PictureLoader::NoFilePicture());
-    EXPECT_EQ(Graph(p, "Logo")->Picture(), PictureLoader::Load(Path("logo.png")).picture);
-    p.SetEditor(nullptr);
+    NullEditorWindow editor;
+    {
+        const TPatternView view(p, &editor);
+        EXPECT_EQ(Graph(p, "Photo")->Picture(), PictureLoader::NoFilePicture());
+        EXPECT_EQ(Graph(p, "Firm")->Picture(), PictureLoader::NoFilePicture());
+        EXPECT_EQ(Graph(p, "Logo")->Picture(), PictureLoader::Load(Path("logo.png")).picture);
+    }
     EXPECT_EQ(boxes.shown.size(), 1u);
 
     // Printing asks once, naming both; No prints nothing.

@@ -14,7 +14,6 @@ class RecordingElement : public TElement {
 public:
     RecordingElement(TPattern *pattern, std::vector<QString> *log) : TElement(pattern, "Recorder"), log_(log) {}
     QString ClassName() const override { return "TRecordingElement"; }
-    void CreateControl() override {}
     QString ValueText() const override { return {}; }
     bool ValueEditable() const override { return false; }
     void Draw(QPainter &, const QRect &, const TDeviceMapping &) const override {

@@ -47,12 +47,10 @@ protected:
         editor = Editor(0);
         pattern = form->ActivePattern();
         ASSERT_TRUE(pattern);
-        pattern->SetZoom(100);
+        View()->SetZoom(100);
         front = pattern->Elements().at(0);
         back = pattern->Elements().at(1);
     }
-    QWidget *ControlOf(TElement *e) const { return dynamic_cast<QWidget *>(e->Control()); }
-
     TEditorForm *editor = nullptr;
     TPattern *pattern = nullptr;
     TElement *front = nullptr, *back = nullptr;
@@ -79,11 +77,11 @@ TEST_F(EditorWindow, ControlsSitWhereTheirElementsAre) {
     Open();
     for (TElement *e : pattern->Elements()) {
         ASSERT_TRUE(ControlOf(e));
-        EXPECT_EQ(ControlOf(e)->geometry(), e->ScreenRect());
+        EXPECT_EQ(ControlOf(e)->geometry(), ScreenRectOf(e));
         EXPECT_EQ(ControlOf(e)->toolTip(), e->Name());
     }
     EXPECT_EQ(ControlOf(front)->geometry(), QRect(25, 85, 150, 50));
-    pattern->SetZoom(200);
+    View()->SetZoom(200);
     EXPECT_EQ(ControlOf(front)->geometry(), QRect(50, 170, 300, 100));
     EXPECT_EQ(editor->BackgroundImage->size(), editor->PatternPanel->size());
 }
@@ -91,10 +89,10 @@ TEST_F(EditorWindow, ControlsSitWhereTheirElementsAre) {
 TEST_F(EditorWindow, ClickSelectsAndTheFrameStacksOnTop) {
     Open();
     Click(ControlOf(back), QPoint(5, 5));
-    ASSERT_EQ(pattern->SelectedElement(), back);
+    ASSERT_EQ(View()->SelectedElement(), back);
     TRectBox *frame = editor->Frame(back);
     ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->geometry(), back->ScreenRect());
+    EXPECT_EQ(frame->geometry(), ScreenRectOf(back));
     EXPECT_EQ(frame->BoxSize(), 7);
     EXPECT_FALSE(frame->AutoForeGround());
     EXPECT_TRUE(frame->Focus());
@@ -115,7 +113,7 @@ TEST_F(EditorWindow, ClickSelectsAndTheFrameStacksOnTop) {
 
     // A click on the background deselects; the frame goes.
     Click(editor->BackgroundImage, QPoint(280, 390));
-    EXPECT_EQ(pattern->SelectedElement(), nullptr);
+    EXPECT_EQ(View()->SelectedElement(), nullptr);
     EXPECT_EQ(editor->Frame(back), nullptr);
     EXPECT_EQ(form->StatusText(1), "");
 }
@@ -123,10 +121,10 @@ TEST_F(EditorWindow, ClickSelectsAndTheFrameStacksOnTop) {
 TEST_F(EditorWindow, BackgroundPressSetsTheInsertionPoint) {
     Open();
     Mouse(editor->BackgroundImage, QEvent::MouseButtonPress, QPoint(150, 150), Qt::RightButton, Qt::RightButton);
-    EXPECT_EQ(pattern->MouseDownPoint, QPointF(30, 30));
-    EXPECT_EQ(pattern->InsertionPoint(TPattern::ElementKind::Text), QPointF(10, 26));
+    EXPECT_EQ(View()->MouseDownPoint(), QPointF(30, 30));
+    EXPECT_EQ(View()->InsertionPoint(TPattern::ElementKind::Text), QPointF(10, 26));
     Mouse(editor->BackgroundImage, QEvent::MouseButtonPress, QPoint(50, 15), Qt::LeftButton, Qt::LeftButton);
-    EXPECT_EQ(pattern->InsertionPoint(TPattern::ElementKind::Text), QPointF(0, 0));
+    EXPECT_EQ(View()->InsertionPoint(TPattern::ElementKind::Text), QPointF(0, 0));
 }
 
 TEST_F(EditorWindow, MouseMovesTheRulerMarkers) {
@@ -153,7 +151,7 @@ TEST_F(EditorWindow, RulersShowTheirScale) {
 
 TEST_F(EditorWindow, DraggingTheFrameMovesAndResizesTheElementInMillimetres) {
     Open();
-    pattern->SelectElement(front);  // at (5, 17) mm, 30 by 10: (25, 85) 150 by 50 pixels
+    View()->SelectElement(front);  // at (5, 17) mm, 30 by 10: (25, 85) 150 by 50 pixels
     TRectBox *frame = editor->Frame(front);
     ASSERT_TRUE(frame);
     pattern->SetChanged(false);
@@ -177,7 +175,7 @@ TEST_F(EditorWindow, DraggingTheFrameMovesAndResizesTheElementInMillimetres) {
 
 TEST_F(EditorWindow, AFrameDraggedPastTheEdgesIsPutBackBeforeTheReleaseStoresIt) {
     Open();
-    pattern->SelectElement(front);
+    View()->SelectElement(front);
     TRectBox *frame = editor->Frame(front);
     struct Case {
         QPoint to;  // where the mouse goes from (75, 25) of the frame
@@ -193,17 +191,17 @@ TEST_F(EditorWindow, AFrameDraggedPastTheEdgesIsPutBackBeforeTheReleaseStoresIt)
         EXPECT_GE(frame->y(), 0);
         EXPECT_FLOAT_EQ(front->Left(), c.left) << c.to.x() << "," << c.to.y();
         EXPECT_FLOAT_EQ(front->Top(), c.top) << c.to.x() << "," << c.to.y();
-        EXPECT_EQ(frame->geometry(), front->ScreenRect());
+        EXPECT_EQ(frame->geometry(), ScreenRectOf(front));
     }
 }
 
 TEST_F(EditorWindow, DraggingOutOfTheViewScrollsIt) {
     Open();
-    pattern->SetZoom(400);  // a 1200 by 1600 panel, larger than the view
+    View()->SetZoom(400);  // a 1200 by 1600 panel, larger than the view
     // The scroll bars come with the next turn of the loop, and the view lays itself out again.
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     editor->SetScrollPositions(QPoint(0, 0));
-    pattern->SelectElement(front);  // (100, 340), 600 by 200 pixels
+    View()->SelectElement(front);  // (100, 340), 600 by 200 pixels
     TRectBox *frame = editor->Frame(front);
     Mouse(frame, QEvent::MouseButtonPress, QPoint(300, 100), Qt::LeftButton, Qt::LeftButton);
     Mouse(frame, QEvent::MouseMove, QPoint(1100, 100), Qt::NoButton, Qt::LeftButton);
@@ -227,7 +225,7 @@ TEST_F(EditorWindow, DoubleClickOnTheFrameRunsElementProperties) {
     Open();
     int runs = 0;
     form->SetCommand("actElementProperties", [&runs] { ++runs; });
-    pattern->SelectElement(front);
+    View()->SelectElement(front);
     form->UpdateActions();
     Mouse(editor->Frame(front), QEvent::MouseButtonDblClick, QPoint(75, 25), Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(runs, 1);
@@ -235,7 +233,7 @@ TEST_F(EditorWindow, DoubleClickOnTheFrameRunsElementProperties) {
 
 TEST_F(EditorWindow, ClosingTheWindowFreesThePattern) {
     Open();
-    pattern->SelectElement(front);
+    View()->SelectElement(front);
     const int before = OpenPatterns().Count();
     editor->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -165,7 +165,7 @@ TEST_F(ElementCommands, ArrowKeysMoveAndSizeTheSelectionWithinTheDesign) {
     };
     QApplication::setActiveWindow(form.get());
     for (const Case &c : cases) {
-        text->SetBounds(float(c.start.x()), float(c.start.y()), float(c.start.width()), float(c.start.height()), true);
+        text->SetBounds(float(c.start.x()), float(c.start.y()), float(c.start.width()), float(c.start.height()));
         Select(text);
         Editor(0)->PatternPanel->setFocus();
         c.act();
@@ -173,10 +173,10 @@ TEST_F(ElementCommands, ArrowKeysMoveAndSizeTheSelectionWithinTheDesign) {
         EXPECT_NEAR(text->Top(), c.end.y(), 1e-4) << c.what;
         EXPECT_NEAR(text->Width(), c.end.width(), 1e-4) << c.what;
         EXPECT_NEAR(text->Height(), c.end.height(), 1e-4) << c.what;
-        EXPECT_EQ(dynamic_cast<QWidget *>(text->Control())->geometry(), text->ScreenRect()) << c.what;
+        EXPECT_EQ(ControlOf(text)->geometry(), ScreenRectOf(text)) << c.what;
     }
     // The status bar follows; an arrow typed into the value box moves its cursor, not the text.
-    text->SetBounds(5, 5, 30, 10, true);
+    text->SetBounds(5, 5, 30, 10);
     Select(text);
     Editor(0)->PatternPanel->setFocus();
     QTest::keyClick(Editor(0)->PatternPanel, Qt::Key_Right);
@@ -193,16 +193,16 @@ TEST_F(ElementCommands, ArrowKeysMoveAndSizeTheSelectionWithinTheDesign) {
 
 TEST_F(ElementCommands, InsertingStepsAndDeleting) {
     // At the insertion point: kept on the design, 40 x 8 mm.
-    p->MouseDownPoint = QPointF(10, 2);
+    View()->SetMouseDownPoint(QPointF(10, 2));
     form->UpdateActions();
     Act("actInsertText")->trigger();
     TElement *inserted = p->Elements().front();
     EXPECT_EQ(QRectF(inserted->Left(), inserted->Top(), inserted->Width(), inserted->Height()), QRectF(0, 0, 40, 8));
-    EXPECT_EQ(p->SelectedElement(), nullptr);
+    EXPECT_EQ(View()->SelectedElement(), nullptr);
     // At the view's centre.
     Act("actCenterInsertText")->trigger();
     EXPECT_EQ(p->Elements().size(), 3u);
-    const QPointF centre = p->GetViewCentre();
+    const QPointF centre = View()->GetViewCentre();
     EXPECT_NEAR(p->Elements().front()->Left(), std::max(0.0, centre.x() - 20), 0.01);
 
     // Next and previous wrap around; without a selection they start at either end.
@@ -220,7 +220,7 @@ TEST_F(ElementCommands, InsertingStepsAndDeleting) {
     for (const Step &s : steps) {
         Select(s.from);
         Act(s.command)->trigger();
-        EXPECT_EQ(p->SelectedElement(), s.to) << s.command;
+        EXPECT_EQ(View()->SelectedElement(), s.to) << s.command;
     }
     // Delete takes the selected element and leaves none selected; the property windows hear of it.
     TElement *gone = nullptr;
@@ -232,7 +232,7 @@ TEST_F(ElementCommands, InsertingStepsAndDeleting) {
     Act("actEditDelete")->trigger();
     EXPECT_EQ(gone, doomed);
     EXPECT_EQ(p->Elements().size(), 2u);
-    EXPECT_EQ(p->SelectedElement(), nullptr);
+    EXPECT_EQ(View()->SelectedElement(), nullptr);
     EXPECT_TRUE(p->Changed());
 }
 

@@ -73,11 +73,11 @@ protected:
         form->show();
         form->OpenPatternFiles({Path("design.tqp")});
         TPattern *pattern = form->ActivePattern();
-        if (pattern) pattern->SetZoom(100);
+        if (pattern) View()->SetZoom(100);
         return pattern;
     }
-    static QImage Shown(const TElement &e) {
-        auto *control = dynamic_cast<QWidget *>(e.Control());
+    QImage Shown(const TElement &e) const {
+        QWidget *control = ControlOf(&e);
         if (!control) return QImage();
         QImage image = Grey(control->size());
         // Only what the control paints itself, not the panel's background.
@@ -86,14 +86,14 @@ protected:
     }
     // The copy printed with its corner at the printable area's corner, so that its pixels lie
     // where the panel's do; the element's rectangle of it.
-    static QImage Printed(TPattern &p, const TElement &e) {
+    QImage Printed(TPattern &p, const TElement &e) const {
         QImage page = Grey(QSize(1010, 1445));
         QPainter painter(&page);
         TPatternCanvas canvas(&painter, &p, pdPrinter);
         canvas.CopyX = canvas.CopyY = 4;
         canvas.DrawCopy();
         painter.end();
-        return page.copy(e.ScreenRect());
+        return page.copy(ScreenRectOf(&e));
     }
 };
 
@@ -146,12 +146,12 @@ TEST_F(EditorShowsWhatIsPrinted, ADesignMadeThroughTheWindowsPrintsThePageItShow
         Type(edit, text);
         PressKey(edit, Qt::Key_Return);
     };
-    p->SetZoom(100);
+    View()->SetZoom(100);
 
     button("actCenterInsertText")->click();
     ASSERT_EQ(p->Elements().size(), 1u);
-    Click(dynamic_cast<QWidget *>(p->Elements().front()->Control()), QPoint(5, 5));
-    auto *text = dynamic_cast<TTextElement *>(p->SelectedElement());
+    Click(ControlOf(p->Elements().front()), QPoint(5, 5));
+    auto *text = dynamic_cast<TTextElement *>(View()->SelectedElement());
     ASSERT_TRUE(text);
     enter(form->findChild<QLineEdit *>("ElementValue"), "Anna Kowalska");
     ASSERT_EQ(text->Text(), "Anna Kowalska") << form->findChild<QLineEdit *>("ElementValue")->text().toStdString();
@@ -182,7 +182,7 @@ TEST_F(EditorShowsWhatIsPrinted, ADesignMadeThroughTheWindowsPrintsThePageItShow
         QMetaObject::invokeMethod(dialog, "accept");
     });
     button("actCenterInsertGraph")->click();
-    auto *seal = dynamic_cast<TGraphElement *>(p->SelectedElement());
+    auto *seal = dynamic_cast<TGraphElement *>(View()->SelectedElement());
     ASSERT_TRUE(seal);
     ASSERT_EQ(seal->FileName(), sealFile);
     // Down and to the right by 10 and 20 mm.
@@ -200,7 +200,7 @@ TEST_F(EditorShowsWhatIsPrinted, ADesignMadeThroughTheWindowsPrintsThePageItShow
     form->OpenPatternFiles({Path("first.tqp")});
     p = form->ActivePattern();
     ASSERT_TRUE(p);
-    p->SetZoom(100);
+    View()->SetZoom(100);
     ASSERT_EQ(p->Elements().size(), 2u);
     text = nullptr;
     seal = nullptr;

@@ -47,7 +47,7 @@ TEST_F(ElementForms_, EachKindHasOneWindowWithCaptionsFromTheLanguage) {
         EXPECT_EQ(window->Element(), element);
         EXPECT_EQ(window->Pattern(), pattern);
         // Showing selects the element in the editor.
-        EXPECT_EQ(pattern->SelectedElement(), element);
+        EXPECT_EQ(View()->SelectedElement(), element);
     }
     TElementPropertiesForm *texts = TextElementForm();
     TElementPropertiesForm *graphs = GraphElementForm();
@@ -131,8 +131,8 @@ TEST_F(ElementForms_, ApplyTakesWholeMillimetresRoundedForTextsTruncatedForPictu
         EXPECT_EQ(element->Height(), c.expected + 20) << c.kind << " " << c.entered;
         // The fields show what the element took, and its frame and control follow.
         EXPECT_EQ(window->seWidth->value(), c.expected + 10);
-        EXPECT_EQ(dynamic_cast<QWidget *>(element->Control())->geometry(), element->ScreenRect());
-        EXPECT_EQ(Editor(0)->Frame(element)->geometry(), element->ScreenRect());
+        EXPECT_EQ(ControlOf(element)->geometry(), ScreenRectOf(element));
+        EXPECT_EQ(Editor(0)->Frame(element)->geometry(), ScreenRectOf(element));
     }
 }
 
@@ -181,7 +181,7 @@ TEST_F(ElementForms_, ChoosingAnotherElementInTheListAppliesTheEditsFirst) {
         EXPECT_EQ(window->Element(), e[1]);
         EXPECT_EQ(window->eName->text(), e[1]->Name());
         EXPECT_EQ(window->sePosX->value(), e[1]->Left());
-        EXPECT_EQ(pattern->SelectedElement(), e[1]);
+        EXPECT_EQ(View()->SelectedElement(), e[1]);
         EXPECT_GE(window->cbElements->findText(QStringLiteral("First") + kinds), 0);
     }
 }
@@ -201,7 +201,7 @@ TEST_F(ElementForms_, AListChoiceWhoseEditsAreRefusedStaysOnTheElement) {
 TEST_F(ElementForms_, OpeningForAnotherElementDropsThePendingEdits) {
     for (const char *kinds : {"TT", "GG"}) {
         const std::vector<TElement *> e = Build(kinds);
-        e[1]->SetBounds(30, 40, 25, 15, true);
+        e[1]->SetBounds(30, 40, 25, 15);
         TElementPropertiesForm *window = OpenFor(e[0]);
         const QString name = e[0]->Name();
         window->eName->setText("Pending");
@@ -226,7 +226,7 @@ TEST_F(ElementForms_, MovingTheElementInTheEditorUpdatesOnlyThePositionFields) {
         TElement *element = Build(kinds).front();
         TElementPropertiesForm *window = OpenFor(element);
         window->eName->setText("Pending");
-        element->SetBounds(12.5f, 31, 44, 18, true);
+        element->SetBounds(12.5f, 31, 44, 18);
         ElementForms::ElementMoved(element);
         EXPECT_EQ(window->sePosX->value(), 12.5) << kinds;
         EXPECT_EQ(window->sePosY->value(), 31);
@@ -235,7 +235,7 @@ TEST_F(ElementForms_, MovingTheElementInTheEditorUpdatesOnlyThePositionFields) {
         EXPECT_EQ(window->eName->text(), "Pending");
         // Another element moving leaves the window alone.
         TElement *other = Build(kinds).front();
-        other->SetBounds(1, 2, 3, 4, true);
+        other->SetBounds(1, 2, 3, 4);
         ElementForms::ElementMoved(other);
         EXPECT_EQ(window->sePosX->value(), 12.5);
     }
@@ -318,7 +318,7 @@ TEST_F(ElementForms_, DeletingTheShownElementTurnsToTheFirstOfItsKindOrCloses) {
         EXPECT_EQ(window->eName->text(), e[c.expected]->Name()) << where;
         EXPECT_EQ(window->cbElements->findText(deletedName), -1) << where;
         if (c.shown == c.deleted) {
-            EXPECT_EQ(pattern->SelectedElement(), e[c.expected]) << where;
+            EXPECT_EQ(View()->SelectedElement(), e[c.expected]) << where;
         }
         window->close();
         FlushDeletes();
@@ -335,7 +335,7 @@ TEST_F(ElementForms_, ANewElementIsShownOnlyByAnOpenWindowOfItsKind) {
     TTextElement *second = NewText();
     ElementForms::ShowInserted(second);
     EXPECT_EQ(TextElementForm()->Element(), second);
-    EXPECT_EQ(pattern->SelectedElement(), second);
+    EXPECT_EQ(View()->SelectedElement(), second);
     EXPECT_GE(TextElementForm()->cbElements->findText(second->Name()), 0);
 }
 

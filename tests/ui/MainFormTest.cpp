@@ -68,9 +68,9 @@ TEST_F(MainForm, StartedWithTwoFilesShowsTwoEditorsTheSecondActive) {
     // Each editor lays its pattern out to fit its own window.
     for (TEditorForm *editor : form->EditorWindows()) {
         TPattern *p = PatternOf(editor);
-        EXPECT_TRUE(p->FitToWindow);
-        EXPECT_EQ(p->Zoom, FitZoom(p->GetWidth(), p->GetHeight(), editor->sbEditor->size()));
-        EXPECT_EQ(editor->PatternPanel->size(), PanelSize(p->GetWidth(), p->GetHeight(), p->Zoom));
+        EXPECT_TRUE(editor->View()->FitToWindow());
+        EXPECT_EQ(editor->View()->Zoom(), FitZoom(p->GetWidth(), p->GetHeight(), editor->sbEditor->size()));
+        EXPECT_EQ(editor->PatternPanel->size(), PanelSize(p->GetWidth(), p->GetHeight(), editor->View()->Zoom()));
     }
     EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join("\n").toStdString();
 }
@@ -273,7 +273,7 @@ TEST_F(MainForm, RefreshBeforeTheShowChangesNothing) {
     const QString a = WriteDesign("a.tqp");
     TPattern *p = OpenPatterns().NewPattern(TPatternRecord{a});
     TEditorForm *editor = form->CreateEditor(p);
-    p->SelectElement(p->Elements().front());
+    View()->SelectElement(p->Elements().front());
     form->RefreshMainWindow(true);
     form->RefreshMainWindow(false);
     EXPECT_FALSE(form->Shown());
@@ -370,7 +370,7 @@ TEST_F(MainForm, ZoomBoxAndCommands) {
     TPattern *p = form->ActivePattern();
     QComboBox *box = form->ZoomBox();
     EXPECT_EQ(box->currentText(), "Auto");
-    const int fit = p->Zoom;
+    const int fit = View()->Zoom();
     ASSERT_GT(fit, 10);
     ASSERT_LT(fit, 100);
 
@@ -383,10 +383,10 @@ TEST_F(MainForm, ZoomBoxAndCommands) {
                                                PanelSize(210, 297, fit).width()))
                                .chopped(1)
                                .toInt();
-    EXPECT_EQ(p->Zoom, expectedIn);
-    EXPECT_GT(p->Zoom, fit);
-    EXPECT_FALSE(p->FitToWindow);
-    EXPECT_EQ(box->currentText(), QString::number(p->Zoom) + "%");
+    EXPECT_EQ(View()->Zoom(), expectedIn);
+    EXPECT_GT(View()->Zoom(), fit);
+    EXPECT_FALSE(View()->FitToWindow());
+    EXPECT_EQ(box->currentText(), QString::number(View()->Zoom()) + "%");
 
     box->setCurrentText("100%");
     form->ApplyZoomBox();
@@ -396,26 +396,26 @@ TEST_F(MainForm, ZoomBoxAndCommands) {
     EXPECT_EQ(editor->PatternPanel->width(), 525);
     form->Action("actZoomOut")->trigger();
     EXPECT_EQ(box->currentText(), "25%");
-    EXPECT_EQ(p->Zoom, 25);
+    EXPECT_EQ(View()->Zoom(), 25);
 
     // Typed texts lose their last character.
     box->setEditText("150");
     form->ApplyZoomBox();
-    EXPECT_EQ(p->Zoom, 15);
+    EXPECT_EQ(View()->Zoom(), 15);
     form->RefreshMainWindow(true);
     EXPECT_EQ(box->currentIndex(), -1);
     EXPECT_EQ(box->currentText(), "15%");
     form->UpdateActions();
     EXPECT_TRUE(form->Action("actZoomIn")->isEnabled());
     form->Action("actZoomIn")->trigger();
-    EXPECT_EQ(p->Zoom, 25);  // the nearest listed zoom above a typed one
+    EXPECT_EQ(View()->Zoom(), 25);  // the nearest listed zoom above a typed one
 
     // A text that is no zoom is refused with a message; the zoom stays.
     box->setEditText("abc%");
     emit box->lineEdit()->returnPressed();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].type, TMsgDlgType::mtError);
-    EXPECT_EQ(p->Zoom, 25);
+    EXPECT_EQ(View()->Zoom(), 25);
     EXPECT_EQ(box->currentText(), "25%");
 
     box->setCurrentText("400%");
@@ -428,8 +428,8 @@ TEST_F(MainForm, ZoomBoxAndCommands) {
     EXPECT_FALSE(form->Action("actZoomOut")->isEnabled());
     box->setCurrentText("Auto");
     form->ApplyZoomBox();
-    EXPECT_TRUE(p->FitToWindow);
-    EXPECT_EQ(p->Zoom, fit);
+    EXPECT_TRUE(View()->FitToWindow());
+    EXPECT_EQ(View()->Zoom(), fit);
 }
 
 TEST_F(MainForm, ZoomKeepsTheViewCentreInTheRealWindow) {
@@ -437,14 +437,14 @@ TEST_F(MainForm, ZoomKeepsTheViewCentreInTheRealWindow) {
     form->OpenPatternFiles({WriteDesign("a4.tqp", 210, 297)});
     TEditorForm *editor = Editor(0);
     TPattern *p = form->ActivePattern();
-    const QPointF centre = p->GetViewCentre();
+    const QPointF centre = View()->GetViewCentre();
     EXPECT_NEAR(centre.x(), 105, 1);
     EXPECT_NEAR(centre.y(), 148.5, 1);
     form->ZoomBox()->setCurrentText("200%");
     form->ApplyZoomBox();
     EXPECT_EQ(editor->PatternPanel->size(), QSize(2100, 2970));
-    EXPECT_NEAR(p->GetViewCentre().x(), centre.x(), 0.2);
-    EXPECT_NEAR(p->GetViewCentre().y(), centre.y(), 0.2);
+    EXPECT_NEAR(View()->GetViewCentre().x(), centre.x(), 0.2);
+    EXPECT_NEAR(View()->GetViewCentre().y(), centre.y(), 0.2);
     // The horizontal ruler is scrolled with the view: its first label is the first step not hidden.
     const QPoint scroll = editor->sbEditor->ScrollPositions();
     ASSERT_GT(scroll.x(), 0);

@@ -17,11 +17,11 @@ protected:
         UiFixture::SetUp();
         p = ShowOneDesign();
         ASSERT_NE(p, nullptr);
-        p->SetZoom(100);
+        View()->SetZoom(100);
         moved = p->Elements().front();
-        moved->SetBounds(5, 5, 24, 12, true);
+        moved->SetBounds(5, 5, 24, 12);
         other = AddText(*p, 50, 40, 30, 10);
-        p->SelectElement(moved);
+        View()->SelectElement(moved);
     }
     // Presses in the middle of the moved element's frame, moves by `by` pixels with `modifiers` held,
     // notes the guides shown, and releases.
@@ -43,7 +43,7 @@ protected:
         EXPECT_TRUE(Editor(0)->ShownGuides().x.empty() && Editor(0)->ShownGuides().y.empty());
         return shown;
     }
-    int Px(double mm) const { return RoundHalfEven(TDeviceMapping::Screen(p->Zoom).ToDevice(axHorizontal, mm)); }
+    int Px(double mm) const { return RoundHalfEven(TDeviceMapping::Screen(View()->Zoom()).ToDevice(axHorizontal, mm)); }
     TPattern *p = nullptr;
     TElement *moved = nullptr;
     TElement *other = nullptr;
@@ -63,8 +63,8 @@ TEST_F(Snapping, ADraggedFrameSnapsToLinesNearItAndShowsGuides) {
     const TSnapSettings elements{true, false, false, 5};
     const TSnapSettings off{false, false, false, 5};
     const TSnapSettings grid{false, true, true, 10};
-    const auto start = [this] { return moved->ScreenRect(); };
-    const auto target = [this] { return other->ScreenRect(); };
+    const auto start = [this] { return ScreenRectOf(moved); };
+    const auto target = [this] { return ScreenRectOf(other); };
     const auto centre = [this] { return Px(p->GetWidth()) / 2; };
     const std::vector<Case> cases = {
         {"left edge 3 px from the other's left", elements,
@@ -114,13 +114,13 @@ TEST_F(Snapping, ADraggedFrameSnapsToLinesNearItAndShowsGuides) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        moved->SetBounds(5, 5, 24, 12, true);
+        moved->SetBounds(5, 5, 24, 12);
         form->SetSnapSettings(c.settings);
         const QPoint by = c.by();
         const QRect expected = c.expected();
         const TSnapLines guides = c.guides();
         const TSnapLines shown = DragBy(by, c.modifiers, c.rightEdge);
-        EXPECT_EQ(moved->ScreenRect(), expected);
+        EXPECT_EQ(ScreenRectOf(moved), expected);
         EXPECT_EQ(shown.x, guides.x);
         EXPECT_EQ(shown.y, guides.y);
     }

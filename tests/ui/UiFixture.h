@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PatternFixture.h"
+#include "patterns/PatternView.h"
 #include "patterns/Patterns.h"
 #include "ui/editor/EditorForm.h"
 #include "ui/main/MainForm.h"
@@ -40,6 +41,13 @@ protected:
         form = std::make_unique<TMainForm>();
         form->resize(1100, 800);
     }
+    // The active editor window's view: its zoom, selection and element controls.
+    TPatternView *View() const { return form->ActiveView(); }
+    // An element's control in the active editor window.
+    QWidget *ControlOf(const TElement *e) const { return dynamic_cast<QWidget *>(View()->Control(e)); }
+    // An element's rectangle in the active editor window's panel.
+    QRect ScreenRectOf(const TElement *e) const { return View()->ScreenRect(*e); }
+
     void TearDown() override {
         form.reset();
         TPatterns &list = OpenPatterns();
@@ -131,7 +139,7 @@ protected:
     }
     // Selects an element (none: nothing) and lets the main window follow as it does when idle.
     void Select(TElement *e) {
-        p->SelectElement(e);
+        View()->SelectElement(e);
         form->RefreshMainWindow(true);
         form->UpdateActions();
     }

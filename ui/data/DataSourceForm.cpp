@@ -481,6 +481,7 @@ bool DataSourceDialog(TPattern *pattern, QWidget *parent) {
         TDataSourceForm form(*pattern, parent);
         ok = form.exec() == QDialog::Accepted;
     }
-    pattern->Relayout();
+    // The views lay the design out again with the texts of the data now chosen.
+    pattern->NotifySizeChanged();
     return ok;
 }

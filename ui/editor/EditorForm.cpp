@@ -62,8 +62,8 @@ protected:
 // elements, passing the mouse through.
 class TGridOverlay : public QWidget {
 public:
-    TGridOverlay(QWidget *parent, std::function<TPattern *()> pattern, const TSnapSettings &snap)
-        : QWidget(parent), pattern_(std::move(pattern)), snap_(snap) {
+    TGridOverlay(QWidget *parent, std::function<const TPatternView *()> view, const TSnapSettings &snap)
+        : QWidget(parent), view_(std::move(view)), snap_(snap) {
         setObjectName(QStringLiteral("GridOverlay"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -71,9 +71,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override {
-        TPattern *p = pattern_();
-        if (!p || !snap_.showGrid) return;
-        const TDeviceMapping screen = TDeviceMapping::Screen(p->Zoom);
+        const TPatternView *view = view_();
+        if (!view || !snap_.showGrid) return;
+        const TDeviceMapping screen = TDeviceMapping::Screen(view->Zoom());
         const double stepX = screen.ToDevice(axHorizontal, snap_.gridStep);
         const double stepY = screen.ToDevice(axVertical, snap_.gridStep);
         // Lines closer than four pixels would only grey the design.
@@ -85,7 +85,7 @@ protected:
     }
 
 private:
-    std::function<TPattern *()> pattern_;
+    std::function<const TPatternView *()> view_;
     const TSnapSettings &snap_;  // the editor's
 };
 
@@ -137,18 +137,18 @@ TEditorForm::TEditorForm(TMainForm *mainForm, QWidget *parent) : TMDIChild(paren
     PatternPanel = panel;
     TPanelMouse backgroundMouse;
     backgroundMouse.down = [this](QPoint pos) {
-        if (TPattern *p = Pattern()) p->BackgroundMouseDown(pos);
+        if (view_) view_->BackgroundMouseDown(pos);
     };
     backgroundMouse.click = [this] {
-        if (TPattern *p = Pattern()) p->BackgroundClick();
+        if (view_) view_->BackgroundClick();
     };
     backgroundMouse.move = [this](QPoint pos) {
-        if (TPattern *p = Pattern()) p->MoveRulerMarkers(pos);
+        if (view_) view_->MoveRulerMarkers(pos);
     };
     BackgroundImage = new TBackgroundImage(PatternPanel, backgroundMouse);
     panel->background = BackgroundImage;
     GridOverlay = new TGridOverlay(
-        PatternPanel, [this] { return Pattern(); }, snap_);
+        PatternPanel, [this] { return View(); }, snap_);
     panel->grid = GridOverlay;
     sbEditor->SetPanel(PatternPanel);
 
@@ -187,17 +187,17 @@ TEditorForm::TEditorForm(TMainForm *mainForm, QWidget *parent) : TMDIChild(paren
     panel->popup = PattPopupMenu;
 
     sbEditor->onClientResized = [this] {
-        if (TPattern *p = Pattern()) p->OnEditorResize();
+        if (view_) view_->OnEditorResize();
     };
     sbEditor->onScrolled = [this] {
-        if (TPattern *p = Pattern()) p->OnViewScrolled();
+        if (view_) view_->OnViewScrolled();
     };
 }
 
 TEditorForm::~TEditorForm() {
     ClearFrames();
-    // The elements give up their controls while the panel that holds them still exists.
-    if (TPattern *p = Pattern()) p->SetEditor(nullptr);
+    // The controls go while the panel that holds them still exists.
+    view_.reset();
 }
 
 void TEditorForm::BuildMenus() {
@@ -230,10 +230,12 @@ void TEditorForm::BuildMenus() {
 
 void TEditorForm::Attach(TPattern *pattern) {
     if (!pattern) return;
-    pattern->AttachEditor(this);
+    view_ = std::make_unique<TPatternView>(*pattern, this);
+    // The view asked for its first layout before the window held it.
+    view_->Relayout();
 }
 
-TPattern *TEditorForm::Pattern() const { return OpenPatterns().FindByEditor(this); }
+TPattern *TEditorForm::Pattern() const { return view_ ? view_->Pattern() : nullptr; }
 
 QString TEditorForm::StatusText(int panel) const {
     if (panel == 0) return recordLabel_->text();
@@ -262,7 +264,7 @@ void TEditorForm::closeEvent(QCloseEvent *event) {
         ElementForms::PatternClosing(Pattern());
         bool mayClose = false;
         try {
-            mayClose = OpenPatterns().OnEditorClose(this);
+            mayClose = OpenPatterns().OnEditorClose(Pattern());
         } catch (const std::exception &e) {
             // A save that fails keeps the window and its pattern.
             MessageDlg(ErrorMessage(e), TMsgDlgType::mtError, mbOK);
@@ -280,7 +282,7 @@ void TEditorForm::closeEvent(QCloseEvent *event) {
     }
 }
 
-// --- IPatternEditor -------------------------------------------------------------------------------
+// --- IEditorWindow -------------------------------------------------------------------------------
 
 void TEditorForm::SetCaption(const QString &caption) { setWindowTitle(caption); }
 
@@ -297,14 +299,16 @@ void TEditorForm::SetPanelColor(uint32_t colorRef) {
 std::unique_ptr<IElementControl> TEditorForm::CreateElementControl(TElement *element) {
     TPanelMouse mouse;
     mouse.click = [this, element] {
-        if (TPattern *p = Pattern()) p->SelectElement(element);
+        if (view_) view_->SelectElement(element);
     };
     mouse.move = [this](QPoint pos) {
-        if (TPattern *p = Pattern()) p->MoveRulerMarkers(pos);
+        if (view_) view_->MoveRulerMarkers(pos);
     };
+    // The view makes its first controls while it is being made, before view_ holds it.
+    auto zoom = [this] { return view_ ? view_->Zoom() : 100; };
     if (auto *text = dynamic_cast<TTextElement *>(element))
-        return std::make_unique<TVisibleTextElement>(text, PatternPanel, mouse);
-    return std::make_unique<TVisibleGraphElement>(static_cast<TGraphElement *>(element), PatternPanel, mouse);
+        return std::make_unique<TVisibleTextElement>(text, PatternPanel, mouse, zoom);
+    return std::make_unique<TVisibleGraphElement>(static_cast<TGraphElement *>(element), PatternPanel, mouse, zoom);
 }
 
 void TEditorForm::ShowRecordPosition(const QString &position) {
@@ -336,13 +340,12 @@ void TEditorForm::Relayout() {
         layoutPending_ = true;
         return;
     }
-    TPattern *p = Pattern();
-    if (!p) return;
+    if (!view_ || !Pattern()) return;
     const QScopedValueRollback inLayout(inLayout_, true);
     // Scroll bars that come or go change the visible area, which may ask for one more pass.
     for (int pass = 0; pass < 3; ++pass) {
         layoutPending_ = false;
-        p->LayoutView();
+        view_->LayoutView();
         if (!layoutPending_) break;
     }
 }
@@ -354,7 +357,7 @@ void TEditorForm::RefreshStacking() {
     std::vector<QWidget *> order{BackgroundImage, GridOverlay};
     const auto &elements = p->Elements();
     for (auto it = elements.rbegin(); it != elements.rend(); ++it)
-        if (auto *control = dynamic_cast<QWidget *>((*it)->Control())) order.push_back(control);
+        if (auto *control = dynamic_cast<QWidget *>(view_->Control(*it))) order.push_back(control);
     for (const auto &[element, binding] : frames_)
         if (binding.frame) order.push_back(binding.frame);
     order.insert(order.end(), guides_.begin(), guides_.end());
@@ -382,7 +385,7 @@ void TEditorForm::ShowSelectionFrame(TElement *element, bool visible) {
     if (it != frames_.end()) return;
     auto *frame = new TRectBox(this, PatternPanel);
     frame->setObjectName(QStringLiteral("Frame"));
-    frame->setGeometry(element->ScreenRect());
+    frame->setGeometry(view_->ScreenRect(*element));
     frame->SetFocus(true);
     frame->SetBoxSize(7);
     frame->SetAutoForeGround(false);
@@ -437,8 +440,8 @@ void TEditorForm::FrameMouseDown(TElement *element) {
     if (TPattern *p = Pattern()) {
         std::vector<QRect> others;
         for (const TElement *e : p->Elements())
-            if (e != element) others.push_back(e->ScreenRect());
-        const TDeviceMapping screen = TDeviceMapping::Screen(p->Zoom);
+            if (e != element) others.push_back(view_->ScreenRect(*e));
+        const TDeviceMapping screen = TDeviceMapping::Screen(view_->Zoom());
         it->second.lines = SnapLinesOf(others, QSize(RoundHalfEven(screen.ToDevice(axHorizontal, p->GetWidth())),
                                                      RoundHalfEven(screen.ToDevice(axVertical, p->GetHeight()))));
     }
@@ -451,7 +454,7 @@ void TEditorForm::FrameMoved(TElement *element) {
     TPattern *p = Pattern();
     if (it == frames_.end() || !it->second.frame || !p) return;
     p->SetChanged(true);
-    const TDeviceMapping screen = TDeviceMapping::Screen(p->Zoom);
+    const TDeviceMapping screen = TDeviceMapping::Screen(view_->Zoom());
     const double patternHeight = screen.ToDevice(axVertical, p->GetHeight());
     const int patternWidth = RoundHalfEven(screen.ToDevice(axHorizontal, p->GetWidth()));
     TRectBox *frame = it->second.frame;
@@ -512,11 +515,11 @@ void TEditorForm::FrameMouseUp(TElement *element) {
     TPattern *p = Pattern();
     if (it == frames_.end() || !it->second.frame || !p) return;
     const QRect r = it->second.frame->geometry();
-    const TDeviceMapping screen = TDeviceMapping::Screen(p->Zoom);
+    const TDeviceMapping screen = TDeviceMapping::Screen(view_->Zoom());
     element->SetBounds(float(screen.FromDevice(axHorizontal, r.x())), float(screen.FromDevice(axVertical, r.y())),
                        float(screen.FromDevice(axHorizontal, r.width())),
-                       float(screen.FromDevice(axVertical, r.height())), true);
-    RequestMainWindowRefresh(false);
+                       float(screen.FromDevice(axVertical, r.height())));
+    if (mainForm_) mainForm_->RefreshMainWindow(false);
     it->second.scrollTimer->stop();
     ShowGuides({});
     dragStep_.reset();

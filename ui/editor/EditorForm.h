@@ -3,6 +3,7 @@
 #include "patterns/EditorInterfaces.h"
 #include "patterns/FrameSnapping.h"
 #include "patterns/PatternView.h"
+#include "patterns/ViewGeometry.h"
 #include "settings/SnapSettings.h"
 #include "ui/common/MDIChild.h"
 
@@ -31,9 +32,10 @@ class TScrollBox;
 // record navigation and a status bar with the record position and the data mode. While it is the
 // active document window its Edit and Data menus join the main window's menu bar.
 //
-// The pattern lays the window out (TPattern::LayoutView) through IPatternEditor; the window binds its
-// close to the open-pattern list, which asks about unsaved changes, and its resizing to the pattern.
-class TEditorForm : public TMDIChild, public IPatternEditor {
+// The window owns a view of the pattern (TPatternView), which lays the window out through
+// IEditorWindow and follows the pattern's changes; the window binds its close to the open-pattern
+// list, which asks about unsaved changes, and its resizing and scrolling to the view.
+class TEditorForm : public TMDIChild, public IEditorWindow {
     Q_OBJECT
 public:
     // The menus and the navigation toolbar use the main window's commands; without a main window the
@@ -41,10 +43,12 @@ public:
     explicit TEditorForm(TMainForm *mainForm = nullptr, QWidget *parent = nullptr);
     ~TEditorForm() override;
 
-    // Binds a pattern of the open-pattern list to the window; the pattern then lays it out.
+    // Shows a pattern of the open-pattern list in the window, through a view of its own.
     void Attach(TPattern *pattern);
     // The attached pattern, or none (before Attach, or once the close freed it).
     TPattern *Pattern() const;
+    // The window's view of the pattern: zoom, selection, controls (none before Attach).
+    TPatternView *View() const { return view_.get(); }
 
     // The components, by the names of the window's layout.
     QFrame *HorBar = nullptr;
@@ -73,7 +77,7 @@ public:
     // How dragged frames snap and whether the grid shows (none without a main window).
     void SetSnapSettings(const TSnapSettings &snap);
 
-    // IPatternEditor
+    // IEditorWindow
     void SetCaption(const QString &caption) override;
     void SetBackgroundPicture(std::shared_ptr<const TPicture> picture) override;
     void SetPanelColor(uint32_t colorRef) override;
@@ -121,6 +125,7 @@ private:
     void KeepNavigationRowWhole();
 
     TMainForm *mainForm_;
+    std::unique_ptr<TPatternView> view_;
     std::map<TElement *, TFrameBinding> frames_;
     std::unique_ptr<TEditStep> dragStep_;
     std::vector<QFrame *> guides_;

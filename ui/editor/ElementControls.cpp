@@ -24,8 +24,9 @@ bool TClickTracker::Release(const QMouseEvent &event, const QRect &rect) {
 
 // --- shared -------------------------------------------------------------------------------------
 
-TElementControl::TElementControl(const TElement *element, QWidget *panel, TPanelMouse mouse, const QString &objectName)
-    : QWidget(panel), shown_(element), mouse_(std::move(mouse)) {
+TElementControl::TElementControl(const TElement *element, QWidget *panel, TPanelMouse mouse, std::function<int()> zoom,
+                                 const QString &objectName)
+    : QWidget(panel), shown_(element), mouse_(std::move(mouse)), zoom_(std::move(zoom)) {
     setObjectName(objectName);
     setMouseTracking(true);
 }
@@ -33,7 +34,7 @@ TElementControl::TElementControl(const TElement *element, QWidget *panel, TPanel
 void TElementControl::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     try {
-        shown_->Draw(painter, rect(), TDeviceMapping::Screen(shown_->Pattern()->Zoom));
+        shown_->Draw(painter, rect(), TDeviceMapping::Screen(zoom_()));
     } catch (const std::exception &) {
         // A picture that cannot be shown leaves the control empty; loading it already said why.
     }
@@ -55,8 +56,10 @@ void TElementControl::mouseMoveEvent(QMouseEvent *event) {
 
 // --- text ---------------------------------------------------------------------------------------
 
-TVisibleTextElement::TVisibleTextElement(TTextElement *element, QWidget *panel, TPanelMouse mouse)
-    : TElementControl(element, panel, std::move(mouse), QStringLiteral("TVisibleTextElement")), element_(element) {
+TVisibleTextElement::TVisibleTextElement(TTextElement *element, QWidget *panel, TPanelMouse mouse,
+                                         std::function<int()> zoom)
+    : TElementControl(element, panel, std::move(mouse), std::move(zoom), QStringLiteral("TVisibleTextElement")),
+      element_(element) {
     angle_ = element->Angle();
     show();
 }
@@ -76,8 +79,10 @@ void TVisibleTextElement::Refresh() {
 
 // --- graphic ------------------------------------------------------------------------------------
 
-TVisibleGraphElement::TVisibleGraphElement(TGraphElement *element, QWidget *panel, TPanelMouse mouse)
-    : TElementControl(element, panel, std::move(mouse), QStringLiteral("TVisibleGraphElement")), element_(element) {
+TVisibleGraphElement::TVisibleGraphElement(TGraphElement *element, QWidget *panel, TPanelMouse mouse,
+                                           std::function<int()> zoom)
+    : TElementControl(element, panel, std::move(mouse), std::move(zoom), QStringLiteral("TVisibleGraphElement")),
+      element_(element) {
     show();
 }
 

@@ -33,13 +33,15 @@ private:
 
 // What the on-screen controls of elements share: a child of the pattern panel that places itself
 // where the document says, paints its element with the element's own Draw (the renderer of
-// printed copies, at the pattern's zoom, so that the editor shows what is printed), shows the
+// printed copies, at its view's zoom, so that the editor shows what is printed), shows the
 // element's name as its hint, selects the element on a left click and reports mouse moves to the
 // panel (ruler markers).
 class TElementControl : public QWidget, public IElementControl {
     Q_OBJECT
 public:
-    TElementControl(const TElement *element, QWidget *panel, TPanelMouse mouse, const QString &objectName);
+    // `zoom` gives the zoom of the view the control belongs to.
+    TElementControl(const TElement *element, QWidget *panel, TPanelMouse mouse, std::function<int()> zoom,
+                    const QString &objectName);
     void SetGeometry(const QRect &rect) override { setGeometry(rect); }
     void SetHint(const QString &hint) override { setToolTip(hint); }
 
@@ -52,6 +54,7 @@ protected:
 private:
     const TElement *shown_;
     TPanelMouse mouse_;
+    std::function<int()> zoom_;
     TClickTracker click_;
 };
 
@@ -60,7 +63,7 @@ private:
 class TVisibleTextElement : public TElementControl {
     Q_OBJECT
 public:
-    TVisibleTextElement(TTextElement *element, QWidget *panel, TPanelMouse mouse);
+    TVisibleTextElement(TTextElement *element, QWidget *panel, TPanelMouse mouse, std::function<int()> zoom);
     TTextElement *Element() const { return element_; }
     // The rotation, kept within 0 to 360.
     int Angle() const { return angle_; }
@@ -78,7 +81,7 @@ private:
 class TVisibleGraphElement : public TElementControl {
     Q_OBJECT
 public:
-    TVisibleGraphElement(TGraphElement *element, QWidget *panel, TPanelMouse mouse);
+    TVisibleGraphElement(TGraphElement *element, QWidget *panel, TPanelMouse mouse, std::function<int()> zoom);
     TGraphElement *Element() const { return element_; }
 
     void Refresh() override { update(); }

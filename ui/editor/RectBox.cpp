@@ -1,6 +1,6 @@
 #include "ui/editor/RectBox.h"
 
-#include "patterns/PatternView.h"
+#include "patterns/ViewGeometry.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "patterns/PatternView.h"
+#include "patterns/ViewGeometry.h"
 
 #include <QAbstractScrollArea>
 #include <QFrame>

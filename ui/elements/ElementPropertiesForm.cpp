@@ -103,10 +103,23 @@ TElementPropertiesForm::TElementPropertiesForm(QWidget *parent, const QString &o
     connect(bApply, &QPushButton::clicked, this, &TElementPropertiesForm::Apply);
 }
 
+namespace {
+TElementPropertiesForm::TLink &Link() {
+    static TElementPropertiesForm::TLink link;
+    return link;
+}
+}  // namespace
+
+void TElementPropertiesForm::SetLink(TLink link) { Link() = std::move(link); }
+
+void TElementPropertiesForm::TellChanged() {
+    if (Link().changed) Link().changed();
+}
+
 void TElementPropertiesForm::ShowElement(TElement *element) {
     element_ = element;
     pattern_ = element ? element->Pattern() : nullptr;
-    if (element && !element->Selected()) pattern_->SelectElement(element);
+    if (element && Link().select) Link().select(element);
     RefillElementList();
     LoadFields(false);
 }
@@ -158,7 +171,7 @@ bool TElementPropertiesForm::Apply() {
             RefillElementList();
         }
         element_->SetBounds(WholeMillimetres(sePosX->value()), WholeMillimetres(sePosY->value()),
-                            WholeMillimetres(seWidth->value()), WholeMillimetres(seHeight->value()), true);
+                            WholeMillimetres(seWidth->value()), WholeMillimetres(seHeight->value()));
         ApplyOwnFields();
     } catch (const std::exception &e) {
         MessageDlg(ErrorMessage(e), TMsgDlgType::mtError, mbOK);
@@ -167,7 +180,7 @@ bool TElementPropertiesForm::Apply() {
     // The fields show what the element took: whole millimetres, kept inside the pattern.
     LoadFields(true);
     // The main window's element list, value box and status bar follow the element.
-    RequestMainWindowRefresh(true);
+    TellChanged();
     return true;
 }
 

@@ -26,12 +26,23 @@ class TPattern;
 class TElementPropertiesForm : public TToolForm {
     Q_OBJECT
 public:
+    // How the windows reach the editor and the main window: selecting the element a window turns to
+    // (in the editor window that shows its pattern), and bringing the main window in line after a
+    // change. Parts left empty do nothing.
+    struct TLink {
+        std::function<void(TElement *)> select;
+        std::function<void()> changed;
+    };
+    static void SetLink(TLink link);
+    // The main window's part of the link: the element list, value box and status bar follow.
+    static void TellChanged();
+
     TElement *Element() const { return element_; }
     TPattern *Pattern() const { return pattern_; }
     // False from the moment the window closes (it is destroyed a moment later).
     bool IsOpen() const { return !closed_; }
 
-    // Makes the element the window's (its pattern too) and selects it in the pattern; the list and
+    // Makes the element the window's (its pattern too) and selects it in its editor; the list and
     // every field are loaded anew, so edits not applied are lost.
     void ShowElement(TElement *element);
     // Loads the fields from the element: only the position and size, or all of them.

@@ -58,7 +58,7 @@ void TGraphElementForm::FileEdited(const QString &fileName) {
     if (!g) return;
     g->LoadPicture(fileName);
     // The value box of the main window shows the file the element has now.
-    RequestMainWindowRefresh(true);
+    TellChanged();
 }
 
 void TGraphElementForm::ChooseFile() {

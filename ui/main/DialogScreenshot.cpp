@@ -3,6 +3,7 @@
 #include "catalogue/SizeTypeCatalogue.h"
 #include "patterns/Element.h"
 #include "patterns/Pattern.h"
+#include "patterns/PatternView.h"
 #include "settings/AppPaths.h"
 #include "ui/data/DataSourceForm.h"
 #include "ui/design/NewFileForm.h"
@@ -79,7 +80,7 @@ void ShowElementWindows(TMainForm &form, const QString &file) {
     form.Action(QStringLiteral("actWindowTileVertical"))->trigger();
     const QRect frame = form.frameGeometry();
     for (TElement *e : {picture, text}) {
-        p->SelectElement(e);
+        form.ActiveView()->SelectElement(e);
         ElementForms::ShowProperties(e, form.FontSizeEntries(), &form);
         TElementPropertiesForm *window = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())

@@ -3,6 +3,7 @@
 #include "patterns/Element.h"
 #include "patterns/Pattern.h"
 #include "patterns/PatternHistory.h"
+#include "patterns/PatternView.h"
 #include "ui/common/ColorGlyphs.h"
 #include "ui/common/ToolForms.h"
 #include "ui/main/MainForm.h"
@@ -72,16 +73,16 @@ void TElementCommands::Connect() {
     main_.SetCommand(QStringLiteral("actInsertGraph"), [this] { InsertAtInsertionPoint(false); });
     main_.SetCommand(QStringLiteral("actEditDelete"), [this] { DeleteSelected(); });
     main_.SetCommand(QStringLiteral("actBringToFront"), [this] {
-        if (TPattern *p = Pattern(); p && p->SelectedElement()) p->BringToFront(p->SelectedElement());
+        if (TElement *e = main_.ActiveElement()) Pattern()->BringToFront(e);
     });
     main_.SetCommand(QStringLiteral("actSendToBack"), [this] {
-        if (TPattern *p = Pattern(); p && p->SelectedElement()) p->SendToBack(p->SelectedElement());
+        if (TElement *e = main_.ActiveElement()) Pattern()->SendToBack(e);
     });
     main_.SetCommand(QStringLiteral("actNextElement"), [this] {
-        if (TPattern *p = Pattern(); p && EditorHasFocus()) p->SelectNext();
+        if (TPatternView *view = main_.ActiveView(); view && EditorHasFocus()) view->SelectNext();
     });
     main_.SetCommand(QStringLiteral("actPriorElement"), [this] {
-        if (TPattern *p = Pattern(); p && EditorHasFocus()) p->SelectPrior();
+        if (TPatternView *view = main_.ActiveView(); view && EditorHasFocus()) view->SelectPrior();
     });
     struct TNudge {
         const char *name;
@@ -139,30 +140,31 @@ void TElementCommands::FillFontList() {
 // --- inserting and deleting --------------------------------------------------------------------
 
 void TElementCommands::InsertAtViewCentre(bool text) {
-    TPattern *p = Pattern();
-    if (!p) return;
-    p->MouseDownPoint = p->GetViewCentre();
+    TPatternView *view = main_.ActiveView();
+    if (!view) return;
+    view->SetMouseDownPoint(view->GetViewCentre());
     InsertAtInsertionPoint(text);
 }
 
 void TElementCommands::InsertAtInsertionPoint(bool text) {
     TPattern *p = Pattern();
-    if (!p || !main_.ActiveEditor()) return;
+    TPatternView *view = main_.ActiveView();
+    if (!p || !view) return;
     const TPattern::ElementKind kind = text ? TPattern::ElementKind::Text : TPattern::ElementKind::Graph;
     const QSizeF size = text ? QSizeF(40, 8) : QSizeF(50, 50);
-    TElement *element = p->AddElement(kind, p->InsertionPoint(kind), size);
+    TElement *element = p->AddElement(kind, view->InsertionPoint(kind), size);
     // An open property window shows the new element, which selects it.
     if (windows_.showInserted) windows_.showInserted(element);
     if (!text) {
         // A picture wants its file at once.
-        p->SelectElement(element);
+        view->SelectElement(element);
         ValueButton();
     }
 }
 
 void TElementCommands::Nudge(float dx, float dy, bool resize) {
     TPattern *p = Pattern();
-    TElement *e = p ? p->SelectedElement() : nullptr;
+    TElement *e = main_.ActiveElement();
     // Arrow keys typed into a box or a tool window are theirs; they reach here only from the editor.
     if (!e || !EditorHasFocus()) return;
     const auto width = static_cast<float>(p->GetWidth()), height = static_cast<float>(p->GetHeight());
@@ -183,7 +185,7 @@ void TElementCommands::Nudge(float dx, float dy, bool resize) {
 
 void TElementCommands::CentreOnDesign(bool horizontal) {
     TPattern *p = Pattern();
-    TElement *e = p ? p->SelectedElement() : nullptr;
+    TElement *e = main_.ActiveElement();
     if (!e) return;
     const float left = horizontal ? static_cast<float>(p->GetWidth() - e->Width()) / 2 : e->Left();
     const float top = horizontal ? e->Top() : static_cast<float>(p->GetHeight() - e->Height()) / 2;
@@ -192,14 +194,14 @@ void TElementCommands::CentreOnDesign(bool horizontal) {
 
 void TElementCommands::Place(TElement *e, float left, float top, float width, float height) {
     if (left == e->Left() && top == e->Top() && width == e->Width() && height == e->Height()) return;
-    e->SetBounds(left, top, width, height, true);
+    e->SetBounds(left, top, width, height);
     if (TPattern *p = Pattern()) p->SetChanged(true);
     main_.RefreshMainWindow(false);
 }
 
 void TElementCommands::DeleteSelected() {
     TPattern *p = Pattern();
-    TElement *e = p ? p->SelectedElement() : nullptr;
+    TElement *e = main_.ActiveElement();
     if (!e || !EditorHasFocus()) return;
     p->DeleteElement(e);
     // The pointer is only compared: no property window may go on showing the element.
@@ -317,7 +319,7 @@ void TElementCommands::ValueChanged(const QString &value) {
         t->SetText(value);
     } else if (auto *g = dynamic_cast<TGraphElement *>(e)) {
         // A missing or unreadable picture is reported, and the element keeps its picture.
-        if (!g->LoadPicture(value)) e->ShowValue();
+        if (!g->LoadPicture(value)) main_.ShowElementValue(e->ValueText(), e->ValueEditable());
     }
     Reload();
 }

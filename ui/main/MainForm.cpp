@@ -20,6 +20,7 @@
 #include "ui/design/PatternDialogs.h"
 #include "ui/editor/EditorForm.h"
 #include "ui/elements/ElementForms.h"
+#include "ui/elements/ElementPropertiesForm.h"
 #include "ui/main/AboutForm.h"
 #include "ui/main/ElementCommands.h"
 #include "ui/main/ProductToolbar.h"
@@ -199,7 +200,6 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent) {
     LoadStartupSettings();
     snap_ = StoredSnapSettings();
     theMainForm = this;
-    SetMainWindowHooks(this);
 
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName(QStringLiteral("MDIArea"));
@@ -231,8 +231,8 @@ TMainForm::~TMainForm() {
     setAcceptDrops(false);
     // Editor windows detach their patterns while the main window still exists.
     for (QMdiSubWindow *w : mdiArea_->subWindowList()) delete w;
-    if (MainWindowHooks() == this) SetMainWindowHooks(nullptr);
     if (theMainForm == this) theMainForm = nullptr;
+    TElementPropertiesForm::SetLink({});
 }
 
 // --- commands -------------------------------------------------------------------------------------
@@ -338,6 +338,14 @@ void TMainForm::CreateActions() {
 }
 
 void TMainForm::ConnectElementWindows() {
+    TElementPropertiesForm::TLink link;
+    link.select = [this](TElement *element) {
+        for (TEditorForm *editor : EditorWindows())
+            if (editor->Pattern() == element->Pattern() && !editor->View()->IsSelected(element))
+                editor->View()->SelectElement(element);
+    };
+    link.changed = [this] { RefreshMainWindow(true); };
+    TElementPropertiesForm::SetLink(std::move(link));
     TElementCommands::TWindows windows;
     windows.showProperties = [this](TElement *element) {
         ElementForms::ShowProperties(element, FontSizeEntries(), this);
@@ -644,12 +652,17 @@ TEditorForm *TMainForm::ActiveEditor() const { return qobject_cast<TEditorForm *
 
 TPattern *TMainForm::ActivePattern() const {
     TEditorForm *editor = ActiveEditor();
-    return editor ? OpenPatterns().FindByEditor(editor) : nullptr;
+    return editor ? editor->Pattern() : nullptr;
+}
+
+TPatternView *TMainForm::ActiveView() const {
+    TEditorForm *editor = ActiveEditor();
+    return editor && editor->Pattern() ? editor->View() : nullptr;
 }
 
 TElement *TMainForm::ActiveElement() const {
-    TPattern *p = ActivePattern();
-    return p ? p->SelectedElement() : nullptr;
+    TPatternView *view = ActiveView();
+    return view ? view->SelectedElement() : nullptr;
 }
 
 QList<TEditorForm *> TMainForm::EditorWindows() const {
@@ -665,7 +678,8 @@ void TMainForm::RefreshMainWindow(bool full) {
     if (!shown_) return;
     TPattern *p = ActivePattern();
     if (p && !p->ViewUpdatesEnabled) return;
-    TElement *e = p ? p->SelectedElement() : nullptr;
+    TPatternView *view = ActiveView();
+    TElement *e = ActiveElement();
     // The open property window follows the selection, and a moved element's fields follow it.
     if (e != followedElement_) {
         followedElement_ = e;
@@ -679,12 +693,12 @@ void TMainForm::RefreshMainWindow(bool full) {
 
     cbScale_->setEnabled(p != nullptr);
     if (p) {
-        if (p->FitToWindow) {
+        if (view->FitToWindow()) {
             cbScale_->setCurrentIndex(cbScale_->count() - 1);
         } else {
-            const int index = ZoomEntryIndex(p->Zoom);
+            const int index = ZoomEntryIndex(view->Zoom());
             cbScale_->setCurrentIndex(index);
-            if (index < 0) cbScale_->setEditText(QString::number(p->Zoom) + QLatin1Char('%'));
+            if (index < 0) cbScale_->setEditText(QString::number(view->Zoom()) + QLatin1Char('%'));
         }
     }
     // The text format controls, the value box's editing and the product lists follow with their
@@ -696,7 +710,7 @@ void TMainForm::RefreshMainWindow(bool full) {
         elementList_->setCurrentIndex(e ? elementList_->findText(e->Name()) : -1);
     }
     if (e)
-        e->ShowValue();
+        ShowElementValue(e->ValueText(), e->ValueEditable());
     else
         ShowElementValue(QString(), false);
     elementCommands_->UpdateFormat();
@@ -710,22 +724,18 @@ void TMainForm::ShowElementValue(const QString &value, bool editable) {
     elementValue_->setEnabled(ActiveElement() != nullptr);
 }
 
-void TMainForm::DesignRestored(TPattern *pattern, const std::vector<const TElement *> &deleted) {
-    ElementForms::DesignRestored(pattern, deleted);
-    RefreshMainWindow(true);
-}
-
 void TMainForm::ElementListChosen(const QString &name) {
     TPattern *p = ActivePattern();
     if (!p) return;
     TElement *element = p->FindElement(name);
     if (!element) throw EError(QStringLiteral("Brak elementu o nazwie ") + name);
-    p->SelectElement(element);
+    ActiveView()->SelectElement(element);
 }
 
 void TMainForm::UpdateActions() {
     TPattern *p = ActivePattern();
-    TElement *e = p ? p->SelectedElement() : nullptr;
+    const TPatternView *view = ActiveView();
+    TElement *e = ActiveElement();
     const bool documents = !mdiArea_->subWindowList().isEmpty();
     const auto set = [this](const char *name, bool enabled) {
         QAction *a = Action(QLatin1String(name));
@@ -780,8 +790,8 @@ void TMainForm::UpdateActions() {
     set("actAbout", true);
 
     const int selected = ZoomEntrySelected();
-    set("actZoomIn", p && CanZoomIn(selected, p->Zoom));
-    set("actZoomOut", p && CanZoomOut(selected, p->Zoom));
+    set("actZoomIn", view && CanZoomIn(selected, view->Zoom()));
+    set("actZoomOut", view && CanZoomOut(selected, view->Zoom()));
 
     const int mode = p ? p->DataMode() : -1;
     set("actDataModeSingle", true);
@@ -817,20 +827,20 @@ void TMainForm::UpdateActions() {
 // --- zoom ---------------------------------------------------------------------------------------
 
 void TMainForm::ApplyZoomBox() {
-    TPattern *p = ActivePattern();
-    if (!p) return;
+    TPatternView *view = ActiveView();
+    if (!view) return;
     const QString text = cbScale_->currentText();
     if (text == AutoZoomEntry())
-        p->SetFitToWindow(true);
+        view->SetFitToWindow(true);
     else
-        p->SetZoom(ParseZoomText(text));
+        view->SetZoom(ParseZoomText(text));
 }
 
 void TMainForm::ZoomIn() {
-    TPattern *p = ActivePattern();
+    const TPatternView *view = ActiveView();
     TEditorForm *editor = ActiveEditor();
-    if (!p || !editor) return;
-    const int index = ZoomInEntry(ZoomEntrySelected(), p->FitToWindow, p->Zoom, p->GetWidth(),
+    if (!view || !editor) return;
+    const int index = ZoomInEntry(ZoomEntrySelected(), view->FitToWindow(), view->Zoom(), view->Pattern()->GetWidth(),
                                   editor->PatternPanel->width());
     if (index < 0) return;
     cbScale_->setCurrentIndex(index);
@@ -838,10 +848,10 @@ void TMainForm::ZoomIn() {
 }
 
 void TMainForm::ZoomOut() {
-    TPattern *p = ActivePattern();
+    const TPatternView *view = ActiveView();
     TEditorForm *editor = ActiveEditor();
-    if (!p || !editor) return;
-    const int index = ZoomOutEntry(ZoomEntrySelected(), p->FitToWindow, p->Zoom, p->GetWidth(),
+    if (!view || !editor) return;
+    const int index = ZoomOutEntry(ZoomEntrySelected(), view->FitToWindow(), view->Zoom(), view->Pattern()->GetWidth(),
                                    editor->PatternPanel->width());
     if (index < 0) return;
     cbScale_->setCurrentIndex(index);
@@ -882,6 +892,23 @@ void TMainForm::SetSnapSettings(const TSnapSettings &snap) {
     for (TEditorForm *editor : EditorWindows()) editor->SetSnapSettings(snap_);
 }
 
+void TMainForm::Follow(TEditorForm *editor) {
+    // What the element list, the toolbars and the property windows show follows the pattern's list of
+    // elements, an undo and the view's selection and zoom, whichever window they came from.
+    const TPatternNotifier *n = &editor->Pattern()->Notifier();
+    const auto refresh = [this] { RefreshMainWindow(true); };
+    connect(n, &TPatternNotifier::ElementInserted, this, refresh);
+    connect(n, &TPatternNotifier::ElementRemoved, this, refresh);
+    connect(n, &TPatternNotifier::OrderChanged, this, refresh);
+    connect(n, &TPatternNotifier::Restored, this, [this, pattern = editor->Pattern()](const auto &deleted) {
+        ElementForms::DesignRestored(pattern, deleted);
+        RefreshMainWindow(true);
+    });
+    connect(n, &TPatternNotifier::Closing, this, [this, n] { disconnect(n, nullptr, this, nullptr); });
+    connect(editor->View(), &TPatternView::SelectionChanged, this, refresh);
+    connect(editor->View(), &TPatternView::ZoomChanged, this, refresh);
+}
+
 TEditorForm *TMainForm::CreateEditor(TPattern *pattern) {
     auto *editor = new TEditorForm(this);
     editor->SetSnapSettings(snap_);
@@ -892,6 +919,7 @@ TEditorForm *TMainForm::CreateEditor(TPattern *pattern) {
     if (editor->layout()) editor->layout()->activate();
     if (QWidget *content = editor->widget(); content && content->layout()) content->layout()->activate();
     editor->Attach(pattern);
+    Follow(editor);
     mdiArea_->setActiveSubWindow(editor);
     MergeMenus();
     RefreshMainWindow(true);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "patterns/EditorInterfaces.h"
 #include "settings/SnapSettings.h"
 
 #include <QMainWindow>
@@ -27,12 +26,13 @@ class QToolButton;
 class TEditorForm;
 class TElement;
 class TPattern;
+class TPatternView;
 
 // The main window: a frame of document windows, one editor window per open pattern, with the menu
 // bar, the toolbars, the status bar and the program's commands. Every command that works on a
 // pattern works on the pattern of the active editor window (ActivePattern) and its selected element
 // (ActiveElement). The commands' enabled states are worked out whenever the program is idle.
-class TMainForm : public QMainWindow, public IMainWindowHooks {
+class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     // Loads the start-up settings (language, catalogue) and makes the commands; nothing is shown yet.
@@ -53,6 +53,8 @@ public:
     void SetStartupFiles(const QStringList &files) { startupFiles_ = files; }
 
     TPattern *ActivePattern() const;
+    // The active editor window's view of its pattern: zoom and selection.
+    TPatternView *ActiveView() const;
     TElement *ActiveElement() const;
     // The entries of the font size box, which the text element window offers too.
     QStringList FontSizeEntries() const;
@@ -61,16 +63,19 @@ public:
     QMdiArea *MdiArea() const { return mdiArea_; }
 
     // Brings the toolbars, the element list, the value box and the status bar in line with the active
-    // pattern; a light refresh only updates the selected element's position.
-    void RefreshMainWindow(bool full) override;
-    void ShowElementValue(const QString &value, bool editable) override;
-    void DesignRestored(TPattern *pattern, const std::vector<const TElement *> &deleted) override;
+    // pattern; a light refresh only updates the selected element's position. The signals of every
+    // open pattern and view start it.
+    void RefreshMainWindow(bool full);
+    // The element-value box: its text and whether it can be edited.
+    void ShowElementValue(const QString &value, bool editable);
 
     // Opens each file in a new editor window, in order. A file that cannot be read is reported and
     // the others are still opened.
     void OpenPatternFiles(const QStringList &paths);
     // A new editor window for a pattern of the open-pattern list; it becomes the active one.
     TEditorForm *CreateEditor(TPattern *pattern);
+    // Connects the window to the signals of an editor window's pattern and view.
+    void Follow(TEditorForm *editor);
 
     // The commands by name ("actSaveFile"); throws std::logic_error for a name that is none.
     QAction *Action(const QString &name) const;

@@ -1,6 +1,7 @@
 #include "ui/main/Startup.h"
 
 #include "patterns/Pattern.h"
+#include "patterns/PatternView.h"
 #include "patterns/Patterns.h"
 #include "settings/AppPaths.h"
 #include "settings/LanguageStrings.h"
@@ -55,7 +56,7 @@ int RunDesigner(const TStartupOptions &options) {
                     form.UpdateActions();
                     form.Action(QStringLiteral("actWindowTileVertical"))->trigger();
                     if (TPattern *p = form.ActivePattern(); p && !p->Elements().empty())
-                        p->SelectElement(p->Elements().front());
+                        form.ActiveView()->SelectElement(p->Elements().front());
                 });
                 QTimer::singleShot(1500, &form, [&form, file = options.screenshotFile] {
                     form.grab().save(file);

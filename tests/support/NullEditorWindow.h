@@ -4,8 +4,8 @@
 
 #include <memory>
 
-// An editor window that does nothing: tests derive from it and keep what they look at.
-struct NullPatternEditor : IPatternEditor {
+// A window that does nothing: tests derive from it and keep what they look at.
+struct NullEditorWindow : IEditorWindow {
     void SetCaption(const QString &) override {}
     void SetBackgroundPicture(std::shared_ptr<const TPicture>) override {}
     void SetPanelColor(uint32_t) override {}
