@@ -424,8 +424,8 @@ TEST_F(DataSource, TheMainWindowsCommandsOpenIt) {
     TPattern *p = form->ActivePattern();
     ASSERT_NE(p, nullptr);
     form->UpdateActions();
-    EXPECT_FALSE(form->Action("actDataSource")->isEnabled());
-    EXPECT_TRUE(form->Action("actDataModeDb")->isEnabled());
+    EXPECT_FALSE(form->Action(Cmd::DataSource)->isEnabled());
+    EXPECT_TRUE(form->Action(Cmd::DataModeDb)->isEnabled());
 
     int opened = 0;
     AnswerWindow<TDataSourceForm>([&](TDataSourceForm *d) {
@@ -434,18 +434,18 @@ TEST_F(DataSource, TheMainWindowsCommandsOpenIt) {
         d->ChooseFile("X.dbf");
         d->bOK->click();
     });
-    form->Action("actDataModeDb")->trigger();
+    form->Action(Cmd::DataModeDb)->trigger();
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(p->ExtDataFile(), "X.dbf");
     form->UpdateActions();
-    EXPECT_TRUE(form->Action("actDataSource")->isEnabled());
+    EXPECT_TRUE(form->Action(Cmd::DataSource)->isEnabled());
 
     AnswerWindow<TDataSourceForm>([&](TDataSourceForm *d) {
         ++opened;
         EXPECT_EQ(d->feFile->text(), "X.dbf");
         d->bCancel->click();
     });
-    form->Action("actDataSource")->trigger();
+    form->Action(Cmd::DataSource)->trigger();
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(p->ExtDataFile(), "X.dbf");
 

@@ -69,8 +69,8 @@ TEST_F(EditorWindow, ComponentsAndCaption) {
     EXPECT_FALSE(bare.mEdit);  // menus come from a main window
     Open();
     EXPECT_EQ(editor->mEdit->actions().size(), 18);  // undo, redo and a separator first
-    EXPECT_EQ(editor->PattPopupMenu->defaultAction(), form->Action("actElementProperties"));
-    EXPECT_TRUE(editor->mEdit->actions().contains(form->Action("actPatternOptions")));
+    EXPECT_EQ(editor->PattPopupMenu->defaultAction(), form->Action(Cmd::ElementProperties));
+    EXPECT_TRUE(editor->mEdit->actions().contains(form->Action(Cmd::PatternOptions)));
 }
 
 TEST_F(EditorWindow, ControlsSitWhereTheirElementsAre) {
@@ -224,7 +224,7 @@ TEST_F(EditorWindow, DraggingOutOfTheViewScrollsIt) {
 TEST_F(EditorWindow, DoubleClickOnTheFrameRunsElementProperties) {
     Open();
     int runs = 0;
-    form->SetCommand("actElementProperties", [&runs] { ++runs; });
+    form->SetCommand(Cmd::ElementProperties, [&runs] { ++runs; });
     View()->SelectElement(front);
     form->UpdateActions();
     Mouse(editor->Frame(front), QEvent::MouseButtonDblClick, QPoint(75, 25), Qt::LeftButton, Qt::LeftButton);

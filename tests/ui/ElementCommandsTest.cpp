@@ -37,10 +37,10 @@ TEST_F(ElementCommands, TheSelectionDecidesWhatCanBeFormatted) {
     };
     for (const Case &c : cases) {
         c.select();
-        for (const char *name :
-             {"actTextFrmBold", "actTextFrmItalic", "actTextFrmUnderline", "actTextColor", "actTextBColor"})
+        for (const TCommandId name :
+             {Cmd::TextFrmBold, Cmd::TextFrmItalic, Cmd::TextFrmUnderline, Cmd::TextColor, Cmd::TextBColor})
             EXPECT_EQ(Act(name)->isEnabled(), c.styles) << c.what << " " << name;
-        for (const char *name : {"actTextFrmLeft", "actTextFrmHorCenter", "actTextFrmRight"})
+        for (const TCommandId name : {Cmd::TextFrmLeft, Cmd::TextFrmHorCenter, Cmd::TextFrmRight})
             EXPECT_EQ(Act(name)->isEnabled(), c.alignment) << c.what << " " << name;
         EXPECT_EQ(Child<QComboBox>("FontList")->isEnabled(), c.fontBoxes) << c.what;
         EXPECT_EQ(Child<QComboBox>("FontSizeList")->isEnabled(), c.fontBoxes) << c.what;
@@ -51,22 +51,22 @@ TEST_F(ElementCommands, TheSelectionDecidesWhatCanBeFormatted) {
 TEST_F(ElementCommands, FormatCommandsChangeTheTextAndUncheckingAnAlignmentDoesNot) {
     text->SetAlignment(taLeftJustify);
     Select(text);
-    ASSERT_TRUE(Act("actTextFrmLeft")->isChecked());
-    Act("actTextFrmLeft")->trigger();  // unchecks it for a moment
+    ASSERT_TRUE(Act(Cmd::TextFrmLeft)->isChecked());
+    Act(Cmd::TextFrmLeft)->trigger();  // unchecks it for a moment
     EXPECT_EQ(text->Alignment(), taLeftJustify);
     form->RefreshMainWindow(true);
-    EXPECT_TRUE(Act("actTextFrmLeft")->isChecked());
+    EXPECT_TRUE(Act(Cmd::TextFrmLeft)->isChecked());
 
     struct Case {
-        const char *command;
+        TCommandId command;
         std::function<bool()> holds;
     };
     const std::vector<Case> cases = {
-        {"actTextFrmRight", [&] { return text->Alignment() == taRightJustify; }},
-        {"actTextFrmHorCenter", [&] { return text->Alignment() == taCenter; }},
-        {"actTextFrmBold", [&] { return (text->FontStyles() & fsBold) != 0; }},
-        {"actTextFrmItalic", [&] { return (text->FontStyles() & fsItalic) != 0; }},
-        {"actTextFrmBold", [&] { return (text->FontStyles() & fsBold) == 0 && (text->FontStyles() & fsItalic); }},
+        {Cmd::TextFrmRight, [&] { return text->Alignment() == taRightJustify; }},
+        {Cmd::TextFrmHorCenter, [&] { return text->Alignment() == taCenter; }},
+        {Cmd::TextFrmBold, [&] { return (text->FontStyles() & fsBold) != 0; }},
+        {Cmd::TextFrmItalic, [&] { return (text->FontStyles() & fsItalic) != 0; }},
+        {Cmd::TextFrmBold, [&] { return (text->FontStyles() & fsBold) == 0 && (text->FontStyles() & fsItalic); }},
     };
     for (const Case &c : cases) {
         form->UpdateActions();
@@ -78,11 +78,11 @@ TEST_F(ElementCommands, FormatCommandsChangeTheTextAndUncheckingAnAlignmentDoesN
     TElementCommands::TWindows windows;
     windows.chooseColor = [&answer](const QColor &) { return answer; };
     form->ElementCommands().SetWindows(windows);
-    Act("actTextColor")->trigger();
+    Act(Cmd::TextColor)->trigger();
     EXPECT_EQ(text->TextColor(), 0x0000FFu);  // red as 0x00BBGGRR
     EXPECT_EQ(form->PaintedTextColor, 0x0000FFu);
     answer.reset();
-    Act("actTextBColor")->trigger();
+    Act(Cmd::TextBColor)->trigger();
     EXPECT_EQ(text->TextBColor(), kWhite);
 }
 
@@ -150,7 +150,7 @@ TEST_F(ElementCommands, ArrowKeysMoveAndSizeTheSelectionWithinTheDesign) {
     const auto key = [this](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         return [this, k, modifiers] { QTest::keyClick(Editor(0)->PatternPanel, k, modifiers); };
     };
-    const auto command = [this](const char *name) { return [this, name] { Act(name)->trigger(); }; };
+    const auto command = [this](TCommandId id) { return [this, id] { Act(id)->trigger(); }; };
     const Case cases[] = {
         {"right", {5, 5, 30, 10}, key(Qt::Key_Right), {6, 5, 30, 10}},
         {"down", {5, 5, 30, 10}, key(Qt::Key_Down), {5, 6, 30, 10}},
@@ -160,8 +160,8 @@ TEST_F(ElementCommands, ArrowKeysMoveAndSizeTheSelectionWithinTheDesign) {
         {"wider", {5, 5, 30, 10}, key(Qt::Key_Right, Qt::ShiftModifier), {5, 5, 31, 10}},
         {"taller", {5, 5, 30, 10}, key(Qt::Key_Down, Qt::ShiftModifier), {5, 5, 30, 11}},
         {"wider at the edge", {45, 5, 35, 10}, key(Qt::Key_Right, Qt::ShiftModifier), {45, 5, 35, 10}},
-        {"centred across", {5, 5, 30, 10}, command("actCenterOnDesignH"), {25, 5, 30, 10}},
-        {"centred down", {5, 5, 30, 10}, command("actCenterOnDesignV"), {5, 55, 30, 10}},
+        {"centred across", {5, 5, 30, 10}, command(Cmd::CenterOnDesignH), {25, 5, 30, 10}},
+        {"centred down", {5, 5, 30, 10}, command(Cmd::CenterOnDesignV), {5, 55, 30, 10}},
     };
     QApplication::setActiveWindow(form.get());
     for (const Case &c : cases) {
@@ -195,12 +195,12 @@ TEST_F(ElementCommands, InsertingStepsAndDeleting) {
     // At the insertion point: kept on the design, 40 x 8 mm.
     View()->SetMouseDownPoint(QPointF(10, 2));
     form->UpdateActions();
-    Act("actInsertText")->trigger();
+    Act(Cmd::InsertText)->trigger();
     TElement *inserted = p->Elements().front();
     EXPECT_EQ(QRectF(inserted->Left(), inserted->Top(), inserted->Width(), inserted->Height()), QRectF(0, 0, 40, 8));
     EXPECT_EQ(View()->SelectedElement(), nullptr);
     // At the view's centre.
-    Act("actCenterInsertText")->trigger();
+    Act(Cmd::CenterInsertText)->trigger();
     EXPECT_EQ(p->Elements().size(), 3u);
     const QPointF centre = View()->GetViewCentre();
     EXPECT_NEAR(p->Elements().front()->Left(), std::max(0.0, centre.x() - 20), 0.01);
@@ -209,14 +209,14 @@ TEST_F(ElementCommands, InsertingStepsAndDeleting) {
     const auto &all = p->Elements();
     struct Step {
         TElement *from;
-        const char *command;
+        TCommandId command;
         TElement *to;
     };
-    const std::vector<Step> steps = {{nullptr, "actNextElement", all[0]},
-                                     {nullptr, "actPriorElement", all[2]},
-                                     {all[2], "actNextElement", all[0]},
-                                     {all[0], "actPriorElement", all[2]},
-                                     {all[1], "actNextElement", all[2]}};
+    const std::vector<Step> steps = {{nullptr, Cmd::NextElement, all[0]},
+                                     {nullptr, Cmd::PriorElement, all[2]},
+                                     {all[2], Cmd::NextElement, all[0]},
+                                     {all[0], Cmd::PriorElement, all[2]},
+                                     {all[1], Cmd::NextElement, all[2]}};
     for (const Step &s : steps) {
         Select(s.from);
         Act(s.command)->trigger();
@@ -229,7 +229,7 @@ TEST_F(ElementCommands, InsertingStepsAndDeleting) {
     form->ElementCommands().SetWindows(windows);
     TElement *doomed = all[1];
     Select(doomed);
-    Act("actEditDelete")->trigger();
+    Act(Cmd::EditDelete)->trigger();
     EXPECT_EQ(gone, doomed);
     EXPECT_EQ(p->Elements().size(), 2u);
     EXPECT_EQ(View()->SelectedElement(), nullptr);
@@ -260,28 +260,28 @@ TEST_F(ElementCommands, TheValueBoxEditsTheSelectedElement) {
 TEST_F(ElementCommands, VerticalLayoutCommandsFollowThePlacementOfTheDesign) {
     ASSERT_TRUE(p->PlacesTextByLayout());
     Select(text);
-    for (const char *name : {"actTextFrmTop", "actTextFrmVertCenter", "actTextFrmBottom"})
+    for (const TCommandId name : {Cmd::TextFrmTop, Cmd::TextFrmVertCenter, Cmd::TextFrmBottom})
         EXPECT_TRUE(Act(name)->isVisible()) << name;
-    Act("actTextFrmBottom")->trigger();
+    Act(Cmd::TextFrmBottom)->trigger();
     EXPECT_EQ(text->Layout(), tlBottom);
     form->RefreshMainWindow(true);
-    EXPECT_TRUE(Act("actTextFrmBottom")->isChecked());
-    EXPECT_FALSE(Act("actTextFrmTop")->isChecked());
+    EXPECT_TRUE(Act(Cmd::TextFrmBottom)->isChecked());
+    EXPECT_FALSE(Act(Cmd::TextFrmTop)->isChecked());
 
     TestSupport::WriteFile(Path("old.tqp"), "[Pattern options]\r\nWidth=90\r\nHeight=50\r\n[PatternElement_T]\r\n"
                                             "ClassType=TTextElement\r\nLeft=1\r\nTop=1\r\nWidth=40\r\nHeight=10\r\n");
     form->OpenPatternFiles({Path("old.tqp")});
     form->RefreshMainWindow(true);
     ASSERT_FALSE(form->ActivePattern()->PlacesTextByLayout());
-    for (const char *name : {"actTextFrmTop", "actTextFrmVertCenter", "actTextFrmBottom"})
+    for (const TCommandId name : {Cmd::TextFrmTop, Cmd::TextFrmVertCenter, Cmd::TextFrmBottom})
         EXPECT_FALSE(Act(name)->isVisible()) << name;
 }
 
 TEST_F(ElementCommands, ChangeTemplateNeedsATemplatesFolder) {
     p->SetSizeType(nullptr);
-    form->SetCommand("actChangeTemplate", [] {});
+    form->SetCommand(Cmd::ChangeTemplate, [] {});
     form->UpdateActions();
-    EXPECT_FALSE(Act("actChangeTemplate")->isEnabled());
+    EXPECT_FALSE(Act(Cmd::ChangeTemplate)->isEnabled());
 }
 
 }  // namespace

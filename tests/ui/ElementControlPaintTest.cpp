@@ -132,7 +132,7 @@ TEST_F(EditorShowsWhatIsPrinted, ADesignMadeThroughTheWindowsPrintsThePageItShow
     form->OpenPatternFiles({WriteDesign("first.tqp", 100, 100, 0)});
     TPattern *p = form->ActivePattern();
     ASSERT_TRUE(p);
-    const auto button = [this](const char *command) {
+    const auto button = [this](TCommandId command) {
         // As when the program waits for the user's next step.
         form->UpdateActions();
         for (auto *b : form->findChildren<QToolButton *>())
@@ -148,7 +148,7 @@ TEST_F(EditorShowsWhatIsPrinted, ADesignMadeThroughTheWindowsPrintsThePageItShow
     };
     View()->SetZoom(100);
 
-    button("actCenterInsertText")->click();
+    button(Cmd::CenterInsertText)->click();
     ASSERT_EQ(p->Elements().size(), 1u);
     Click(ControlOf(p->Elements().front()), QPoint(5, 5));
     auto *text = dynamic_cast<TTextElement *>(View()->SelectedElement());
@@ -161,12 +161,12 @@ TEST_F(EditorShowsWhatIsPrinted, ADesignMadeThroughTheWindowsPrintsThePageItShow
     fonts->setCurrentIndex(serif);
     emit fonts->activated(serif);
     enter(form->findChild<QComboBox *>("FontSizeList")->lineEdit(), "16");
-    button("actTextFrmBold")->click();
+    button(Cmd::TextFrmBold)->click();
     AnswerWindow<QColorDialog>([](QColorDialog *dialog) {
         dialog->setCurrentColor(QColor(0x80, 0x10, 0x20));
         dialog->accept();
     });
-    button("actTextColor")->click();
+    button(Cmd::TextColor)->click();
     // Up by 40 mm (5 pixels a millimetre), out of the picture's way.
     const QPointF textAt(text->Left(), text->Top());
     TRectBox *textFrame = Editor(0)->Frame(text);
@@ -181,7 +181,7 @@ TEST_F(EditorShowsWhatIsPrinted, ADesignMadeThroughTheWindowsPrintsThePageItShow
         dialog->selectFile(sealFile);
         QMetaObject::invokeMethod(dialog, "accept");
     });
-    button("actCenterInsertGraph")->click();
+    button(Cmd::CenterInsertGraph)->click();
     auto *seal = dynamic_cast<TGraphElement *>(View()->SelectedElement());
     ASSERT_TRUE(seal);
     ASSERT_EQ(seal->FileName(), sealFile);
@@ -193,9 +193,9 @@ TEST_F(EditorShowsWhatIsPrinted, ADesignMadeThroughTheWindowsPrintsThePageItShow
     Drag(frame, middle, middle + QPoint(50, 100));
     EXPECT_EQ(QPointF(seal->Left(), seal->Top()), sealAt + QPointF(10, 20));
 
-    button("actSaveFile")->click();
+    button(Cmd::SaveFile)->click();
     EXPECT_FALSE(p->Changed());
-    form->Action("actCloseFile")->trigger();
+    form->Action(Cmd::CloseFile)->trigger();
     ASSERT_EQ(OpenPatterns().Count(), 0);
     form->OpenPatternFiles({Path("first.tqp")});
     p = form->ActivePattern();

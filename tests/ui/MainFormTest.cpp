@@ -183,7 +183,7 @@ TEST_F(MainForm, CloseAllWithOneRefusalClosesTheOthers) {
     form->show();
     for (TEditorForm *editor : form->EditorWindows()) PatternOf(editor)->SetChanged(true);
     boxes.answers = {TModalResult::mrNo, TModalResult::mrCancel, TModalResult::mrNo};
-    form->Action("actCloseAllFiles")->trigger();
+    form->Action(Cmd::CloseAllFiles)->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(boxes.shown.size(), 3u);
     EXPECT_TRUE(boxes.shown[0].text.contains("c.tqp"));
@@ -202,7 +202,7 @@ TEST_F(MainForm, CloseFileClosesTheActiveWindowAndAYesSaves) {
     form->UpdateActions();
     EXPECT_EQ(form->StatusText(2), "M");
     boxes.answers = {TModalResult::mrYes};
-    form->Action("actCloseFile")->trigger();
+    form->Action(Cmd::CloseFile)->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form->EditorWindows().isEmpty());
     form->UpdateActions();
@@ -213,22 +213,24 @@ TEST_F(MainForm, CloseFileClosesTheActiveWindowAndAYesSaves) {
 TEST_F(MainForm, WithoutWindowsThePatternCommandsAreDisabled) {
     form->show();
     form->UpdateActions();
-    for (const char *name : {"actSaveFile", "actSaveFileAs", "actPrint", "actPagePreview", "actCloseFile",
-                             "actCloseAllFiles", "actWindowCascade", "actWindowTileHorizontal", "actWindowTileVertical",
-                             "actZoomIn", "actZoomOut", "actFirstData", "actInsertData", "actPatternOptions"})
+    for (const TCommandId name :
+         {Cmd::SaveFile, Cmd::SaveFileAs, Cmd::Print, Cmd::PagePreview, Cmd::CloseFile, Cmd::CloseAllFiles,
+          Cmd::WindowCascade, Cmd::WindowTileHorizontal, Cmd::WindowTileVertical, Cmd::ZoomIn, Cmd::ZoomOut,
+          Cmd::FirstData, Cmd::InsertData, Cmd::PatternOptions})
         EXPECT_FALSE(form->Action(name)->isEnabled()) << name;
-    for (const char *name : {"actOpenFile", "actCloseApp", "actAbout", "actDataModeSingle", "actDataModeMultiple"})
+    for (const TCommandId name : {Cmd::OpenFile, Cmd::CloseApp, Cmd::About, Cmd::DataModeSingle, Cmd::DataModeMultiple})
         EXPECT_TRUE(form->Action(name)->isEnabled()) << name;
     EXPECT_EQ(form->StatusText(2), "");
     EXPECT_FALSE(form->ZoomBox()->isEnabled());
 
     form->OpenPatternFiles({WriteDesign("a.tqp")});
     form->UpdateActions();
-    for (const char *name : {"actSaveFile", "actSaveFileAs", "actCloseFile", "actCloseAllFiles", "actWindowCascade"})
+    for (const TCommandId name :
+         {Cmd::SaveFile, Cmd::SaveFileAs, Cmd::CloseFile, Cmd::CloseAllFiles, Cmd::WindowCascade})
         EXPECT_TRUE(form->Action(name)->isEnabled()) << name;
     // Printing and its preview work on the active design.
-    EXPECT_TRUE(form->Action("actPrint")->isEnabled());
-    EXPECT_TRUE(form->Action("actPagePreview")->isEnabled());
+    EXPECT_TRUE(form->Action(Cmd::Print)->isEnabled());
+    EXPECT_TRUE(form->Action(Cmd::PagePreview)->isEnabled());
     EXPECT_TRUE(form->ZoomBox()->isEnabled());
 }
 
@@ -236,35 +238,35 @@ TEST_F(MainForm, CommandsOfLaterWindowsAreEnabledOnceConnected) {
     form->show();
     form->OpenPatternFiles({WriteDesign("a.tqp")});
     form->UpdateActions();
-    EXPECT_TRUE(form->Action("actMultiPrint")->isEnabled());
-    form->SetCommand("actPagePreview", {});
-    form->SetCommand("actMultiPrint", {});
+    EXPECT_TRUE(form->Action(Cmd::MultiPrint)->isEnabled());
+    form->SetCommand(Cmd::PagePreview, {});
+    form->SetCommand(Cmd::MultiPrint, {});
     form->UpdateActions();
-    EXPECT_FALSE(form->Action("actPagePreview")->isEnabled());
-    EXPECT_FALSE(form->Action("actMultiPrint")->isEnabled());
-    EXPECT_TRUE(form->Action("actMultiPrint")->isVisible());
+    EXPECT_FALSE(form->Action(Cmd::PagePreview)->isEnabled());
+    EXPECT_FALSE(form->Action(Cmd::MultiPrint)->isEnabled());
+    EXPECT_TRUE(form->Action(Cmd::MultiPrint)->isVisible());
     // A command whose window is taken away again is disabled, and still shown.
-    EXPECT_TRUE(form->Action("mImport")->isEnabled());
-    form->SetCommand("mImport", {});
+    EXPECT_TRUE(form->Action(Cmd::Import)->isEnabled());
+    form->SetCommand(Cmd::Import, {});
     form->UpdateActions();
-    EXPECT_FALSE(form->Action("mImport")->isEnabled());
-    EXPECT_TRUE(form->Action("mImport")->isVisible());
+    EXPECT_FALSE(form->Action(Cmd::Import)->isEnabled());
+    EXPECT_TRUE(form->Action(Cmd::Import)->isVisible());
     int runs = 0;
-    form->SetCommand("actPagePreview", [&runs] { ++runs; });
-    form->SetCommand("actPrint", [&runs] { runs += 10; });
-    form->SetCommand("actPatternOptions", [&runs] { runs += 100; });
+    form->SetCommand(Cmd::PagePreview, [&runs] { ++runs; });
+    form->SetCommand(Cmd::Print, [&runs] { runs += 10; });
+    form->SetCommand(Cmd::PatternOptions, [&runs] { runs += 100; });
     form->UpdateActions();
-    EXPECT_TRUE(form->Action("actPagePreview")->isEnabled());
-    EXPECT_TRUE(form->Action("actPrint")->isEnabled());
+    EXPECT_TRUE(form->Action(Cmd::PagePreview)->isEnabled());
+    EXPECT_TRUE(form->Action(Cmd::Print)->isEnabled());
     // Every design has its options (its name, how it places its texts), not only the user-defined size.
-    EXPECT_TRUE(form->Action("actPatternOptions")->isEnabled());
-    form->Action("actPagePreview")->trigger();
-    form->Action("actPrint")->trigger();
+    EXPECT_TRUE(form->Action(Cmd::PatternOptions)->isEnabled());
+    form->Action(Cmd::PagePreview)->trigger();
+    form->Action(Cmd::Print)->trigger();
     EXPECT_EQ(runs, 11);
     // A failing command shows its error and the program goes on.
-    form->SetCommand("actOptions", [] { throw EError("no options today"); });
+    form->SetCommand(Cmd::Options, [] { throw EError("no options today"); });
     form->UpdateActions();
-    form->Action("actOptions")->trigger();
+    form->Action(Cmd::Options)->trigger();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "no options today");
 }
@@ -280,17 +282,17 @@ TEST_F(MainForm, RefreshBeforeTheShowChangesNothing) {
     EXPECT_EQ(form->StatusText(1), "");
     EXPECT_EQ(form->ZoomBox()->count(), 0);
     EXPECT_FALSE(form->ZoomBox()->isEnabled());
-    EXPECT_EQ(form->Action("actSaveFile")->text(), "actSaveFile");  // captions come with the show
+    EXPECT_EQ(form->Action(Cmd::SaveFile)->text(), Cmd::SaveFile.Name());  // captions come with the show
     form->show();
     EXPECT_EQ(form->ZoomBox()->count(), ZoomEntries().size());
     EXPECT_EQ(form->ZoomBox()->currentText(), "Auto");
     EXPECT_EQ(form->StatusText(1), QString("X=%1 Y=%2")
                                        .arg(RoundHalfEven(p->Elements().front()->Left()))
                                        .arg(RoundHalfEven(p->Elements().front()->Top())));
-    EXPECT_EQ(form->Action("actSaveFile")->text(), LangString("rsSaveFile"));
-    EXPECT_EQ(form->Action("actNewFile")->text(), LangString("rsNewFile") + " ...");
-    EXPECT_EQ(form->Action("actPrint")->text(), LangString("rsPrint") + "...");
-    EXPECT_EQ(form->Action("actPrint")->statusTip(), LangString("rsPatternPrint"));
+    EXPECT_EQ(form->Action(Cmd::SaveFile)->text(), LangString("rsSaveFile"));
+    EXPECT_EQ(form->Action(Cmd::NewFile)->text(), LangString("rsNewFile") + " ...");
+    EXPECT_EQ(form->Action(Cmd::Print)->text(), LangString("rsPrint") + "...");
+    EXPECT_EQ(form->Action(Cmd::Print)->statusTip(), LangString("rsPatternPrint"));
     EXPECT_EQ(editor->mEdit->title(), LangString("rsEdit"));
 }
 
@@ -305,29 +307,45 @@ TEST_F(MainForm, EditorMenusJoinTheMenuBarWhileAnEditorIsActive) {
     // One editor's menus at a time.
     EXPECT_EQ(VisibleMenus(form->menuBar()).count("mEdit"), 1);
     form->UpdateActions();
-    form->Action("actCloseAllFiles")->trigger();
+    form->Action(Cmd::CloseAllFiles)->trigger();
     EXPECT_TRUE(form->EditorWindows().isEmpty());
     EXPECT_EQ(VisibleMenus(form->menuBar()), QStringList({"mFile", "mView", "mTools", "mWindow", "mHelp"}));
 }
 
 TEST_F(MainForm, ShortcutsOfTheCommandTable) {
     struct Case {
-        const char *action, *keys;
-    } cases[] = {{"actNewFile", "Ctrl+N"},
-                 {"actOpenFile", "Ctrl+O"},
-                 {"actSaveFile", "Ctrl+S"},
-                 {"actSaveFileAs", "Ctrl+Shift+S"},
-                 {"actPrint", "Ctrl+P"},
-                 {"actPagePreview", "Ctrl+Shift+P"},
-                 {"actCenterInsertText", "Ctrl+T"},
-                 {"actCenterInsertGraph", "Ctrl+G"},
-                 {"actEditDelete", "Ctrl+Del"},
-                 {"actNextElement", "Ctrl+Down"},
-                 {"actPriorElement", "Ctrl+Up"},
-                 {"actElementProperties", "Ctrl+Return"},
-                 {"actCloseFile", ""},
-                 {"actMultiPrint", ""}};
+        TCommandId action;
+        const char *keys;
+    } cases[] = {{Cmd::NewFile, "Ctrl+N"},
+                 {Cmd::OpenFile, "Ctrl+O"},
+                 {Cmd::SaveFile, "Ctrl+S"},
+                 {Cmd::SaveFileAs, "Ctrl+Shift+S"},
+                 {Cmd::Print, "Ctrl+P"},
+                 {Cmd::PagePreview, "Ctrl+Shift+P"},
+                 {Cmd::CenterInsertText, "Ctrl+T"},
+                 {Cmd::CenterInsertGraph, "Ctrl+G"},
+                 {Cmd::EditDelete, "Ctrl+Del"},
+                 {Cmd::NextElement, "Ctrl+Down"},
+                 {Cmd::PriorElement, "Ctrl+Up"},
+                 {Cmd::ElementProperties, "Ctrl+Return"},
+                 {Cmd::CloseFile, ""},
+                 {Cmd::MultiPrint, ""}};
     for (const Case &c : cases) EXPECT_EQ(form->Action(c.action)->shortcut(), QKeySequence(c.keys)) << c.action;
+}
+
+// Each constant of ui/main/CommandIds.h names one command of the window and each command has its
+// constant: a constant without its row in the command table throws only where it is first used, and
+// two rows of one name leave one of the two actions out of every menu.
+TEST_F(MainForm, EveryCommandConstantNamesOneCommandOfTheWindow) {
+    const QString header = QString::fromUtf8(TestSupport::ReadFile(TestSupport::SourceDir() + "/ui/main/CommandIds.h"));
+    QStringList constants;
+    QRegularExpressionMatchIterator it = QRegularExpression(R"re(TCommandId \w+\{"(\w+)"\})re").globalMatch(header);
+    while (it.hasNext()) constants << it.next().captured(1);
+    QStringList actions;
+    for (const QAction *a : form->actions()) actions << a->objectName();
+    constants.sort();
+    actions.sort();
+    EXPECT_EQ(constants.join(' ').toStdString(), actions.join(' ').toStdString());
 }
 
 TEST_F(MainForm, DataModesInTheEditorAndTheCommands) {
@@ -338,29 +356,29 @@ TEST_F(MainForm, DataModesInTheEditorAndTheCommands) {
     EXPECT_EQ(editor->StatusText(1), LangString("rsDataModeSingle"));
     EXPECT_EQ(editor->StatusText(0), "1/1");
     form->UpdateActions();
-    for (const char *name :
-         {"actFirstData", "actPriorData", "actNextData", "actLastData", "actInsertData", "actDeleteData"})
+    for (const TCommandId name :
+         {Cmd::FirstData, Cmd::PriorData, Cmd::NextData, Cmd::LastData, Cmd::InsertData, Cmd::DeleteData})
         EXPECT_FALSE(form->Action(name)->isEnabled()) << name;
-    EXPECT_TRUE(form->Action("actDataModeSingle")->isChecked());
+    EXPECT_TRUE(form->Action(Cmd::DataModeSingle)->isChecked());
 
-    form->Action("actDataModeMultiple")->trigger();
+    form->Action(Cmd::DataModeMultiple)->trigger();
     EXPECT_EQ(p->DataMode(), dmMultiple);
     EXPECT_EQ(editor->StatusText(1), LangString("rsDataModeMultiple"));
     form->UpdateActions();
-    EXPECT_TRUE(form->Action("actDataModeMultiple")->isChecked());
-    for (const char *name :
-         {"actFirstData", "actPriorData", "actNextData", "actLastData", "actInsertData", "actDeleteData"})
+    EXPECT_TRUE(form->Action(Cmd::DataModeMultiple)->isChecked());
+    for (const TCommandId name :
+         {Cmd::FirstData, Cmd::PriorData, Cmd::NextData, Cmd::LastData, Cmd::InsertData, Cmd::DeleteData})
         EXPECT_TRUE(form->Action(name)->isEnabled()) << name;
-    form->Action("actInsertData")->trigger();
-    form->Action("actInsertData")->trigger();
+    form->Action(Cmd::InsertData)->trigger();
+    form->Action(Cmd::InsertData)->trigger();
     EXPECT_EQ(editor->StatusText(0), "3/3");
-    form->Action("actFirstData")->trigger();
+    form->Action(Cmd::FirstData)->trigger();
     EXPECT_EQ(editor->StatusText(0), "1/3");
-    form->Action("actNextData")->trigger();
+    form->Action(Cmd::NextData)->trigger();
     EXPECT_EQ(editor->StatusText(0), "2/3");
     // The navigation toolbar of the editor carries the same commands.
     EXPECT_EQ(editor->tbxNavigateTools->actions().size(), 6);
-    EXPECT_EQ(editor->tbxNavigateTools->actions()[0], form->Action("actFirstData"));
+    EXPECT_EQ(editor->tbxNavigateTools->actions()[0], form->Action(Cmd::FirstData));
 }
 
 TEST_F(MainForm, ZoomBoxAndCommands) {
@@ -376,8 +394,8 @@ TEST_F(MainForm, ZoomBoxAndCommands) {
 
     // Zoom in from "Auto": the smallest listed zoom that makes the pattern wider than now.
     form->UpdateActions();
-    EXPECT_TRUE(form->Action("actZoomOut")->isEnabled());
-    form->Action("actZoomIn")->trigger();
+    EXPECT_TRUE(form->Action(Cmd::ZoomOut)->isEnabled());
+    form->Action(Cmd::ZoomIn)->trigger();
     const int expectedIn = ZoomEntries()
                                .at(ZoomInEntry(ZoomEntries().size() - 1, true, fit, 210,
                                                PanelSize(210, 297, fit).width()))
@@ -394,7 +412,7 @@ TEST_F(MainForm, ZoomBoxAndCommands) {
     box->setCurrentText("50%");
     form->ApplyZoomBox();
     EXPECT_EQ(editor->PatternPanel->width(), 525);
-    form->Action("actZoomOut")->trigger();
+    form->Action(Cmd::ZoomOut)->trigger();
     EXPECT_EQ(box->currentText(), "25%");
     EXPECT_EQ(View()->Zoom(), 25);
 
@@ -406,8 +424,8 @@ TEST_F(MainForm, ZoomBoxAndCommands) {
     EXPECT_EQ(box->currentIndex(), -1);
     EXPECT_EQ(box->currentText(), "15%");
     form->UpdateActions();
-    EXPECT_TRUE(form->Action("actZoomIn")->isEnabled());
-    form->Action("actZoomIn")->trigger();
+    EXPECT_TRUE(form->Action(Cmd::ZoomIn)->isEnabled());
+    form->Action(Cmd::ZoomIn)->trigger();
     EXPECT_EQ(View()->Zoom(), 25);  // the nearest listed zoom above a typed one
 
     // A text that is no zoom is refused with a message; the zoom stays.
@@ -421,11 +439,11 @@ TEST_F(MainForm, ZoomBoxAndCommands) {
     box->setCurrentText("400%");
     form->ApplyZoomBox();
     form->UpdateActions();
-    EXPECT_FALSE(form->Action("actZoomIn")->isEnabled());
+    EXPECT_FALSE(form->Action(Cmd::ZoomIn)->isEnabled());
     box->setCurrentText("10%");
     form->ApplyZoomBox();
     form->UpdateActions();
-    EXPECT_FALSE(form->Action("actZoomOut")->isEnabled());
+    EXPECT_FALSE(form->Action(Cmd::ZoomOut)->isEnabled());
     box->setCurrentText("Auto");
     form->ApplyZoomBox();
     EXPECT_TRUE(View()->FitToWindow());
@@ -480,7 +498,7 @@ TEST_F(MainForm, FileOpenLeavesNoPopupOfItsDialogOnScreen) {
         dialog->selectFile(file);
         QMetaObject::invokeMethod(dialog, "accept");
     });
-    form->Action("actOpenFile")->trigger();
+    form->Action(Cmd::OpenFile)->trigger();
     EXPECT_TRUE(popupShown) << "the test did not open the completion";
     EXPECT_EQ(form->EditorWindows().size(), 1);
     for (QWidget *w : QApplication::topLevelWidgets())

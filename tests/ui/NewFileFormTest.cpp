@@ -97,7 +97,7 @@ protected:
 TEST_F(NewPattern, EveryNewCommandOffersItsProductFamily) {
     for (const auto &[command, family] : TMainForm::NewPatternCommands()) {
         QAction *action = form->Action(command);
-        ASSERT_TRUE(action->isEnabled()) << command.toStdString();
+        ASSERT_TRUE(action->isEnabled()) << command;
         std::set<TPatternSizeType *> shown;
         bool allOpen = true;
         AnswerWindow<TNewFileForm>([&](TNewFileForm *dialog) {
@@ -112,11 +112,11 @@ TEST_F(NewPattern, EveryNewCommandOffersItsProductFamily) {
         });
         action->trigger();
         const std::vector<TPatternSizeType *> expected = SizeTypeCatalogue()->Family(family);
-        EXPECT_FALSE(expected.empty()) << command.toStdString();
-        EXPECT_EQ(shown, std::set<TPatternSizeType *>(expected.begin(), expected.end())) << command.toStdString();
+        EXPECT_FALSE(expected.empty()) << command;
+        EXPECT_EQ(shown, std::set<TPatternSizeType *>(expected.begin(), expected.end())) << command;
         // A family's tree is open at once; the whole catalogue is not.
-        EXPECT_EQ(allOpen, !family.isEmpty()) << command.toStdString();
-        EXPECT_TRUE(form->EditorWindows().isEmpty()) << command.toStdString();
+        EXPECT_EQ(allOpen, !family.isEmpty()) << command;
+        EXPECT_TRUE(form->EditorWindows().isEmpty()) << command;
     }
 }
 
@@ -152,7 +152,7 @@ TEST_F(NewPattern, OkAndDoubleClickTakeOnlyACompleteChoice) {
 TEST_F(NewPattern, AProductWithoutTemplatesIsCreatedWithoutAsking) {
     TemplatesAnswers templates([](TTemplatesForm *dialog, int) { dialog->bCancel->click(); });
     AnswerWindow<TNewFileForm>([this](TNewFileForm *dialog) { Choose(dialog, "ptColoured105x74", "ptLabelKraft"); });
-    form->Action("actNewColorLabel")->trigger();
+    form->Action(Cmd::NewColorLabel)->trigger();
     EXPECT_EQ(templates.count, 0);
     TPattern *p = OnlyPattern();
     ASSERT_TRUE(p);
@@ -198,7 +198,7 @@ TEST_F(NewPattern, AProductWithTemplatesAsksForOne) {
                       NodeOf(dialog, SizeType("ptBusinessCards"), "ptCardBlueWave"));
             dialog->bOK->click();
         });
-        form->Action("actNewBusinessCard")->trigger();
+        form->Action(Cmd::NewBusinessCard)->trigger();
         EXPECT_EQ(templates.count, 2) << c.name;
         TPattern *p = OnlyPattern();
         ASSERT_TRUE(p) << c.name;
@@ -221,7 +221,7 @@ TEST_F(NewPattern, ATemplateThatCannotBeReadLeavesNoDesignOpen) {
         dialog->bOK->click();
     });
     AnswerWindow<TNewFileForm>([this](TNewFileForm *dialog) { Choose(dialog, "ptBusinessCards", "ptCardGraphite"); });
-    form->Action("actNewBusinessCard")->trigger();
+    form->Action(Cmd::NewBusinessCard)->trigger();
     EXPECT_EQ(OpenPatterns().Count(), 0);
     EXPECT_TRUE(form->EditorWindows().isEmpty());
     ASSERT_FALSE(boxes.shown.empty());

@@ -19,8 +19,8 @@ protected:
     void Run(const std::function<void(TOptionsForm *)> &answer) {
         AnswerWindow<TOptionsForm>([answer](TOptionsForm *dialog) { answer(dialog); });
         form->UpdateActions();
-        ASSERT_TRUE(form->Action("actOptions")->isEnabled());
-        form->Action("actOptions")->trigger();
+        ASSERT_TRUE(form->Action(Cmd::Options)->isEnabled());
+        form->Action(Cmd::Options)->trigger();
     }
     static bool Stored(const char *name) { return SettingsStore::ValueExists("Options", name); }
 };
@@ -137,8 +137,8 @@ TEST_F(Options, TheImportCommandSaysWhenTheEarlierVersionIsMissing) {
     const QString wineprefix = qEnvironmentVariable("WINEPREFIX");
     qputenv("WINEPREFIX", (tempDir.path() + "/nowine").toLocal8Bit());
     form->UpdateActions();
-    ASSERT_TRUE(form->Action("mImport")->isEnabled());
-    form->Action("mImport")->trigger();
+    ASSERT_TRUE(form->Action(Cmd::Import)->isEnabled());
+    form->Action(Cmd::Import)->trigger();
     EXPECT_EQ(boxes.Texts(), QStringList({LangString("esCanNotFindOldVer")}));
     if (wineprefix.isNull())
         qunsetenv("WINEPREFIX");

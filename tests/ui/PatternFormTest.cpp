@@ -110,7 +110,7 @@ TEST_F(PatternOptions, TheUserSizeChangesItsSidesAndOrientation) {
     TPattern *p = Open("ptUser", "ptUser", 120, 80);
     ASSERT_TRUE(p);
     form->UpdateActions();
-    QAction *command = form->Action("actPatternOptions");
+    QAction *command = form->Action(Cmd::PatternOptions);
     ASSERT_TRUE(command->isEnabled());
     AnswerWindow<TPatternForm>([&](TPatternForm *dialog) {
         EXPECT_EQ(Designs(dialog), QStringList({"ptUser"}));

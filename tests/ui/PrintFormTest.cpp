@@ -264,7 +264,7 @@ TEST_F(PrintDialog, DecliningToPrintWithoutItsPicturesKeepsTheDialogOpen) {
 TEST_F(PrintDialog, TheCommandsOpenTheirWindowsForTheActiveDesign) {
     form->OpenPatternFiles({WriteBusinessCard("card.tqp")});
     form->UpdateActions();
-    for (const char *command : {"actPrint", "actPagePreview", "actMultiPrint"})
+    for (const TCommandId command : {Cmd::Print, Cmd::PagePreview, Cmd::MultiPrint})
         EXPECT_TRUE(form->Action(command)->isEnabled()) << command;
     bool printShown = false, previewShown = false;
     AnswerWindow<TPrintForm>([&](TPrintForm *d) {
@@ -278,7 +278,7 @@ TEST_F(PrintDialog, TheCommandsOpenTheirWindowsForTheActiveDesign) {
         EXPECT_EQ(d->Canvas().Scale, 100);
         d->bCancel->click();
     });
-    form->Action("actPrint")->trigger();
+    form->Action(Cmd::Print)->trigger();
     EXPECT_TRUE(printShown);
     EXPECT_TRUE(previewShown);
 }

@@ -128,14 +128,14 @@ TEST_F(Snapping, ADraggedFrameSnapsToLinesNearItAndShowsGuides) {
 
 TEST_F(Snapping, TheViewMenuKeepsTheChoicesPerUser) {
     form->UpdateActions();
-    EXPECT_TRUE(form->Action("actSnapToElements")->isChecked());  // the first start snaps
-    form->Action("actSnapToElements")->trigger();
-    form->Action("actShowGrid")->trigger();
+    EXPECT_TRUE(form->Action(Cmd::SnapToElements)->isChecked());  // the first start snaps
+    form->Action(Cmd::SnapToElements)->trigger();
+    form->Action(Cmd::ShowGrid)->trigger();
     AnswerWindow<QInputDialog>([](QInputDialog *dialog) {
         dialog->setDoubleValue(2.5);
         dialog->accept();
     });
-    form->Action("actGridStep")->trigger();
+    form->Action(Cmd::GridStep)->trigger();
     const TSnapSettings stored = StoredSnapSettings();
     EXPECT_FALSE(stored.toElements);
     EXPECT_TRUE(stored.showGrid);

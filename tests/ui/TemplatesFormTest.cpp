@@ -270,8 +270,8 @@ TEST_F(Templates, ChangeTemplateReplacesTheContentOfTheOpenDesign) {
     for (const Case &c : cases) {
         AnswerWindow<TTemplatesForm>(c.act);
         form->UpdateActions();
-        ASSERT_TRUE(form->Action("actChangeTemplate")->isEnabled());
-        form->Action("actChangeTemplate")->trigger();
+        ASSERT_TRUE(form->Action(Cmd::ChangeTemplate)->isEnabled());
+        form->Action(Cmd::ChangeTemplate)->trigger();
         EXPECT_EQ(p->Elements().size(), c.elements) << c.name;
         EXPECT_EQ(p->Changed(), c.changed) << c.name;
         EXPECT_EQ(p->FileName(), design) << c.name;

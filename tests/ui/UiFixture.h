@@ -143,7 +143,7 @@ protected:
         form->RefreshMainWindow(true);
         form->UpdateActions();
     }
-    QAction *Act(const char *name) const { return form->Action(name); }
+    QAction *Act(TCommandId id) const { return form->Action(id); }
     TPattern *p = nullptr;
     TTextElement *text = nullptr;
 };

@@ -38,25 +38,25 @@ protected:
 
 TEST_F(UndoRedo, TheEditCommandsNameTheStepAndTheirKeysWork) {
     Idle();
-    EXPECT_FALSE(Act("actUndo")->isEnabled());
-    EXPECT_EQ(Act("actUndo")->text(), "Undo");
-    EXPECT_EQ(Act("actUndo")->shortcut(), QKeySequence("Ctrl+Z"));
-    EXPECT_TRUE(Act("actRedo")->shortcuts().contains(QKeySequence("Ctrl+Y")));
-    EXPECT_TRUE(Act("actRedo")->shortcuts().contains(QKeySequence("Ctrl+Shift+Z")));
+    EXPECT_FALSE(Act(Cmd::Undo)->isEnabled());
+    EXPECT_EQ(Act(Cmd::Undo)->text(), "Undo");
+    EXPECT_EQ(Act(Cmd::Undo)->shortcut(), QKeySequence("Ctrl+Z"));
+    EXPECT_TRUE(Act(Cmd::Redo)->shortcuts().contains(QKeySequence("Ctrl+Y")));
+    EXPECT_TRUE(Act(Cmd::Redo)->shortcuts().contains(QKeySequence("Ctrl+Shift+Z")));
     // In the Edit menu of the editor window, first.
     QMenu *edit = Editor(0)->findChild<QMenu *>("mEdit");
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->actions().value(0), Act("actUndo"));
-    EXPECT_EQ(edit->actions().value(1), Act("actRedo"));
+    EXPECT_EQ(edit->actions().value(0), Act(Cmd::Undo));
+    EXPECT_EQ(edit->actions().value(1), Act(Cmd::Redo));
 
-    Act("actInsertText")->trigger();
+    Act(Cmd::InsertText)->trigger();
     Idle();
     ASSERT_EQ(p->Elements().size(), 2U);
-    EXPECT_EQ(Act("actUndo")->text(), "Undo " + LangString("rsInsertTextElement"));
-    EXPECT_EQ(Act("actUndo")->toolTip(), Act("actUndo")->text());
+    EXPECT_EQ(Act(Cmd::Undo)->text(), "Undo " + LangString("rsInsertTextElement"));
+    EXPECT_EQ(Act(Cmd::Undo)->toolTip(), Act(Cmd::Undo)->text());
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(p->Elements().size(), 1U);
-    EXPECT_EQ(Act("actRedo")->text(), "Redo " + LangString("rsInsertTextElement"));
+    EXPECT_EQ(Act(Cmd::Redo)->text(), "Redo " + LangString("rsInsertTextElement"));
     Key(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(p->Elements().size(), 2U);
     Key(Qt::Key_Z, Qt::ControlModifier);
@@ -77,17 +77,17 @@ TEST_F(UndoRedo, TheChangedMarkAndTheCloseQuestionFollowTheSavedStep) {
     EXPECT_EQ(mark(), "");
     Key(Qt::Key_Right);
     EXPECT_EQ(mark(), "M");
-    Act("actUndo")->trigger();
+    Act(Cmd::Undo)->trigger();
     Idle();
     EXPECT_EQ(mark(), "");
-    Act("actRedo")->trigger();
-    Act("actSaveFile")->trigger();
+    Act(Cmd::Redo)->trigger();
+    Act(Cmd::SaveFile)->trigger();
     Idle();
     EXPECT_EQ(mark(), "");
-    Act("actUndo")->trigger();  // past the saved step
+    Act(Cmd::Undo)->trigger();  // past the saved step
     Idle();
     EXPECT_EQ(mark(), "M");
-    Act("actRedo")->trigger();
+    Act(Cmd::Redo)->trigger();
     Idle();
     EXPECT_EQ(mark(), "");
     boxes.shown.clear();
@@ -102,7 +102,7 @@ TEST_F(UndoRedo, ARunOfArrowKeysAndAFrameDragAreOneStepEach) {
     for (int i = 0; i < 5; ++i) Key(Qt::Key_Right);
     Key(Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(p->History().Stack().count(), 1);
-    EXPECT_EQ(Act("actUndo")->text(), "Undo " + LangString("rsUndoMoveResize"));
+    EXPECT_EQ(Act(Cmd::Undo)->text(), "Undo " + LangString("rsUndoMoveResize"));
 
     TRectBox *frame = Editor(0)->Frame(text);
     ASSERT_NE(frame, nullptr);
@@ -110,16 +110,16 @@ TEST_F(UndoRedo, ARunOfArrowKeysAndAFrameDragAreOneStepEach) {
     Drag(frame, middle, middle + QPoint(40, 20));
     Idle();
     EXPECT_EQ(p->History().Stack().count(), 2);
-    Act("actUndo")->trigger();
+    Act(Cmd::Undo)->trigger();
     EXPECT_FLOAT_EQ(text->Left(), left + 5);
-    Act("actUndo")->trigger();
+    Act(Cmd::Undo)->trigger();
     EXPECT_FLOAT_EQ(text->Left(), left);
     EXPECT_FLOAT_EQ(text->Top(), top);
 }
 
 TEST_F(UndoRedo, OpenElementWindowsFollowAnUndo) {
     Select(text);
-    Act("actElementProperties")->trigger();
+    Act(Cmd::ElementProperties)->trigger();
     TElementPropertiesForm *window = TextElementForm();
     ASSERT_NE(window, nullptr);
     auto *size = window->findChild<QComboBox *>("cbFontSize");
@@ -129,16 +129,16 @@ TEST_F(UndoRedo, OpenElementWindowsFollowAnUndo) {
     form->RunCommand([this] { form->ElementCommands().SizeTyped("50"); });
     Idle();
     EXPECT_EQ(size->currentText(), "50");
-    Act("actUndo")->trigger();
+    Act(Cmd::Undo)->trigger();
     EXPECT_EQ(size->currentText(), "42");
 
     // A new element: the window turns to it; undoing the insert turns it away as a delete would.
-    Act("actInsertText")->trigger();
+    Act(Cmd::InsertText)->trigger();
     Idle();
     TElement *inserted = p->Elements().front();
     ASSERT_NE(inserted, text);
     EXPECT_EQ(window->Element(), inserted);
-    Act("actUndo")->trigger();
+    Act(Cmd::Undo)->trigger();
     EXPECT_EQ(window->Element(), text);
     auto *name = window->findChild<QLineEdit *>("eName");
     ASSERT_NE(name, nullptr);

@@ -5,12 +5,12 @@
 #include "ui/main/MainForm.h"
 
 void ConnectDataSourceDialog(TMainForm &main) {
-    main.SetCommand(QStringLiteral("actDataSource"), [&main] {
+    main.SetCommand(Cmd::DataSource, [&main] {
         if (!main.ActivePattern()) return;
         DataSourceDialog(main.ActivePattern(), &main);
         main.RefreshMainWindow(true);
     });
-    main.SetCommand(QStringLiteral("actDataModeDb"), [&main] {
+    main.SetCommand(Cmd::DataModeDb, [&main] {
         TPattern *p = main.ActivePattern();
         if (!p) return;
         p->SetDataMode(dmDatabase);

@@ -5,6 +5,6 @@
 #include "ui/main/MainForm.h"
 
 void ConnectToolDialogs(TMainForm &main) {
-    main.SetCommand(QStringLiteral("actOptions"), [&main] { OptionsDialog(&main); });
-    main.SetCommand(QStringLiteral("mImport"), [&main] { ImportDialog(&main); });
+    main.SetCommand(Cmd::Options, [&main] { OptionsDialog(&main); });
+    main.SetCommand(Cmd::Import, [&main] { ImportDialog(&main); });
 }

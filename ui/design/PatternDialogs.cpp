@@ -14,7 +14,7 @@ void ConnectPatternDialogs(TMainForm &main) {
             main.RefreshMainWindow(true);
         });
     }
-    main.SetCommand(QStringLiteral("actChangeTemplate"), [&main] {
+    main.SetCommand(Cmd::ChangeTemplate, [&main] {
         TPattern *p = main.ActivePattern();
         if (!p) return;
         TPatternRecord record;
@@ -25,7 +25,7 @@ void ConnectPatternDialogs(TMainForm &main) {
         p->ChangeTemplate(path, record.PatternType, record.SizeType);
         main.RefreshMainWindow(true);
     });
-    main.SetCommand(QStringLiteral("actPatternOptions"), [&main] {
+    main.SetCommand(Cmd::PatternOptions, [&main] {
         if (PatternOptionsDialog(main.ActivePattern(), &main)) main.RefreshMainWindow(true);
     });
 }

@@ -202,25 +202,28 @@ TEditorForm::~TEditorForm() {
 
 void TEditorForm::BuildMenus() {
     if (!mainForm_) return;
-    const auto add = [this](QWidget *target, std::initializer_list<const char *> names) {
-        mainForm_->AddActions(target, names);
+    const auto add = [this](QWidget *target, std::initializer_list<TCommandId> ids) {
+        mainForm_->AddActions(target, ids);
     };
     mEdit = new QMenu(this);
     mEdit->setObjectName(QStringLiteral("mEdit"));
-    add(mEdit, {"actUndo", "actRedo", "", "actEditDelete", "", "actBringToFront", "actSendToBack", "",
-                "actCenterInsertText", "actCenterInsertGraph", "", "actCenterOnDesignH", "actCenterOnDesignV", "",
-                "actChangeTemplate", "actPatternOptions", "", "actElementProperties"});
+    add(mEdit, {Cmd::Undo, Cmd::Redo, Cmd::Separator, Cmd::EditDelete, Cmd::Separator, Cmd::BringToFront,
+                Cmd::SendToBack, Cmd::Separator, Cmd::CenterInsertText, Cmd::CenterInsertGraph, Cmd::Separator,
+                Cmd::CenterOnDesignH, Cmd::CenterOnDesignV, Cmd::Separator, Cmd::ChangeTemplate, Cmd::PatternOptions,
+                Cmd::Separator, Cmd::ElementProperties});
     mData = new QMenu(this);
     mData->setObjectName(QStringLiteral("mData"));
-    add(mData, {"actDataModeSingle", "actDataModeMultiple", "actDataModeDb", "", "actFirstData", "actPriorData",
-                "actNextData", "actLastData", "", "actInsertData", "actDeleteData", "", "actDataSource"});
+    add(mData, {Cmd::DataModeSingle, Cmd::DataModeMultiple, Cmd::DataModeDb, Cmd::Separator, Cmd::FirstData,
+                Cmd::PriorData, Cmd::NextData, Cmd::LastData, Cmd::Separator, Cmd::InsertData, Cmd::DeleteData,
+                Cmd::Separator, Cmd::DataSource});
     PattPopupMenu = new QMenu(this);
     PattPopupMenu->setObjectName(QStringLiteral("PattPopupMenu"));
-    add(PattPopupMenu, {"actEditDelete", "", "actBringToFront", "actSendToBack", "", "actInsertText", "actInsertGraph",
-                        "", "actChangeTemplate", "", "actElementProperties"});
-    PattPopupMenu->setDefaultAction(mainForm_->Action(QStringLiteral("actElementProperties")));
+    add(PattPopupMenu,
+        {Cmd::EditDelete, Cmd::Separator, Cmd::BringToFront, Cmd::SendToBack, Cmd::Separator, Cmd::InsertText,
+         Cmd::InsertGraph, Cmd::Separator, Cmd::ChangeTemplate, Cmd::Separator, Cmd::ElementProperties});
+    PattPopupMenu->setDefaultAction(mainForm_->Action(Cmd::ElementProperties));
     add(tbxNavigateTools,
-        {"actFirstData", "actPriorData", "actNextData", "actLastData", "actInsertData", "actDeleteData"});
+        {Cmd::FirstData, Cmd::PriorData, Cmd::NextData, Cmd::LastData, Cmd::InsertData, Cmd::DeleteData});
     // 145 by 22 pixels, or what the style needs for its six buttons.
     const QSize buttons = tbxNavigateTools->sizeHint();
     tbxNavigateTools->setFixedWidth(std::max(145, buttons.width()));
@@ -398,7 +401,7 @@ void TEditorForm::ShowSelectionFrame(TElement *element, bool visible) {
         if (button == Qt::LeftButton) FrameMouseUp(element);
     });
     connect(frame, &TRectBox::DblClick, this, [this] {
-        if (mainForm_) mainForm_->Action(QStringLiteral("actElementProperties"))->trigger();
+        if (mainForm_) mainForm_->Action(Cmd::ElementProperties)->trigger();
     });
     TFrameBinding &binding = frames_[element];
     binding.frame = frame;

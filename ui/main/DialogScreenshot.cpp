@@ -77,7 +77,7 @@ void ShowElementWindows(TMainForm &form, const QString &file) {
     if (!text || !picture) return QApplication::exit(1);
     // The design fills the frame, as the user sees it when the windows open over it.
     form.UpdateActions();
-    form.Action(QStringLiteral("actWindowTileVertical"))->trigger();
+    form.Action(Cmd::WindowTileVertical)->trigger();
     const QRect frame = form.frameGeometry();
     for (TElement *e : {picture, text}) {
         form.ActiveView()->SelectElement(e);
@@ -112,7 +112,7 @@ bool GrabDialogScreenshot(TMainForm &form, const QString &dialog, const QString 
                     QApplication::exit(1);
             });
             form.UpdateActions();
-            form.Action(QStringLiteral("actDataSource"))->trigger();
+            form.Action(Cmd::DataSource)->trigger();
         });
         return true;
     }
@@ -154,7 +154,7 @@ bool GrabDialogScreenshot(TMainForm &form, const QString &dialog, const QString 
             chooser->bOK->click();
         });
         form.UpdateActions();
-        form.Action(QStringLiteral("actNewBusinessCard"))->trigger();
+        form.Action(Cmd::NewBusinessCard)->trigger();
     });
     return true;
 }

@@ -20,28 +20,28 @@
 namespace {
 
 struct TFormatCommand {
-    const char *name;
+    TCommandId id;
     enum { Style, Alignment, Layout, TextColor, BackColor } kind;
     uint8_t value;  // the style bit, or the alignment or layout it sets
 };
 
 constexpr TFormatCommand kFormatCommands[] = {
-    {"actTextFrmBold", TFormatCommand::Style, fsBold},
-    {"actTextFrmItalic", TFormatCommand::Style, fsItalic},
-    {"actTextFrmUnderline", TFormatCommand::Style, fsUnderline},
-    {"actTextFrmLeft", TFormatCommand::Alignment, taLeftJustify},
-    {"actTextFrmHorCenter", TFormatCommand::Alignment, taCenter},
-    {"actTextFrmRight", TFormatCommand::Alignment, taRightJustify},
-    {"actTextFrmTop", TFormatCommand::Layout, tlTop},
-    {"actTextFrmVertCenter", TFormatCommand::Layout, tlCenter},
-    {"actTextFrmBottom", TFormatCommand::Layout, tlBottom},
-    {"actTextColor", TFormatCommand::TextColor, 0},
-    {"actTextBColor", TFormatCommand::BackColor, 0},
+    {Cmd::TextFrmBold, TFormatCommand::Style, fsBold},
+    {Cmd::TextFrmItalic, TFormatCommand::Style, fsItalic},
+    {Cmd::TextFrmUnderline, TFormatCommand::Style, fsUnderline},
+    {Cmd::TextFrmLeft, TFormatCommand::Alignment, taLeftJustify},
+    {Cmd::TextFrmHorCenter, TFormatCommand::Alignment, taCenter},
+    {Cmd::TextFrmRight, TFormatCommand::Alignment, taRightJustify},
+    {Cmd::TextFrmTop, TFormatCommand::Layout, tlTop},
+    {Cmd::TextFrmVertCenter, TFormatCommand::Layout, tlCenter},
+    {Cmd::TextFrmBottom, TFormatCommand::Layout, tlBottom},
+    {Cmd::TextColor, TFormatCommand::TextColor, 0},
+    {Cmd::TextBColor, TFormatCommand::BackColor, 0},
 };
 
-const TFormatCommand *FindFormatCommand(const char *name) {
+const TFormatCommand *FindFormatCommand(TCommandId id) {
     for (const TFormatCommand &c : kFormatCommands)
-        if (qstrcmp(c.name, name) == 0) return &c;
+        if (c.id == id) return &c;
     return nullptr;
 }
 
@@ -67,48 +67,48 @@ void TElementCommands::Reload() const {
 }
 
 void TElementCommands::Connect() {
-    main_.SetCommand(QStringLiteral("actCenterInsertText"), [this] { InsertAtViewCentre(true); });
-    main_.SetCommand(QStringLiteral("actCenterInsertGraph"), [this] { InsertAtViewCentre(false); });
-    main_.SetCommand(QStringLiteral("actInsertText"), [this] { InsertAtInsertionPoint(true); });
-    main_.SetCommand(QStringLiteral("actInsertGraph"), [this] { InsertAtInsertionPoint(false); });
-    main_.SetCommand(QStringLiteral("actEditDelete"), [this] { DeleteSelected(); });
-    main_.SetCommand(QStringLiteral("actBringToFront"), [this] {
+    main_.SetCommand(Cmd::CenterInsertText, [this] { InsertAtViewCentre(true); });
+    main_.SetCommand(Cmd::CenterInsertGraph, [this] { InsertAtViewCentre(false); });
+    main_.SetCommand(Cmd::InsertText, [this] { InsertAtInsertionPoint(true); });
+    main_.SetCommand(Cmd::InsertGraph, [this] { InsertAtInsertionPoint(false); });
+    main_.SetCommand(Cmd::EditDelete, [this] { DeleteSelected(); });
+    main_.SetCommand(Cmd::BringToFront, [this] {
         if (TElement *e = main_.ActiveElement()) Pattern()->BringToFront(e);
     });
-    main_.SetCommand(QStringLiteral("actSendToBack"), [this] {
+    main_.SetCommand(Cmd::SendToBack, [this] {
         if (TElement *e = main_.ActiveElement()) Pattern()->SendToBack(e);
     });
-    main_.SetCommand(QStringLiteral("actNextElement"), [this] {
+    main_.SetCommand(Cmd::NextElement, [this] {
         if (TPatternView *view = main_.ActiveView(); view && EditorHasFocus()) view->SelectNext();
     });
-    main_.SetCommand(QStringLiteral("actPriorElement"), [this] {
+    main_.SetCommand(Cmd::PriorElement, [this] {
         if (TPatternView *view = main_.ActiveView(); view && EditorHasFocus()) view->SelectPrior();
     });
     struct TNudge {
-        const char *name;
+        TCommandId id;
         float dx, dy;
         bool resize;
     };
     static constexpr TNudge kNudges[] = {
-        {"actNudgeLeft", -1, 0, false},
-        {"actNudgeRight", 1, 0, false},
-        {"actNudgeUp", 0, -1, false},
-        {"actNudgeDown", 0, 1, false},
-        {"actNudgeLeftFine", -0.1F, 0, false},
-        {"actNudgeRightFine", 0.1F, 0, false},
-        {"actNudgeUpFine", 0, -0.1F, false},
-        {"actNudgeDownFine", 0, 0.1F, false},
-        {"actNarrow", -1, 0, true},
-        {"actWiden", 1, 0, true},
-        {"actShorten", 0, -1, true},
-        {"actLengthen", 0, 1, true},
+        {Cmd::NudgeLeft, -1, 0, false},
+        {Cmd::NudgeRight, 1, 0, false},
+        {Cmd::NudgeUp, 0, -1, false},
+        {Cmd::NudgeDown, 0, 1, false},
+        {Cmd::NudgeLeftFine, -0.1F, 0, false},
+        {Cmd::NudgeRightFine, 0.1F, 0, false},
+        {Cmd::NudgeUpFine, 0, -0.1F, false},
+        {Cmd::NudgeDownFine, 0, 0.1F, false},
+        {Cmd::Narrow, -1, 0, true},
+        {Cmd::Widen, 1, 0, true},
+        {Cmd::Shorten, 0, -1, true},
+        {Cmd::Lengthen, 0, 1, true},
     };
-    for (const TNudge &n : kNudges) main_.SetCommand(QLatin1String(n.name), [this, n] { Nudge(n.dx, n.dy, n.resize); });
-    main_.SetCommand(QStringLiteral("actCenterOnDesignH"), [this] { CentreOnDesign(true); });
-    main_.SetCommand(QStringLiteral("actCenterOnDesignV"), [this] { CentreOnDesign(false); });
+    for (const TNudge &n : kNudges) main_.SetCommand(n.id, [this, n] { Nudge(n.dx, n.dy, n.resize); });
+    main_.SetCommand(Cmd::CenterOnDesignH, [this] { CentreOnDesign(true); });
+    main_.SetCommand(Cmd::CenterOnDesignV, [this] { CentreOnDesign(false); });
     for (const TFormatCommand &c : kFormatCommands) {
-        const char *name = c.name;
-        main_.SetCommand(QLatin1String(name), [this, name] { Format(name); });
+        const TCommandId id = c.id;
+        main_.SetCommand(id, [this, id] { Format(id); });
     }
 
     connect(controls_.elementValue, &QLineEdit::editingFinished, this, [this] {
@@ -210,11 +210,11 @@ void TElementCommands::DeleteSelected() {
 
 // --- format --------------------------------------------------------------------------------------
 
-void TElementCommands::Format(const char *name) {
-    const TFormatCommand *c = FindFormatCommand(name);
+void TElementCommands::Format(TCommandId id) {
+    const TFormatCommand *c = FindFormatCommand(id);
     if (!c || !Pattern()) return;
     // The toolkit has already inverted a checkable command's state when it was triggered.
-    QAction *action = main_.Action(QLatin1String(name));
+    QAction *action = main_.Action(id);
     TTextElement *t = SelectedText();
     if (!t) return;
     const bool checked = action->isChecked();
@@ -250,25 +250,25 @@ void TElementCommands::EnableFormat() {
     // designs of the older placement print every centred or bottom text as one line at the top.
     TPattern *p = Pattern();
     const bool byLayout = p && p->PlacesTextByLayout();
-    for (const char *name : {"actTextFrmTop", "actTextFrmVertCenter", "actTextFrmBottom"}) {
-        QAction *a = main_.Action(QLatin1String(name));
+    for (const TCommandId id : {Cmd::TextFrmTop, Cmd::TextFrmVertCenter, Cmd::TextFrmBottom}) {
+        QAction *a = main_.Action(id);
         if (a->isVisible() != byLayout) a->setVisible(byLayout);
     }
     TTextElement *t = SelectedText();
-    const auto set = [this](const char *name, bool enabled) { main_.Action(QLatin1String(name))->setEnabled(enabled); };
+    const auto set = [this](TCommandId id, bool enabled) { main_.Action(id)->setEnabled(enabled); };
     for (const TFormatCommand &c : kFormatCommands) {
         const bool aligning = c.kind == TFormatCommand::Alignment || c.kind == TFormatCommand::Layout;
-        set(c.name, t && (!aligning || t->Angle() == 0));
+        set(c.id, t && (!aligning || t->Angle() == 0));
     }
     const uint32_t textColor = t ? t->TextColor() : kWhite, backColor = t ? t->TextBColor() : kWhite;
     // The pictures are repainted only when their colour changes.
     if (textColor != main_.PaintedTextColor) {
         main_.PaintedTextColor = textColor;
-        main_.Action(QStringLiteral("actTextColor"))->setIcon(ColorGlyphIcon(true, textColor));
+        main_.Action(Cmd::TextColor)->setIcon(ColorGlyphIcon(true, textColor));
     }
     if (backColor != main_.PaintedBackColor) {
         main_.PaintedBackColor = backColor;
-        main_.Action(QStringLiteral("actTextBColor"))->setIcon(ColorGlyphIcon(false, backColor));
+        main_.Action(Cmd::TextBColor)->setIcon(ColorGlyphIcon(false, backColor));
     }
     controls_.fontList->setEnabled(t);
     controls_.fontSizeList->setEnabled(t);
@@ -299,7 +299,7 @@ void TElementCommands::UpdateFormat() {
     // Without a text the checked states keep their last values.
     if (!t) return;
     for (const TFormatCommand &c : kFormatCommands) {
-        QAction *a = main_.Action(QLatin1String(c.name));
+        QAction *a = main_.Action(c.id);
         switch (c.kind) {
         case TFormatCommand::Style: a->setChecked(t->FontStyles() & c.value); break;
         case TFormatCommand::Alignment: a->setChecked(t->Alignment() == c.value); break;

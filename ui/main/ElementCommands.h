@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/main/CommandIds.h"
+
 #include <QColor>
 #include <QObject>
 
@@ -49,10 +51,10 @@ public:
     TElementCommands(TMainForm &main, const TControls &controls);
 
     // The commands on the selected element that move, size or centre it: enabled with a selection.
-    static constexpr const char *kSelectionCommands[] = {
-        "actCenterOnDesignH", "actCenterOnDesignV", "actNudgeLeft",      "actNudgeRight",  "actNudgeUp",
-        "actNudgeDown",       "actNudgeLeftFine",   "actNudgeRightFine", "actNudgeUpFine", "actNudgeDownFine",
-        "actNarrow",          "actWiden",           "actShorten",        "actLengthen"};
+    static constexpr TCommandId kSelectionCommands[] = {
+        Cmd::CenterOnDesignH, Cmd::CenterOnDesignV, Cmd::NudgeLeft,      Cmd::NudgeRight,  Cmd::NudgeUp,
+        Cmd::NudgeDown,       Cmd::NudgeLeftFine,   Cmd::NudgeRightFine, Cmd::NudgeUpFine, Cmd::NudgeDownFine,
+        Cmd::Narrow,          Cmd::Widen,           Cmd::Shorten,        Cmd::Lengthen};
 
     // Connects every command and control to the main window's command table.
     void Connect();
@@ -70,7 +72,7 @@ public:
     void InsertAtViewCentre(bool text);
     void InsertAtInsertionPoint(bool text);
     void DeleteSelected();
-    void Format(const char *command);
+    void Format(TCommandId command);
     void ValueChanged(const QString &value);
     void ValueButton();
     // Moves the selected element by (dx, dy) mm, or with `resize` changes its size by that much,

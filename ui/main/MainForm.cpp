@@ -62,7 +62,7 @@ TMainForm *theMainForm = nullptr;
 // A command of the main window: its caption (a language key and what follows it), its hint key, its
 // shortcut and its picture. An empty caption key leaves the caption as it is made.
 struct TActionDef {
-    const char *name;
+    TCommandId id;
     const char *captionKey;
     const char *captionSuffix;
     const char *hintKey;
@@ -73,91 +73,91 @@ struct TActionDef {
 
 const TActionDef kActions[] = {
     // File and program commands.
-    {"actNewFile", "rsNewFile", " ...", "rsNewFile", "Ctrl+N", "new"},
-    {"actNewSheet", "rsNewSheet", "", "rsNewSheet", "", ""},
-    {"actNewDiplom", "rsNewDiplom", "", "rsNewDiplom", "", ""},
-    {"actNewCardBoardA4", "rsNewCardboardA4", "", "rsNewCardboardA4", "", ""},
-    {"actNewBusinessCard", "rsNewBusinessCard", "", "rsNewBusinessCard", "", ""},
-    {"actNewCertificate", "rsNewCertificate", "", "rsNewCertificate", "", ""},
-    {"actNewWhiteLabel", "rsNewWhiteLabel", "", "rsNewWhiteLabel", "", ""},
-    {"actNewColorLabel", "rsNewColorLabel", "", "rsNewColorLabel", "", ""},
-    {"actNewCDLabel", "rsNewCDLabel", "", "rsNewCDLabel", "", ""},
-    {"actNewOther", "rsNewOther", "", "rsNewOther", "", ""},
-    {"actOpenFile", "rsOpenFile", " ...", "rsOpenFile", "Ctrl+O", "open"},
-    {"actSaveFile", "rsSaveFile", "", "rsSaveFile", "Ctrl+S", "save"},
-    {"actSaveFileAs", "rsSaveFileaAs", " ...", "rsSaveFileaAs", "Ctrl+Shift+S", ""},
-    {"actPrint", "rsPrint", "...", "rsPatternPrint", "Ctrl+P", "print"},
-    {"actPagePreview", "rsPagePreview", "", "rsPagePreview", "Ctrl+Shift+P", ""},
-    {"actMultiPrint", "rsPackPrint", "...", "rsPackPrint", "", ""},
-    {"actCloseFile", "rsCloseFile", "", "rsCloseFile", "", ""},
-    {"actCloseAllFiles", "rsCloseAllFiles", "", "rsCloseAllFiles", "", ""},
-    {"actCloseApp", "rsCloseApp", "", "rsCloseApp", "", ""},
-    {"actOptions", "rsOptions", "", "rsOptions", "", ""},
-    {"mImport", "rsImport", "", "", "", ""},
-    {"actPatternOptions", "rsPatternOptions", " ...", "rsPatternOptions", "", ""},
-    {"actWindowCascade", "rsCascade", "", "rsCascade", "", ""},
-    {"actWindowTileHorizontal", "rsTileHorizontal", "", "rsTileHorizontal", "", ""},
-    {"actWindowTileVertical", "rsTileVertical", "", "rsTileVertical", "", ""},
-    {"actAbout", "rsAbout", " ...", "", "", ""},
+    {Cmd::NewFile, "rsNewFile", " ...", "rsNewFile", "Ctrl+N", "new"},
+    {Cmd::NewSheet, "rsNewSheet", "", "rsNewSheet", "", ""},
+    {Cmd::NewDiplom, "rsNewDiplom", "", "rsNewDiplom", "", ""},
+    {Cmd::NewCardBoardA4, "rsNewCardboardA4", "", "rsNewCardboardA4", "", ""},
+    {Cmd::NewBusinessCard, "rsNewBusinessCard", "", "rsNewBusinessCard", "", ""},
+    {Cmd::NewCertificate, "rsNewCertificate", "", "rsNewCertificate", "", ""},
+    {Cmd::NewWhiteLabel, "rsNewWhiteLabel", "", "rsNewWhiteLabel", "", ""},
+    {Cmd::NewColorLabel, "rsNewColorLabel", "", "rsNewColorLabel", "", ""},
+    {Cmd::NewCDLabel, "rsNewCDLabel", "", "rsNewCDLabel", "", ""},
+    {Cmd::NewOther, "rsNewOther", "", "rsNewOther", "", ""},
+    {Cmd::OpenFile, "rsOpenFile", " ...", "rsOpenFile", "Ctrl+O", "open"},
+    {Cmd::SaveFile, "rsSaveFile", "", "rsSaveFile", "Ctrl+S", "save"},
+    {Cmd::SaveFileAs, "rsSaveFileaAs", " ...", "rsSaveFileaAs", "Ctrl+Shift+S", ""},
+    {Cmd::Print, "rsPrint", "...", "rsPatternPrint", "Ctrl+P", "print"},
+    {Cmd::PagePreview, "rsPagePreview", "", "rsPagePreview", "Ctrl+Shift+P", ""},
+    {Cmd::MultiPrint, "rsPackPrint", "...", "rsPackPrint", "", ""},
+    {Cmd::CloseFile, "rsCloseFile", "", "rsCloseFile", "", ""},
+    {Cmd::CloseAllFiles, "rsCloseAllFiles", "", "rsCloseAllFiles", "", ""},
+    {Cmd::CloseApp, "rsCloseApp", "", "rsCloseApp", "", ""},
+    {Cmd::Options, "rsOptions", "", "rsOptions", "", ""},
+    {Cmd::Import, "rsImport", "", "", "", ""},
+    {Cmd::PatternOptions, "rsPatternOptions", " ...", "rsPatternOptions", "", ""},
+    {Cmd::WindowCascade, "rsCascade", "", "rsCascade", "", ""},
+    {Cmd::WindowTileHorizontal, "rsTileHorizontal", "", "rsTileHorizontal", "", ""},
+    {Cmd::WindowTileVertical, "rsTileVertical", "", "rsTileVertical", "", ""},
+    {Cmd::About, "rsAbout", " ...", "", "", ""},
     // Zoom.
-    {"actZoomIn", "rsZoomIn", "", "rsZoomIn", "", "zoom-in"},
-    {"actZoomOut", "rsZoomOut", "", "rsZoomOut", "", "zoom-out"},
-    {"actSnapToElements", "rsSnapToElements", "", "rsSnapToElements", "", "", true},
-    {"actShowGrid", "rsShowGrid", "", "rsShowGrid", "", "", true},
-    {"actSnapToGrid", "rsSnapToGrid", "", "rsSnapToGrid", "", "", true},
-    {"actGridStep", "rsGridStep", "", "rsGridStepPrompt", "", ""},
+    {Cmd::ZoomIn, "rsZoomIn", "", "rsZoomIn", "", "zoom-in"},
+    {Cmd::ZoomOut, "rsZoomOut", "", "rsZoomOut", "", "zoom-out"},
+    {Cmd::SnapToElements, "rsSnapToElements", "", "rsSnapToElements", "", "", true},
+    {Cmd::ShowGrid, "rsShowGrid", "", "rsShowGrid", "", "", true},
+    {Cmd::SnapToGrid, "rsSnapToGrid", "", "rsSnapToGrid", "", "", true},
+    {Cmd::GridStep, "rsGridStep", "", "rsGridStepPrompt", "", ""},
     // Data.
-    {"actDataModeSingle", "rsDataModeSingle", "", "rsDataModeSingle", "", "", true},
-    {"actDataModeMultiple", "rsDataModeMultiple", "", "rsDataModeMultiple", "", "", true},
-    {"actDataModeDb", "rsDataModeDb", "", "rsDataModeDb", "", "", true},
-    {"actFirstData", "rsFirstData", "", "rsFirstData", "", "first"},
-    {"actPriorData", "rsPriorData", "", "rsPriorData", "", "prior"},
-    {"actNextData", "rsNextData", "", "rsNextData", "", "next"},
-    {"actLastData", "rsLastData", "", "rsLastData", "", "last"},
-    {"actInsertData", "rsInsertData", "", "rsInsertData", "", "insert-record"},
-    {"actDeleteData", "rsDeleteData", "", "rsDeleteData", "", "delete-record"},
-    {"actDataSource", "rsDataSource", " ...", "rsDataSource", "", ""},
+    {Cmd::DataModeSingle, "rsDataModeSingle", "", "rsDataModeSingle", "", "", true},
+    {Cmd::DataModeMultiple, "rsDataModeMultiple", "", "rsDataModeMultiple", "", "", true},
+    {Cmd::DataModeDb, "rsDataModeDb", "", "rsDataModeDb", "", "", true},
+    {Cmd::FirstData, "rsFirstData", "", "rsFirstData", "", "first"},
+    {Cmd::PriorData, "rsPriorData", "", "rsPriorData", "", "prior"},
+    {Cmd::NextData, "rsNextData", "", "rsNextData", "", "next"},
+    {Cmd::LastData, "rsLastData", "", "rsLastData", "", "last"},
+    {Cmd::InsertData, "rsInsertData", "", "rsInsertData", "", "insert-record"},
+    {Cmd::DeleteData, "rsDeleteData", "", "rsDeleteData", "", "delete-record"},
+    {Cmd::DataSource, "rsDataSource", " ...", "rsDataSource", "", ""},
     // Elements.
-    {"actCenterInsertText", "rsInsertTextElement", "", "rsInsertTextElement", "Ctrl+T", "insert-text"},
-    {"actCenterInsertGraph", "rsInsertGraphElement", "", "rsInsertGraphElement", "Ctrl+G", "insert-picture"},
-    {"actInsertText", "rsInsertTextElement", "", "rsInsertTextElement", "", "insert-text"},
-    {"actInsertGraph", "rsInsertGraphElement", "", "rsInsertGraphElement", "", "insert-picture"},
-    {"actUndo", "rsUndo", "", "rsUndo", "Ctrl+Z", "undo"},
-    {"actRedo", "rsRedo", "", "rsRedo", "Ctrl+Shift+Z", "redo"},
-    {"actEditDelete", "rsDelete", "", "rsDelete", "Ctrl+Del", "delete"},
-    {"actBringToFront", "rsBringToFront", "", "rsBringToFront", "", "to-front"},
-    {"actSendToBack", "rsSendToBack", "", "rsSendToBack", "", "to-back"},
-    {"actNextElement", "", "", "", "Ctrl+Down", ""},
-    {"actPriorElement", "", "", "", "Ctrl+Up", ""},
-    {"actElementProperties", "rsElementProperties", " ...", "", "Ctrl+Return", ""},
-    {"actCenterOnDesignH", "rsCenterOnDesignH", "", "rsCenterOnDesignH", "", ""},
-    {"actCenterOnDesignV", "rsCenterOnDesignV", "", "rsCenterOnDesignV", "", ""},
+    {Cmd::CenterInsertText, "rsInsertTextElement", "", "rsInsertTextElement", "Ctrl+T", "insert-text"},
+    {Cmd::CenterInsertGraph, "rsInsertGraphElement", "", "rsInsertGraphElement", "Ctrl+G", "insert-picture"},
+    {Cmd::InsertText, "rsInsertTextElement", "", "rsInsertTextElement", "", "insert-text"},
+    {Cmd::InsertGraph, "rsInsertGraphElement", "", "rsInsertGraphElement", "", "insert-picture"},
+    {Cmd::Undo, "rsUndo", "", "rsUndo", "Ctrl+Z", "undo"},
+    {Cmd::Redo, "rsRedo", "", "rsRedo", "Ctrl+Shift+Z", "redo"},
+    {Cmd::EditDelete, "rsDelete", "", "rsDelete", "Ctrl+Del", "delete"},
+    {Cmd::BringToFront, "rsBringToFront", "", "rsBringToFront", "", "to-front"},
+    {Cmd::SendToBack, "rsSendToBack", "", "rsSendToBack", "", "to-back"},
+    {Cmd::NextElement, "", "", "", "Ctrl+Down", ""},
+    {Cmd::PriorElement, "", "", "", "Ctrl+Up", ""},
+    {Cmd::ElementProperties, "rsElementProperties", " ...", "", "Ctrl+Return", ""},
+    {Cmd::CenterOnDesignH, "rsCenterOnDesignH", "", "rsCenterOnDesignH", "", ""},
+    {Cmd::CenterOnDesignV, "rsCenterOnDesignV", "", "rsCenterOnDesignV", "", ""},
     // The arrow keys: 1 mm, with Alt 0.1 mm; with Shift the size.
-    {"actNudgeLeft", "", "", "", "Left", ""},
-    {"actNudgeRight", "", "", "", "Right", ""},
-    {"actNudgeUp", "", "", "", "Up", ""},
-    {"actNudgeDown", "", "", "", "Down", ""},
-    {"actNudgeLeftFine", "", "", "", "Alt+Left", ""},
-    {"actNudgeRightFine", "", "", "", "Alt+Right", ""},
-    {"actNudgeUpFine", "", "", "", "Alt+Up", ""},
-    {"actNudgeDownFine", "", "", "", "Alt+Down", ""},
-    {"actNarrow", "", "", "", "Shift+Left", ""},
-    {"actWiden", "", "", "", "Shift+Right", ""},
-    {"actShorten", "", "", "", "Shift+Up", ""},
-    {"actLengthen", "", "", "", "Shift+Down", ""},
-    {"actChangeTemplate", "rsChangeTemplate", "", "rsChangeTemplate", "", "template"},
+    {Cmd::NudgeLeft, "", "", "", "Left", ""},
+    {Cmd::NudgeRight, "", "", "", "Right", ""},
+    {Cmd::NudgeUp, "", "", "", "Up", ""},
+    {Cmd::NudgeDown, "", "", "", "Down", ""},
+    {Cmd::NudgeLeftFine, "", "", "", "Alt+Left", ""},
+    {Cmd::NudgeRightFine, "", "", "", "Alt+Right", ""},
+    {Cmd::NudgeUpFine, "", "", "", "Alt+Up", ""},
+    {Cmd::NudgeDownFine, "", "", "", "Alt+Down", ""},
+    {Cmd::Narrow, "", "", "", "Shift+Left", ""},
+    {Cmd::Widen, "", "", "", "Shift+Right", ""},
+    {Cmd::Shorten, "", "", "", "Shift+Up", ""},
+    {Cmd::Lengthen, "", "", "", "Shift+Down", ""},
+    {Cmd::ChangeTemplate, "rsChangeTemplate", "", "rsChangeTemplate", "", "template"},
     // Text format: only hints come from the language.
-    {"actTextFrmBold", "", "", "rsBold", "", "bold", true},
-    {"actTextFrmItalic", "", "", "rsItalic", "", "italic", true},
-    {"actTextFrmUnderline", "", "", "rsUnderline", "", "underline", true},
-    {"actTextFrmLeft", "", "", "rsLeft", "", "align-left", true},
-    {"actTextFrmHorCenter", "", "", "rsCentered", "", "align-center", true},
-    {"actTextFrmRight", "", "", "rsRight", "", "align-right", true},
-    {"actTextFrmTop", "", "", "rsVTop", "", "align-top", true},
-    {"actTextFrmVertCenter", "", "", "rsVCenter", "", "align-middle", true},
-    {"actTextFrmBottom", "", "", "rsVDown", "", "align-bottom", true},
-    {"actTextColor", "", "", "rsTextColor", "", "", false},
-    {"actTextBColor", "", "", "rsTextBColor", "", "", false},
+    {Cmd::TextFrmBold, "", "", "rsBold", "", "bold", true},
+    {Cmd::TextFrmItalic, "", "", "rsItalic", "", "italic", true},
+    {Cmd::TextFrmUnderline, "", "", "rsUnderline", "", "underline", true},
+    {Cmd::TextFrmLeft, "", "", "rsLeft", "", "align-left", true},
+    {Cmd::TextFrmHorCenter, "", "", "rsCentered", "", "align-center", true},
+    {Cmd::TextFrmRight, "", "", "rsRight", "", "align-right", true},
+    {Cmd::TextFrmTop, "", "", "rsVTop", "", "align-top", true},
+    {Cmd::TextFrmVertCenter, "", "", "rsVCenter", "", "align-middle", true},
+    {Cmd::TextFrmBottom, "", "", "rsVDown", "", "align-bottom", true},
+    {Cmd::TextColor, "", "", "rsTextColor", "", "", false},
+    {Cmd::TextBColor, "", "", "rsTextBColor", "", "", false},
 };
 
 QIcon Icon(const char *name) {
@@ -178,18 +178,18 @@ QLabel *StatusPanel(QWidget *parent, int width) {
 
 TMainForm *MainForm() { return theMainForm; }
 
-const std::vector<std::pair<QString, QString>> &TMainForm::NewPatternCommands() {
-    static const std::vector<std::pair<QString, QString>> commands = {
-        {QStringLiteral("actNewFile"), QString()},
-        {QStringLiteral("actNewSheet"), QStringLiteral("ptA4")},
-        {QStringLiteral("actNewDiplom"), QStringLiteral("ptDiplomas")},
-        {QStringLiteral("actNewCardBoardA4"), QStringLiteral("ptCardboardA4")},
-        {QStringLiteral("actNewBusinessCard"), QStringLiteral("ptBusinessCards")},
-        {QStringLiteral("actNewCertificate"), QStringLiteral("ptCertificates")},
-        {QStringLiteral("actNewWhiteLabel"), QStringLiteral("ptWhiteLabels")},
-        {QStringLiteral("actNewColorLabel"), QStringLiteral("ptLabels\\ptColoured")},
-        {QStringLiteral("actNewCDLabel"), QStringLiteral("ptCDLabels")},
-        {QStringLiteral("actNewOther"), QStringLiteral("ptOther")},
+const std::vector<std::pair<TCommandId, QString>> &TMainForm::NewPatternCommands() {
+    static const std::vector<std::pair<TCommandId, QString>> commands = {
+        {Cmd::NewFile, QString()},
+        {Cmd::NewSheet, QStringLiteral("ptA4")},
+        {Cmd::NewDiplom, QStringLiteral("ptDiplomas")},
+        {Cmd::NewCardBoardA4, QStringLiteral("ptCardboardA4")},
+        {Cmd::NewBusinessCard, QStringLiteral("ptBusinessCards")},
+        {Cmd::NewCertificate, QStringLiteral("ptCertificates")},
+        {Cmd::NewWhiteLabel, QStringLiteral("ptWhiteLabels")},
+        {Cmd::NewColorLabel, QStringLiteral("ptLabels\\ptColoured")},
+        {Cmd::NewCDLabel, QStringLiteral("ptCDLabels")},
+        {Cmd::NewOther, QStringLiteral("ptOther")},
     };
     return commands;
 }
@@ -240,7 +240,7 @@ TMainForm::~TMainForm() {
 void TMainForm::CreateActions() {
     for (const TActionDef &def : kActions) {
         auto *action = new QAction(this);
-        const QString name = QLatin1String(def.name);
+        const QString name = QLatin1String(def.id.Name());
         action->setObjectName(name);
         action->setText(name);
         if (*def.shortcut) action->setShortcut(QKeySequence(QLatin1String(def.shortcut)));
@@ -254,57 +254,57 @@ void TMainForm::CreateActions() {
             if (it != commands_.end()) Run(it->second, StepName(action));
         });
     }
-    Action(QStringLiteral("actRedo"))
-        ->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
-    Action(QStringLiteral("actTextColor"))->setIcon(ColorGlyphIcon(true, kWhite));
-    Action(QStringLiteral("actTextBColor"))->setIcon(ColorGlyphIcon(false, kWhite));
-    for (const char *hidden : {"actTextFrmTop", "actTextFrmVertCenter", "actTextFrmBottom"})
-        Action(QLatin1String(hidden))->setVisible(false);
+    Action(Cmd::Redo)->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    Action(Cmd::TextColor)->setIcon(ColorGlyphIcon(true, kWhite));
+    Action(Cmd::TextBColor)->setIcon(ColorGlyphIcon(false, kWhite));
+    for (const TCommandId hidden : {Cmd::TextFrmTop, Cmd::TextFrmVertCenter, Cmd::TextFrmBottom})
+        Action(hidden)->setVisible(false);
 
     auto *modes = new QActionGroup(this);
-    for (const char *mode : {"actDataModeSingle", "actDataModeMultiple", "actDataModeDb"})
-        modes->addAction(Action(QLatin1String(mode)));
+    for (const TCommandId mode : {Cmd::DataModeSingle, Cmd::DataModeMultiple, Cmd::DataModeDb})
+        modes->addAction(Action(mode));
 
-    Connect("actUndo", [this] {
+    Connect(Cmd::Undo, [this] {
         if (TPattern *p = ActivePattern()) p->History().Undo();
     });
-    Connect("actRedo", [this] {
+    Connect(Cmd::Redo, [this] {
         if (TPattern *p = ActivePattern()) p->History().Redo();
     });
-    Connect("actOpenFile", [this] { OpenFile(); });
-    Connect("actSaveFile", [this] {
+    Connect(Cmd::OpenFile, [this] { OpenFile(); });
+    Connect(Cmd::SaveFile, [this] {
         if (TPattern *p = ActivePattern()) p->Save();
         RefreshMainWindow(true);
     });
-    Connect("actSaveFileAs", [this] {
+    Connect(Cmd::SaveFileAs, [this] {
         if (TPattern *p = ActivePattern()) p->SaveAs();
         RefreshMainWindow(true);
     });
-    Connect("actCloseFile", [this] {
+    Connect(Cmd::CloseFile, [this] {
         if (QMdiSubWindow *w = mdiArea_->currentSubWindow()) w->close();
     });
-    Connect("actCloseAllFiles", [this] { CloseAllFiles(); });
-    Connect("actCloseApp", [this] { close(); });
-    Connect("actWindowCascade", [this] { mdiArea_->cascadeSubWindows(); });
-    Connect("actWindowTileHorizontal", [this] { TileWindows(Qt::Horizontal); });
-    Connect("actWindowTileVertical", [this] { TileWindows(Qt::Vertical); });
-    Connect("actAbout", [this] {
+    Connect(Cmd::CloseAllFiles, [this] { CloseAllFiles(); });
+    Connect(Cmd::CloseApp, [this] { close(); });
+    Connect(Cmd::WindowCascade, [this] { mdiArea_->cascadeSubWindows(); });
+    Connect(Cmd::WindowTileHorizontal, [this] { TileWindows(Qt::Horizontal); });
+    Connect(Cmd::WindowTileVertical, [this] { TileWindows(Qt::Vertical); });
+    Connect(Cmd::About, [this] {
         TAboutForm about(this);
         about.exec();
     });
-    Connect("actZoomIn", [this] { ZoomIn(); });
-    Connect("actZoomOut", [this] { ZoomOut(); });
-    const auto snapSetting = [this](bool TSnapSettings::*setting, const char *action) {
+    Connect(Cmd::ZoomIn, [this] { ZoomIn(); });
+    Connect(Cmd::ZoomOut, [this] { ZoomOut(); });
+    const auto snapSetting = [this](bool TSnapSettings::*setting, TCommandId action) {
         Connect(action, [this, setting, action] {
             TSnapSettings snap = snap_;
-            snap.*setting = Action(QLatin1String(action))->isChecked();
+            snap.*setting = Action(action)->isChecked();
             SetSnapSettings(snap);
         });
     };
-    snapSetting(&TSnapSettings::toElements, "actSnapToElements");
-    snapSetting(&TSnapSettings::showGrid, "actShowGrid");
-    snapSetting(&TSnapSettings::toGrid, "actSnapToGrid");
-    Connect("actGridStep", [this] {
+    snapSetting(&TSnapSettings::toElements, Cmd::SnapToElements);
+    snapSetting(&TSnapSettings::showGrid, Cmd::ShowGrid);
+    snapSetting(&TSnapSettings::toGrid, Cmd::SnapToGrid);
+    Connect(Cmd::GridStep, [this] {
         QString title = LangString(QStringLiteral("rsGridStep"));
         if (title.endsWith(QLatin1String("..."))) title.chop(3);
         bool ok = false;
@@ -320,19 +320,19 @@ void TMainForm::CreateActions() {
         if (TPattern *p = ActivePattern()) p->SetDataMode(mode);
         RefreshMainWindow(true);
     };
-    Connect("actDataModeSingle", [dataMode] { dataMode(dmSingle); });
-    Connect("actDataModeMultiple", [dataMode] { dataMode(dmMultiple); });
+    Connect(Cmd::DataModeSingle, [dataMode] { dataMode(dmSingle); });
+    Connect(Cmd::DataModeMultiple, [dataMode] { dataMode(dmMultiple); });
     auto move = [this](void (TDataTable::*step)()) {
         if (TPattern *p = ActivePattern()) (p->CurrentDataSet().*step)();
     };
-    Connect("actFirstData", [move] { move(&TDataTable::First); });
-    Connect("actPriorData", [move] { move(&TDataTable::Prior); });
-    Connect("actNextData", [move] { move(&TDataTable::Next); });
-    Connect("actLastData", [move] { move(&TDataTable::Last); });
-    Connect("actInsertData", [this] {
+    Connect(Cmd::FirstData, [move] { move(&TDataTable::First); });
+    Connect(Cmd::PriorData, [move] { move(&TDataTable::Prior); });
+    Connect(Cmd::NextData, [move] { move(&TDataTable::Next); });
+    Connect(Cmd::LastData, [move] { move(&TDataTable::Last); });
+    Connect(Cmd::InsertData, [this] {
         if (TPattern *p = ActivePattern()) p->InsertRecord();
     });
-    Connect("actDeleteData", [this] {
+    Connect(Cmd::DeleteData, [this] {
         if (TPattern *p = ActivePattern()) p->DeleteRecord();
     });
 }
@@ -364,7 +364,7 @@ void TMainForm::ConnectElementWindows() {
     // The text window's colour buttons ask the same way as the toolbar's.
     ElementForms::SetColorChooser(windows.chooseColor);
     elementCommands_->SetWindows(windows);
-    SetCommand(QStringLiteral("actElementProperties"), [this] { elementCommands_->ShowProperties(); });
+    SetCommand(Cmd::ElementProperties, [this] { elementCommands_->ShowProperties(); });
 }
 
 QStringList TMainForm::FontSizeEntries() const {
@@ -373,30 +373,31 @@ QStringList TMainForm::FontSizeEntries() const {
     return entries;
 }
 
-void TMainForm::Connect(const char *name, std::function<void()> command) {
-    commands_[QLatin1String(name)] = std::move(command);
+void TMainForm::Connect(TCommandId id, std::function<void()> command) {
+    commands_[QLatin1String(id.Name())] = std::move(command);
 }
 
-void TMainForm::SetCommand(const QString &name, std::function<void()> run) {
+void TMainForm::SetCommand(TCommandId id, std::function<void()> run) {
     if (run)
-        commands_[name] = std::move(run);
+        commands_[QLatin1String(id.Name())] = std::move(run);
     else
-        commands_.erase(name);
+        commands_.erase(QLatin1String(id.Name()));
 }
 
-bool TMainForm::CommandAvailable(const QString &name) const { return commands_.count(name) != 0; }
+bool TMainForm::CommandAvailable(TCommandId id) const { return commands_.count(QLatin1String(id.Name())) != 0; }
 
-QAction *TMainForm::Action(const QString &name) const {
-    const auto it = actions_.find(name);
-    // A misspelt command name is a programming error: say which, rather than hand out a null.
-    if (it == actions_.end()) throw std::logic_error("no command named " + name.toStdString());
+QAction *TMainForm::Action(TCommandId id) const {
+    const auto it = actions_.find(QLatin1String(id.Name()));
+    // A constant without its row in the command table is a programming error: say which, rather
+    // than hand out a null.
+    if (it == actions_.end()) throw std::logic_error(std::string("no command named ") + id.Name());
     return it->second;
 }
 
-void TMainForm::AddActions(QWidget *target, std::initializer_list<const char *> names) const {
-    for (const char *name : names) {
-        if (*name) {
-            target->addAction(Action(QLatin1String(name)));
+void TMainForm::AddActions(QWidget *target, std::initializer_list<TCommandId> ids) const {
+    for (const TCommandId id : ids) {
+        if (!id.IsSeparator()) {
+            target->addAction(Action(id));
         } else {
             // A separator action serves menus and toolbars alike.
             auto *separator = new QAction(target);
@@ -434,20 +435,22 @@ void TMainForm::CreateMenus() {
         m->setObjectName(QLatin1String(name));
         return m;
     };
-    const auto add = [this](QWidget *target, std::initializer_list<const char *> names) { AddActions(target, names); };
+    const auto add = [this](QWidget *target, std::initializer_list<TCommandId> ids) { AddActions(target, ids); };
     mFile_ = menu("mFile");
-    add(mFile_, {"actNewFile", "actOpenFile", "", "actSaveFile", "actSaveFileAs", "", "actPrint", "actMultiPrint", "",
-                 "actCloseFile", "actCloseAllFiles", "", "actCloseApp"});
+    add(mFile_,
+        {Cmd::NewFile, Cmd::OpenFile, Cmd::Separator, Cmd::SaveFile, Cmd::SaveFileAs, Cmd::Separator, Cmd::Print,
+         Cmd::MultiPrint, Cmd::Separator, Cmd::CloseFile, Cmd::CloseAllFiles, Cmd::Separator, Cmd::CloseApp});
     mView_ = menu("mView");
-    add(mView_, {"actZoomIn", "actZoomOut", "", "actSnapToElements", "actShowGrid", "actSnapToGrid", "actGridStep"});
+    add(mView_, {Cmd::ZoomIn, Cmd::ZoomOut, Cmd::Separator, Cmd::SnapToElements, Cmd::ShowGrid, Cmd::SnapToGrid,
+                 Cmd::GridStep});
     mTools_ = menu("mTools");
-    mImport_ = Action(QStringLiteral("mImport"));
-    add(mTools_, {"actOptions", "mImport"});
+    mImport_ = Action(Cmd::Import);
+    add(mTools_, {Cmd::Options, Cmd::Import});
     mWindow_ = menu("mWindow");
-    add(mWindow_, {"actWindowCascade", "actWindowTileHorizontal", "actWindowTileVertical"});
+    add(mWindow_, {Cmd::WindowCascade, Cmd::WindowTileHorizontal, Cmd::WindowTileVertical});
     connect(mWindow_, &QMenu::aboutToShow, this, &TMainForm::FillWindowMenu);
     mHelp_ = menu("mHelp");
-    add(mHelp_, {"actAbout"});
+    add(mHelp_, {Cmd::About});
 }
 
 void TMainForm::CreateToolBars() {
@@ -457,7 +460,7 @@ void TMainForm::CreateToolBars() {
         t->setIconSize(QSize(16, 16));
         return t;
     };
-    const auto add = [this](QWidget *target, std::initializer_list<const char *> names) { AddActions(target, names); };
+    const auto add = [this](QWidget *target, std::initializer_list<TCommandId> ids) { AddActions(target, ids); };
     auto combo = [](const char *name, int width, bool editable) {
         auto *box = new QComboBox;
         box->setObjectName(QLatin1String(name));
@@ -469,14 +472,14 @@ void TMainForm::CreateToolBars() {
     };
 
     QToolBar *file = toolbar("TBXToolbarPlik", QStringLiteral("Plik"));
-    add(file, {"actNewFile", "actOpenFile", "actSaveFile", "actPrint", "", "actUndo", "actRedo"});
+    add(file, {Cmd::NewFile, Cmd::OpenFile, Cmd::SaveFile, Cmd::Print, Cmd::Separator, Cmd::Undo, Cmd::Redo});
 
     QToolBar *view = toolbar("tbxView", QStringLiteral("Widok"));
     cbScale_ = combo("cbScale", 50, true);
     cbScale_->setMinimumContentsLength(4);
     cbScale_->setFixedWidth(std::max(50, cbScale_->sizeHint().width()));
     view->addWidget(cbScale_);
-    add(view, {"actZoomIn", "actZoomOut"});
+    add(view, {Cmd::ZoomIn, Cmd::ZoomOut});
     auto applyZoom = [this] {
         Run([this] { ApplyZoomBox(); });
         // The box shows the zoom in force, also after a zoom text that was refused.
@@ -494,20 +497,21 @@ void TMainForm::CreateToolBars() {
         fontSizeList_->addItem(QLatin1String(size));
     format->addWidget(fontList_);
     format->addWidget(fontSizeList_);
-    add(format, {"", "actTextFrmBold", "actTextFrmItalic", "actTextFrmUnderline", "", "actTextFrmLeft",
-                 "actTextFrmHorCenter", "actTextFrmRight", "", "actTextFrmTop", "actTextFrmVertCenter",
-                 "actTextFrmBottom", "", "actTextColor", "actTextBColor", ""});
+    add(format,
+        {Cmd::Separator, Cmd::TextFrmBold, Cmd::TextFrmItalic, Cmd::TextFrmUnderline, Cmd::Separator, Cmd::TextFrmLeft,
+         Cmd::TextFrmHorCenter, Cmd::TextFrmRight, Cmd::Separator, Cmd::TextFrmTop, Cmd::TextFrmVertCenter,
+         Cmd::TextFrmBottom, Cmd::Separator, Cmd::TextColor, Cmd::TextBColor, Cmd::Separator});
 
     addToolBarBreak();
     QToolBar *element = toolbar("tbxElement", QStringLiteral("Obiekt"));
-    add(element, {"actCenterInsertText", "actCenterInsertGraph", ""});
+    add(element, {Cmd::CenterInsertText, Cmd::CenterInsertGraph, Cmd::Separator});
     elementList_ = combo("ElementList", 140, false);
     element->addWidget(elementList_);
     connect(elementList_, &QComboBox::activated, this, [this](int index) {
         const QString name = elementList_->itemText(index);
         Run([this, name] { ElementListChosen(name); });
     });
-    add(element, {"actEditDelete", "actSendToBack", "actBringToFront", ""});
+    add(element, {Cmd::EditDelete, Cmd::SendToBack, Cmd::BringToFront, Cmd::Separator});
     elementValue_ = new QLineEdit;
     elementValue_->setObjectName(QStringLiteral("ElementValue"));
     elementValue_->setFixedWidth(150);
@@ -520,7 +524,7 @@ void TMainForm::CreateToolBars() {
     element->addWidget(elementValueButton_);
 
     QToolBar *product = toolbar("tbPatternList", QStringLiteral("Wzorzec/Szablon"));
-    add(product, {"actChangeTemplate"});
+    add(product, {Cmd::ChangeTemplate});
     patternTypeList_ = combo("PatternTypeList", 240, false);
     patternList_ = combo("PatternList", 161, false);
     product->addWidget(patternTypeList_);
@@ -528,10 +532,10 @@ void TMainForm::CreateToolBars() {
 
     addToolBarBreak();
     QToolBar *products = toolbar("TBXToolbar", QStringLiteral("Chcę wkonać"));
-    for (const char *name : {"actNewSheet", "actNewDiplom", "actNewCardBoardA4", "actNewBusinessCard",
-                             "actNewCertificate", "actNewWhiteLabel", "actNewCDLabel", "actNewOther"}) {
+    for (const TCommandId id : {Cmd::NewSheet, Cmd::NewDiplom, Cmd::NewCardBoardA4, Cmd::NewBusinessCard,
+                                Cmd::NewCertificate, Cmd::NewWhiteLabel, Cmd::NewCDLabel, Cmd::NewOther}) {
         auto *button = new QToolButton;
-        button->setDefaultAction(Action(QLatin1String(name)));
+        button->setDefaultAction(Action(id));
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setFixedSize(100, 30);
         QFont bold = button->font();
@@ -568,7 +572,7 @@ bool TMainForm::event(QEvent *event) {
 
 void TMainForm::SetCaptions() {
     for (const TActionDef &def : kActions) {
-        QAction *action = Action(QLatin1String(def.name));
+        QAction *action = Action(def.id);
         if (*def.captionKey)
             action->setText(LangString(QLatin1String(def.captionKey)) + QLatin1String(def.captionSuffix));
         if (*def.hintKey) {
@@ -737,86 +741,85 @@ void TMainForm::UpdateActions() {
     const TPatternView *view = ActiveView();
     TElement *e = ActiveElement();
     const bool documents = !mdiArea_->subWindowList().isEmpty();
-    const auto set = [this](const char *name, bool enabled) {
-        QAction *a = Action(QLatin1String(name));
+    const auto set = [this](TCommandId id, bool enabled) {
+        QAction *a = Action(id);
         if (a->isEnabled() != enabled) a->setEnabled(enabled);
     };
     // A command that opens a window of another part of the program waits for that window.
-    const auto opens = [this](const char *name) { return CommandAvailable(QLatin1String(name)); };
+    const auto opens = [this](TCommandId id) { return CommandAvailable(id); };
 
-    for (const auto &[name, key] : NewPatternCommands()) {
-        QAction *a = Action(name);
-        const bool enabled = CommandAvailable(name);
+    for (const auto &[id, key] : NewPatternCommands()) {
+        QAction *a = Action(id);
+        const bool enabled = CommandAvailable(id);
         if (a->isEnabled() != enabled) a->setEnabled(enabled);
     }
-    const auto step = [this, &set](const char *name, bool can, const char *key, const char *whatKey,
-                                   const QString &what) {
-        set(name, can);
-        QAction *a = Action(QLatin1String(name));
+    const auto step = [this, &set](TCommandId id, bool can, const char *key, const char *whatKey, const QString &what) {
+        set(id, can);
+        QAction *a = Action(id);
         const QString text = can ? LangString(QLatin1String(whatKey)).arg(what) : LangString(QLatin1String(key));
         if (a->text() != text) {
             a->setText(text);
             a->setToolTip(text);  // the toolbar button names the step too
         }
     };
-    step("actUndo", p && p->History().CanUndo(), "rsUndo", "rsUndoWhat", p ? p->History().UndoText() : QString());
-    step("actRedo", p && p->History().CanRedo(), "rsRedo", "rsRedoWhat", p ? p->History().RedoText() : QString());
-    set("actOpenFile", true);
-    const auto check = [this, &set](const char *name, bool checked) {
-        set(name, true);
-        QAction *a = Action(QLatin1String(name));
+    step(Cmd::Undo, p && p->History().CanUndo(), "rsUndo", "rsUndoWhat", p ? p->History().UndoText() : QString());
+    step(Cmd::Redo, p && p->History().CanRedo(), "rsRedo", "rsRedoWhat", p ? p->History().RedoText() : QString());
+    set(Cmd::OpenFile, true);
+    const auto check = [this, &set](TCommandId id, bool checked) {
+        set(id, true);
+        QAction *a = Action(id);
         if (a->isChecked() != checked) a->setChecked(checked);
     };
-    check("actSnapToElements", snap_.toElements);
-    check("actShowGrid", snap_.showGrid);
-    check("actSnapToGrid", snap_.toGrid);
-    set("actGridStep", true);
-    set("actSaveFile", p);
-    set("actSaveFileAs", p);
-    set("actPrint", p && opens("actPrint"));
-    set("actPagePreview", p && opens("actPagePreview"));
-    set("actMultiPrint", opens("actMultiPrint"));
-    set("actCloseFile", documents);
-    set("actCloseAllFiles", documents);
-    set("actCloseApp", true);
-    set("actOptions", opens("actOptions"));
-    set("mImport", opens("mImport"));
+    check(Cmd::SnapToElements, snap_.toElements);
+    check(Cmd::ShowGrid, snap_.showGrid);
+    check(Cmd::SnapToGrid, snap_.toGrid);
+    set(Cmd::GridStep, true);
+    set(Cmd::SaveFile, p);
+    set(Cmd::SaveFileAs, p);
+    set(Cmd::Print, p && opens(Cmd::Print));
+    set(Cmd::PagePreview, p && opens(Cmd::PagePreview));
+    set(Cmd::MultiPrint, opens(Cmd::MultiPrint));
+    set(Cmd::CloseFile, documents);
+    set(Cmd::CloseAllFiles, documents);
+    set(Cmd::CloseApp, true);
+    set(Cmd::Options, opens(Cmd::Options));
+    set(Cmd::Import, opens(Cmd::Import));
     // Every design, not only one of the user's own size: its name and how it places its texts are
     // there too.
-    set("actPatternOptions", p && opens("actPatternOptions"));
-    set("actWindowCascade", documents);
-    set("actWindowTileHorizontal", documents);
-    set("actWindowTileVertical", documents);
-    set("actAbout", true);
+    set(Cmd::PatternOptions, p && opens(Cmd::PatternOptions));
+    set(Cmd::WindowCascade, documents);
+    set(Cmd::WindowTileHorizontal, documents);
+    set(Cmd::WindowTileVertical, documents);
+    set(Cmd::About, true);
 
     const int selected = ZoomEntrySelected();
-    set("actZoomIn", view && CanZoomIn(selected, view->Zoom()));
-    set("actZoomOut", view && CanZoomOut(selected, view->Zoom()));
+    set(Cmd::ZoomIn, view && CanZoomIn(selected, view->Zoom()));
+    set(Cmd::ZoomOut, view && CanZoomOut(selected, view->Zoom()));
 
     const int mode = p ? p->DataMode() : -1;
-    set("actDataModeSingle", true);
-    set("actDataModeMultiple", true);
+    set(Cmd::DataModeSingle, true);
+    set(Cmd::DataModeMultiple, true);
     // Database mode opens the data-source window at once.
-    set("actDataModeDb", opens("actDataModeDb"));
-    Action(QStringLiteral("actDataModeSingle"))->setChecked(mode == dmSingle);
-    Action(QStringLiteral("actDataModeMultiple"))->setChecked(mode == dmMultiple);
-    Action(QStringLiteral("actDataModeDb"))->setChecked(mode == dmDatabase);
+    set(Cmd::DataModeDb, opens(Cmd::DataModeDb));
+    Action(Cmd::DataModeSingle)->setChecked(mode == dmSingle);
+    Action(Cmd::DataModeMultiple)->setChecked(mode == dmMultiple);
+    Action(Cmd::DataModeDb)->setChecked(mode == dmDatabase);
     const bool browse = p && mode != dmSingle;
-    for (const char *name : {"actFirstData", "actPriorData", "actNextData", "actLastData"}) set(name, browse);
-    set("actInsertData", p && mode == dmMultiple);
-    set("actDeleteData", p && mode == dmMultiple);
-    set("actDataSource", p && mode == dmDatabase && opens("actDataSource"));
+    for (const TCommandId id : {Cmd::FirstData, Cmd::PriorData, Cmd::NextData, Cmd::LastData}) set(id, browse);
+    set(Cmd::InsertData, p && mode == dmMultiple);
+    set(Cmd::DeleteData, p && mode == dmMultiple);
+    set(Cmd::DataSource, p && mode == dmDatabase && opens(Cmd::DataSource));
 
-    for (const char *name : {"actCenterInsertText", "actCenterInsertGraph", "actInsertText", "actInsertGraph",
-                             "actNextElement", "actPriorElement"})
-        set(name, p && opens(name));
-    set("actEditDelete", e && opens("actEditDelete"));
-    set("actBringToFront", p && e && opens("actBringToFront"));
-    set("actSendToBack", p && e && opens("actSendToBack"));
-    set("actElementProperties", e && opens("actElementProperties"));
-    for (const char *name : TElementCommands::kSelectionCommands) set(name, e && opens(name));
-    set("actChangeTemplate",
-        p && p->SizeType() && !p->SizeType()->TemplatesDir.isEmpty() && opens("actChangeTemplate"));
+    for (const TCommandId id : {Cmd::CenterInsertText, Cmd::CenterInsertGraph, Cmd::InsertText, Cmd::InsertGraph,
+                                Cmd::NextElement, Cmd::PriorElement})
+        set(id, p && opens(id));
+    set(Cmd::EditDelete, e && opens(Cmd::EditDelete));
+    set(Cmd::BringToFront, p && e && opens(Cmd::BringToFront));
+    set(Cmd::SendToBack, p && e && opens(Cmd::SendToBack));
+    set(Cmd::ElementProperties, e && opens(Cmd::ElementProperties));
+    for (const TCommandId id : TElementCommands::kSelectionCommands) set(id, e && opens(id));
+    set(Cmd::ChangeTemplate,
+        p && p->SizeType() && !p->SizeType()->TemplatesDir.isEmpty() && opens(Cmd::ChangeTemplate));
     elementCommands_->EnableFormat();
 
     if (ActiveEditor() != mergedWindow_.data()) MergeMenus();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/SnapSettings.h"
+#include "ui/main/CommandIds.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -77,17 +78,17 @@ public:
     // Connects the window to the signals of an editor window's pattern and view.
     void Follow(TEditorForm *editor);
 
-    // The commands by name ("actSaveFile"); throws std::logic_error for a name that is none.
-    QAction *Action(const QString &name) const;
-    // Adds the named commands to a menu or toolbar in order; "" adds a separator.
-    void AddActions(QWidget *target, std::initializer_list<const char *> names) const;
+    // The command's action; throws std::logic_error for a command without a row in the table.
+    QAction *Action(TCommandId id) const;
+    // Adds the commands to a menu or toolbar in order; Cmd::Separator adds a separator.
+    void AddActions(QWidget *target, std::initializer_list<TCommandId> ids) const;
     // Works out every command's enabled and checked state and the "M" indicator.
     void UpdateActions();
     // Connects a command to the window it opens, once that window exists in the program; a command
     // without one stays disabled.
-    void SetCommand(const QString &name, std::function<void()> run);
+    void SetCommand(TCommandId id, std::function<void()> run);
     // The new-pattern commands and the product key each offers ("" for the whole catalogue).
-    static const std::vector<std::pair<QString, QString>> &NewPatternCommands();
+    static const std::vector<std::pair<TCommandId, QString>> &NewPatternCommands();
 
     // A status bar panel's text: 0 hints, 1 the selected element's position, 2 the "M" indicator.
     QString StatusText(int panel) const;
@@ -129,7 +130,7 @@ private:
     void Run(const std::function<void()> &command, const QString &what = {});
     // The name of the history step a command makes: its caption.
     static QString StepName(const QAction *action);
-    void Connect(const char *name, std::function<void()> command);
+    void Connect(TCommandId id, std::function<void()> command);
     // The element property windows, the text editor and the picture and colour dialogs behind the
     // element commands.
     void ConnectElementWindows();
@@ -140,7 +141,7 @@ private:
     void FitInsideFrame(QMdiSubWindow *window) const;
     void OpenFile();
     void ElementListChosen(const QString &name);
-    bool CommandAvailable(const QString &name) const;
+    bool CommandAvailable(TCommandId id) const;
     int ZoomEntrySelected() const;
 
     bool shown_ = false;

@@ -54,7 +54,7 @@ int RunDesigner(const TStartupOptions &options) {
                 // element selected.
                 QTimer::singleShot(500, &form, [&form] {
                     form.UpdateActions();
-                    form.Action(QStringLiteral("actWindowTileVertical"))->trigger();
+                    form.Action(Cmd::WindowTileVertical)->trigger();
                     if (TPattern *p = form.ActivePattern(); p && !p->Elements().empty())
                         form.ActiveView()->SelectElement(p->Elements().front());
                 });

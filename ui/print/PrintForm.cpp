@@ -629,9 +629,9 @@ int OpenPrintDialog(TPattern *pattern, QWidget *parent) {
 }
 
 void ConnectPrintDialogs(TMainForm &main) {
-    main.SetCommand(QStringLiteral("actPrint"), [&main] { OpenPrintDialog(main.ActivePattern(), &main); });
-    main.SetCommand(QStringLiteral("actPagePreview"), [&main] { OpenPreview(main.ActivePattern(), &main); });
-    main.SetCommand(QStringLiteral("actMultiPrint"), [&main] { OpenPackPrint(main.PackPrintList, &main); });
+    main.SetCommand(Cmd::Print, [&main] { OpenPrintDialog(main.ActivePattern(), &main); });
+    main.SetCommand(Cmd::PagePreview, [&main] { OpenPreview(main.ActivePattern(), &main); });
+    main.SetCommand(Cmd::MultiPrint, [&main] { OpenPackPrint(main.PackPrintList, &main); });
 }
 
 bool GrabPrintScreenshot(TMainForm &main, const QString &dialog, const QString &file) {
@@ -650,7 +650,7 @@ bool GrabPrintScreenshot(TMainForm &main, const QString &dialog, const QString &
             QApplication::exit(1);
         });
         main.UpdateActions();
-        main.Action(print ? QStringLiteral("actPrint") : QStringLiteral("actPagePreview"))->trigger();
+        main.Action(print ? Cmd::Print : Cmd::PagePreview)->trigger();
     });
     return true;
 }
