@@ -1,6 +1,7 @@
 // The main window with real widgets: start-up files, drops, closing one, all and the program with
 // its questions, the commands' states, menus, the status bar and the zoom box.
 
+#include "Child.h"
 #include "UiFixture.h"
 #include "patterns/PatternView.h"
 #include "ui/editor/ScrollBox.h"
@@ -69,8 +70,8 @@ TEST_F(MainForm, StartedWithTwoFilesShowsTwoEditorsTheSecondActive) {
     for (TEditorForm *editor : form->EditorWindows()) {
         TPattern *p = PatternOf(editor);
         EXPECT_TRUE(p->FitToWindow);
-        EXPECT_EQ(p->Zoom, FitZoom(p->GetWidth(), p->GetHeight(), editor->sbEditor->size()));
-        EXPECT_EQ(editor->PatternPanel->size(), PanelSize(p->GetWidth(), p->GetHeight(), p->Zoom));
+        EXPECT_EQ(p->Zoom, FitZoom(p->GetWidth(), p->GetHeight(), Child<TScrollBox>(editor, "sbEditor")->size()));
+        EXPECT_EQ(Child<QWidget>(editor, "PatternPanel")->size(), PanelSize(p->GetWidth(), p->GetHeight(), p->Zoom));
     }
     EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join("\n").toStdString();
 }
@@ -291,7 +292,7 @@ TEST_F(MainForm, RefreshBeforeTheShowChangesNothing) {
     EXPECT_EQ(form->Action("actNewFile")->text(), LangString("rsNewFile") + " ...");
     EXPECT_EQ(form->Action("actPrint")->text(), LangString("rsPrint") + "...");
     EXPECT_EQ(form->Action("actPrint")->statusTip(), LangString("rsPatternPrint"));
-    EXPECT_EQ(editor->mEdit->title(), LangString("rsEdit"));
+    EXPECT_EQ(Child<QMenu>(editor, "mEdit")->title(), LangString("rsEdit"));
 }
 
 TEST_F(MainForm, EditorMenusJoinTheMenuBarWhileAnEditorIsActive) {
@@ -359,8 +360,8 @@ TEST_F(MainForm, DataModesInTheEditorAndTheCommands) {
     form->Action("actNextData")->trigger();
     EXPECT_EQ(editor->StatusText(0), "2/3");
     // The navigation toolbar of the editor carries the same commands.
-    EXPECT_EQ(editor->tbxNavigateTools->actions().size(), 6);
-    EXPECT_EQ(editor->tbxNavigateTools->actions()[0], form->Action("actFirstData"));
+    EXPECT_EQ(Child<QToolBar>(editor, "tbxNavigateTools")->actions().size(), 6);
+    EXPECT_EQ(Child<QToolBar>(editor, "tbxNavigateTools")->actions()[0], form->Action("actFirstData"));
 }
 
 TEST_F(MainForm, ZoomBoxAndCommands) {
@@ -390,10 +391,10 @@ TEST_F(MainForm, ZoomBoxAndCommands) {
 
     box->setCurrentText("100%");
     form->ApplyZoomBox();
-    EXPECT_EQ(editor->PatternPanel->width(), 1050);
+    EXPECT_EQ(Child<QWidget>(editor, "PatternPanel")->width(), 1050);
     box->setCurrentText("50%");
     form->ApplyZoomBox();
-    EXPECT_EQ(editor->PatternPanel->width(), 525);
+    EXPECT_EQ(Child<QWidget>(editor, "PatternPanel")->width(), 525);
     form->Action("actZoomOut")->trigger();
     EXPECT_EQ(box->currentText(), "25%");
     EXPECT_EQ(p->Zoom, 25);
@@ -442,13 +443,13 @@ TEST_F(MainForm, ZoomKeepsTheViewCentreInTheRealWindow) {
     EXPECT_NEAR(centre.y(), 148.5, 1);
     form->ZoomBox()->setCurrentText("200%");
     form->ApplyZoomBox();
-    EXPECT_EQ(editor->PatternPanel->size(), QSize(2100, 2970));
+    EXPECT_EQ(Child<QWidget>(editor, "PatternPanel")->size(), QSize(2100, 2970));
     EXPECT_NEAR(p->GetViewCentre().x(), centre.x(), 0.2);
     EXPECT_NEAR(p->GetViewCentre().y(), centre.y(), 0.2);
     // The horizontal ruler is scrolled with the view: its first label is the first step not hidden.
-    const QPoint scroll = editor->sbEditor->ScrollPositions();
+    const QPoint scroll = Child<TScrollBox>(editor, "sbEditor")->ScrollPositions();
     ASSERT_GT(scroll.x(), 0);
-    const TRulerScale &scale = editor->HorRuler->Scale();
+    const TRulerScale &scale = Child<TRuler>(editor, "HorRuler")->Scale();
     EXPECT_EQ(scale.firstLabel % scale.stepMm, 0);
     EXPECT_GE(scale.firstLabel * 10, scroll.x() - 5);
 }

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 class QFrame;
 class QLabel;
@@ -46,24 +47,9 @@ public:
     // The attached pattern, or none (before Attach, or once the close freed it).
     TPattern *Pattern() const;
 
-    // The components, by the names of the window's layout.
-    QFrame *HorBar = nullptr;
-    QFrame *Panel1 = nullptr;
-    TRuler *HorRuler = nullptr;
-    QFrame *VerBar = nullptr;
-    TRuler *VerRuler = nullptr;
-    QFrame *Panel2 = nullptr;
-    QToolBar *tbxNavigateTools = nullptr;
-    QStatusBar *StatusBar = nullptr;
-    TScrollBox *sbEditor = nullptr;
-    QWidget *PatternPanel = nullptr;
-    TBackgroundImage *BackgroundImage = nullptr;
-    // The grid over the background, under the elements (shown when the user asks for it).
-    QWidget *GridOverlay = nullptr;
-    QMenu *mEdit = nullptr;
-    QMenu *mData = nullptr;
-    QMenu *PattPopupMenu = nullptr;
-
+    // The Edit and Data menus, which join the main window's menu bar while the window is the active
+    // one (none without a main window).
+    std::pair<QMenu *, QMenu *> MenuBarMenus() const { return {mEdit, mData}; }
     // A status bar panel's text: 0 the record position, 1 the data mode.
     QString StatusText(int panel) const;
     // The selection frame of an element, or none.
@@ -130,4 +116,22 @@ private:
     bool shown_ = false;
     bool inLayout_ = false;
     bool layoutPending_ = false;
+
+    // The components, by the names of the window's layout.
+    QFrame *HorBar = nullptr;
+    QFrame *Panel1 = nullptr;
+    TRuler *HorRuler = nullptr;
+    QFrame *VerBar = nullptr;
+    TRuler *VerRuler = nullptr;
+    QFrame *Panel2 = nullptr;
+    QToolBar *tbxNavigateTools = nullptr;
+    QStatusBar *StatusBar = nullptr;
+    TScrollBox *sbEditor = nullptr;
+    QWidget *PatternPanel = nullptr;
+    TBackgroundImage *BackgroundImage = nullptr;
+    // The grid over the background, under the elements (shown when the user asks for it).
+    QWidget *GridOverlay = nullptr;
+    QMenu *mEdit = nullptr;
+    QMenu *mData = nullptr;
+    QMenu *PattPopupMenu = nullptr;
 };
