@@ -7,6 +7,7 @@
 // known to this process through CUPS_SERVER before anything here asks for printers, which is why
 // these tests have a program of their own.
 
+#include "Child.h"
 #include "PatternFixture.h"
 #include "platform/PrinterDevice.h"
 #include "printing/BatchJob.h"
@@ -211,14 +212,14 @@ protected:
     static void PrintAll(TPattern &p) {
         TPrintForm dialog(&p);
         dialog.show();
-        dialog.rbDataAll->click();
-        dialog.seDataCopies->setValue(1);
-        dialog.bPrint->click();
+        Child<QRadioButton>(&dialog, "rbDataAll")->click();
+        Child<QSpinBox>(&dialog, "seDataCopies")->setValue(1);
+        Child<QPushButton>(&dialog, "bPrint")->click();
     }
     static QImage PreviewPage(TPattern &p, int page) {
         TPreviewForm preview(&p, nullptr);
         preview.show();
-        preview.ePageNo->setValue(page);
+        Child<QSpinBox>(&preview, "ePageNo")->setValue(page);
         return preview.Page();
     }
 
@@ -269,8 +270,8 @@ TEST_F(RealPrinting, APackSheetComesOutAsManyTimesAsItsCopies) {
     TMultiPrintForm pack;
     pack.AddFiles({p->FileName()});
     pack.show();
-    pack.seCopies->setValue(3);
-    pack.bPrint->click();
+    Child<QSpinBox>(&pack, "seCopies")->setValue(3);
+    Child<QPushButton>(&pack, "bPrint")->click();
     EXPECT_EQ(boxes.Texts().last(), LangString("rsPrintingWasFinished"));
     const QString pdf = server->WaitForNextPdf();
     ASSERT_FALSE(pdf.isEmpty()) << "the queue wrote nothing into " << server->Out().toStdString();
@@ -323,7 +324,7 @@ TEST_F(RealPrinting, ASheetAcrossIsPrintedAcrossByTheBatchAndTheDialog) {
     TPrintForm dialog(p.get());
     dialog.show();
     EXPECT_GT(dialog.Example().width(), dialog.Example().height());
-    dialog.bPrint->click();
+    Child<QPushButton>(&dialog, "bPrint")->click();
     SetCurrentPrinter(nullptr);
     EXPECT_TRUE(Facts(pdf).size.startsWith("842 x 595")) << Facts(pdf).size.toStdString();
     EXPECT_TRUE(Output("pdftotext", {pdf, "-"}).contains("Right edge"));

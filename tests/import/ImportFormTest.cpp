@@ -2,6 +2,7 @@
 // run with its closing message, Close during the run, refused designs, and real MS Access files.
 
 #include "../ui/UiFixture.h"  // AnswerWindow
+#include "Child.h"
 #include "LegacyDatabase.h"
 #include "ui/data/ImportForm.h"
 
@@ -59,7 +60,7 @@ protected:
         WriteSettings("[System]\r\nBaza=C:\\Tessix\\.\\baza.mdb\r\n");
         QString opened;
         AnswerWindow<TImportForm>([&](TImportForm *dialog) {
-            EXPECT_EQ(dialog->ProgressBar->value(), 0);
+            EXPECT_EQ(Child<QProgressBar>(dialog, "ProgressBar")->value(), 0);
             dialog->OpenDatabase = [&](const QString &file) {
                 opened = file;
                 auto copy = std::make_unique<TLegacyTestDatabase>();
@@ -69,7 +70,7 @@ protected:
             dialog->AfterDesign = [dialog, during](int done) {
                 if (during) during(dialog, done);
             };
-            dialog->bImport->click();
+            Child<QPushButton>(dialog, "bImport")->click();
             if (dialog->isVisible()) dialog->reject();
         });
         ImportDialog();
@@ -110,9 +111,9 @@ TEST_F(ImportDialogTest, CloseDuringTheImportStopsAfterTheDesignInWork) {
     AddDesigns(3);
     std::vector<int> progress;
     RunImport([&](TImportForm *dialog, int done) {
-        progress.push_back(dialog->ProgressBar->value());
-        EXPECT_FALSE(dialog->bImport->isEnabled());
-        if (done == 1) dialog->bCancel->click();
+        progress.push_back(Child<QProgressBar>(dialog, "ProgressBar")->value());
+        EXPECT_FALSE(Child<QPushButton>(dialog, "bImport")->isEnabled());
+        if (done == 1) Child<QPushButton>(dialog, "bCancel")->click();
     });
     EXPECT_EQ(progress, std::vector<int>({2}));
     EXPECT_TRUE(QFileInfo::exists(Template("Dyplom 1")));
@@ -144,9 +145,9 @@ TEST_F(ImportDialogTest, ARealAccessFileWithoutTheTablesIsNamedAndNothingWritten
         bool enabledAfter = false;
         WriteSettings("[System]\r\nBaza=C:\\baza.mdb\r\n");
         AnswerWindow<TImportForm>([&](TImportForm *dialog) {
-            dialog->Filename->setText(QDir(TestSupport::TestDataDir()).filePath(file));
-            dialog->bImport->click();
-            enabledAfter = dialog->bImport->isEnabled();
+            Child<QLineEdit>(dialog, "Filename")->setText(QDir(TestSupport::TestDataDir()).filePath(file));
+            Child<QPushButton>(dialog, "bImport")->click();
+            enabledAfter = Child<QPushButton>(dialog, "bImport")->isEnabled();
             dialog->reject();
         });
         ImportDialog();
@@ -159,8 +160,8 @@ TEST_F(ImportDialogTest, ARealAccessFileWithoutTheTablesIsNamedAndNothingWritten
     // A file that is no database at all is refused by the reader in the same way.
     boxes.shown.clear();
     AnswerWindow<TImportForm>([&](TImportForm *dialog) {
-        dialog->Filename->setText(QDir(TestSupport::TestDataDir()).filePath("dbase/dbase_03.dbf"));
-        dialog->bImport->click();
+        Child<QLineEdit>(dialog, "Filename")->setText(QDir(TestSupport::TestDataDir()).filePath("dbase/dbase_03.dbf"));
+        Child<QPushButton>(dialog, "bImport")->click();
         dialog->reject();
     });
     ImportDialog();

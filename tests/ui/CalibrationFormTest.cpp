@@ -1,6 +1,7 @@
 // The calibration window behind the print dialog's "Calibrate..." button, and what a calibration
 // does to the print dialog's run, its example and the preview.
 
+#include "Child.h"
 #include "PrintFixture.h"
 #include "settings/PrinterCalibration.h"
 #include "ui/print/CalibrationForm.h"
@@ -32,14 +33,14 @@ protected:
             answer(w);
             if (w->isVisible()) w->reject();
         });
-        dialog.bCalibrate->click();
+        Child<QPushButton>(&dialog, "bCalibrate")->click();
         EXPECT_TRUE(answered);
     }
     // The page the print dialog sends to the printer.
     QImage PrintedPage(TPattern *p) {
         TPrintForm dialog(p, form.get());
         dialog.show();
-        dialog.bPrint->click();
+        Child<QPushButton>(&dialog, "bPrint")->click();
         EXPECT_TRUE(job && !job->Pages().empty());
         return job ? job->Pages().front() : QImage();
     }
@@ -51,20 +52,20 @@ TEST_F(CalibrationWindow, ShowsThePrintersValuesAndKeepsThemOnOkOnly) {
     TPattern *p = Card(1);
     Calibrate(p, [&](TCalibrationForm *w) {
         EXPECT_EQ(w->windowTitle(), LangString("rsPrinterCalibration"));
-        EXPECT_TRUE(w->lPrinter->text().contains("test printer"));
+        EXPECT_TRUE(Child<QLabel>(w, "lPrinter")->text().contains("test printer"));
         EXPECT_EQ(w->Calibration(), (TCalibration{0.5, 0, 0.1, 0}));
-        EXPECT_FALSE(w->cbCalibratePdf->isVisible()) << "a queue is always calibrated";
-        w->seOffsetX->setValue(7);
-        w->bCancel->click();
+        EXPECT_FALSE(Child<QCheckBox>(w, "cbCalibratePdf")->isVisible()) << "a queue is always calibrated";
+        Child<QDoubleSpinBox>(w, "seOffsetX")->setValue(7);
+        Child<QPushButton>(w, "bCancel")->click();
     });
     EXPECT_EQ(StoredCalibration("test printer"), (TCalibration{0.5, 0, 0.1, 0}));
     Calibrate(p, [&](TCalibrationForm *w) {
-        w->seOffsetX->setValue(1.5);
-        w->seOffsetY->setValue(-0.8);
-        w->seScaleX->setValue(0.25);
-        w->seScaleY->setValue(-0.3);
-        EXPECT_EQ(w->View->CornerText(0), "+1.5 / -0.8");
-        w->bOK->click();
+        Child<QDoubleSpinBox>(w, "seOffsetX")->setValue(1.5);
+        Child<QDoubleSpinBox>(w, "seOffsetY")->setValue(-0.8);
+        Child<QDoubleSpinBox>(w, "seScaleX")->setValue(0.25);
+        Child<QDoubleSpinBox>(w, "seScaleY")->setValue(-0.3);
+        EXPECT_EQ(Child<TCalibrationView>(w, "View")->CornerText(0), "+1.5 / -0.8");
+        Child<QPushButton>(w, "bOK")->click();
     });
     EXPECT_EQ(StoredCalibration("test printer"), (TCalibration{1.5, -0.8, 0.25, -0.3}));
     EXPECT_EQ(StoredCalibration("other printer"), (TCalibration{-3, -3, 0, 0}));
@@ -77,23 +78,23 @@ TEST_F(CalibrationWindow, TheMeasurementCorrectsTheValuesAndTheDrawingShowsTheCo
         // The printer put the crosses 1.5 mm right and 0.8 mm high, and the sheet 0.5 % longer.
         // Measured to a tenth: (275.5 - 19.2) / 255 is 0.51 % longer, and the correction moves
         // the 20 mm cross back by 0.9 mm.
-        w->seFoundAX->setValue(21.5);
-        w->seFoundAY->setValue(19.2);
-        w->seFoundBX->setValue(191.5);
-        w->seFoundBY->setValue(275.5);
-        w->bApplyMeasurement->click();
+        Child<QDoubleSpinBox>(w, "seFoundAX")->setValue(21.5);
+        Child<QDoubleSpinBox>(w, "seFoundAY")->setValue(19.2);
+        Child<QDoubleSpinBox>(w, "seFoundBX")->setValue(191.5);
+        Child<QDoubleSpinBox>(w, "seFoundBY")->setValue(275.5);
+        Child<QPushButton>(w, "bApplyMeasurement")->click();
         EXPECT_EQ(w->Calibration(), (TCalibration{-1.5, 0.9, 0, -0.51}));
         // Measured afresh on the next sheet.
-        EXPECT_EQ(w->seFoundAX->value(), 20);
-        EXPECT_EQ(w->seFoundBY->value(), 275);
+        EXPECT_EQ(Child<QDoubleSpinBox>(w, "seFoundAX")->value(), 20);
+        EXPECT_EQ(Child<QDoubleSpinBox>(w, "seFoundBY")->value(), 275);
         // The top left corner moves by the offset, the bottom right by the stretch as well:
         // 297 mm less 0.51 % is 1.5 mm shorter.
-        EXPECT_EQ(w->View->CornerText(0), "-1.5 / +0.9");
-        EXPECT_EQ(w->View->CornerText(3), "-1.5 / -0.6");
+        EXPECT_EQ(Child<TCalibrationView>(w, "View")->CornerText(0), "-1.5 / +0.9");
+        EXPECT_EQ(Child<TCalibrationView>(w, "View")->CornerText(3), "-1.5 / -0.6");
         EXPECT_TRUE(boxes.Texts().isEmpty());
 
-        w->seFoundBX->setValue(10);  // the crosses the wrong way round
-        w->bApplyMeasurement->click();
+        Child<QDoubleSpinBox>(w, "seFoundBX")->setValue(10);  // the crosses the wrong way round
+        Child<QPushButton>(w, "bApplyMeasurement")->click();
         EXPECT_EQ(boxes.Texts().last(), LangString("esCalibrationBeyondRange"));
         EXPECT_EQ(w->Calibration(), (TCalibration{-1.5, 0.9, 0, -0.51}));
     });
@@ -101,12 +102,12 @@ TEST_F(CalibrationWindow, TheMeasurementCorrectsTheValuesAndTheDrawingShowsTheCo
 
 TEST_F(CalibrationWindow, TheSheetIsPrintedWithTheValuesShownBeforeTheyAreKept) {
     Calibrate(Card(1), [&](TCalibrationForm *w) {
-        w->bPrintSheet->click();
+        Child<QPushButton>(w, "bPrintSheet")->click();
         ASSERT_TRUE(job);
         const QImage plain = job->Pages().at(0);
-        w->seOffsetX->setValue(kOffset.OffsetX);
-        w->seOffsetY->setValue(kOffset.OffsetY);
-        w->bPrintSheet->click();
+        Child<QDoubleSpinBox>(w, "seOffsetX")->setValue(kOffset.OffsetX);
+        Child<QDoubleSpinBox>(w, "seOffsetY")->setValue(kOffset.OffsetY);
+        Child<QPushButton>(w, "bPrintSheet")->click();
         // The crosses near the top left corner; the values written under the title differ.
         const QRect corner(0, 10, 200, 200);
         EXPECT_EQ(job->Pages().at(0).copy(corner.translated(kOffsetDots)), plain.copy(corner));
@@ -146,7 +147,7 @@ TEST_F(CalibrationWindow, PackPrintingIsCalibratedToo) {
         TMultiPrintForm pack(form.get());
         pack.AddFiles({p->FileName()});
         pack.show();
-        pack.bPrint->click();
+        Child<QPushButton>(&pack, "bPrint")->click();
         return job ? job->Pages().at(0) : QImage();
     };
     const QImage plain = packed();
@@ -163,12 +164,12 @@ TEST_F(CalibrationWindow, ThePdfFileIsCalibratedOnlyWhenAsked) {
     Calibrate(across, [&](TCalibrationForm *w) {
         EXPECT_EQ(CurrentPrinter().Printer()->pageLayout().orientation(), QPageLayout::Landscape);
         EXPECT_EQ(w->MeantB(), QPointF(190, 275));
-        EXPECT_TRUE(w->lPrinter->text().contains(LangString("rsPrintToFile")));
-        EXPECT_TRUE(w->cbCalibratePdf->isVisible());
-        EXPECT_FALSE(w->cbCalibratePdf->isChecked());
-        w->seOffsetX->setValue(1);
-        w->cbCalibratePdf->setChecked(true);
-        w->bOK->click();
+        EXPECT_TRUE(Child<QLabel>(w, "lPrinter")->text().contains(LangString("rsPrintToFile")));
+        EXPECT_TRUE(Child<QCheckBox>(w, "cbCalibratePdf")->isVisible());
+        EXPECT_FALSE(Child<QCheckBox>(w, "cbCalibratePdf")->isChecked());
+        Child<QDoubleSpinBox>(w, "seOffsetX")->setValue(1);
+        Child<QCheckBox>(w, "cbCalibratePdf")->setChecked(true);
+        Child<QPushButton>(w, "bOK")->click();
     });
     EXPECT_EQ(StoredCalibration(QString()), (TCalibration{1, 0, 0, 0}));
     EXPECT_TRUE(CalibratePdfFiles());

@@ -2,6 +2,7 @@
 // a table and a code page, the bindings that OK writes and Close drops, the design's data given back
 // on Close, the file dialog, and the main window's commands that open it.
 
+#include "Child.h"
 #include "UiFixture.h"
 #include "patterns/PatternFileKeys.h"
 #include "platform/Errors.h"
@@ -69,21 +70,22 @@ protected:
         return items;
     }
     static QComboBox *ColumnList(const TDataSourceForm &d, int row) {
-        return qobject_cast<QComboBox *>(d.dbElements->cellWidget(row, 1));
+        return qobject_cast<QComboBox *>(Child<QTableWidget>(&d, "dbElements")->cellWidget(row, 1));
     }
     static QStringList RowNames(const TDataSourceForm &d) {
         QStringList names;
-        for (int row = 0; row < d.dbElements->rowCount(); ++row) names << d.dbElements->item(row, 0)->text();
+        for (int row = 0; row < Child<QTableWidget>(&d, "dbElements")->rowCount(); ++row)
+            names << Child<QTableWidget>(&d, "dbElements")->item(row, 0)->text();
         return names;
     }
     static QStringList GridTitles(const TDataSourceForm &d) {
         QStringList titles;
-        const QAbstractItemModel *model = d.dbGrid->model();
+        const QAbstractItemModel *model = Child<QTableView>(&d, "dbGrid")->model();
         for (int c = 0; c < model->columnCount(); ++c) titles << model->headerData(c, Qt::Horizontal).toString();
         return titles;
     }
     static QString GridValue(const TDataSourceForm &d, int row, const QString &column) {
-        const QAbstractItemModel *model = d.dbGrid->model();
+        const QAbstractItemModel *model = Child<QTableView>(&d, "dbGrid")->model();
         return model->data(model->index(row, GridTitles(d).indexOf(column))).toString();
     }
     static QStringList TextNames(const TPattern &p) {
@@ -133,15 +135,15 @@ TEST_F(DataSource, OpensOnTheDesignsData) {
         TDataSourceForm d(*p);
         Show(d);
         EXPECT_EQ(d.windowTitle(), LangString("rsDataSource"));
-        EXPECT_EQ(d.feFile->text(), c.field);
-        EXPECT_TRUE(d.cbExtFile->isChecked());
-        EXPECT_FALSE(d.cbExtFile->isVisible());
-        EXPECT_EQ(d.cbTable->isEnabled(), !c.tables.isEmpty());
-        EXPECT_EQ(d.lTable->isEnabled(), !c.tables.isEmpty());
-        EXPECT_EQ(Items(d.cbTable), c.tables);
-        EXPECT_EQ(d.cbTable->currentText(), c.table_shown);
-        EXPECT_EQ(d.PageControl->isVisible(), c.grids);
-        EXPECT_EQ(d.dbGrid->model()->rowCount(), c.rows);
+        EXPECT_EQ(Child<QLineEdit>(&d, "feFile")->text(), c.field);
+        EXPECT_TRUE(Child<QCheckBox>(&d, "cbExtFile")->isChecked());
+        EXPECT_FALSE(Child<QCheckBox>(&d, "cbExtFile")->isVisible());
+        EXPECT_EQ(Child<QComboBox>(&d, "cbTable")->isEnabled(), !c.tables.isEmpty());
+        EXPECT_EQ(Child<QLabel>(&d, "lTable")->isEnabled(), !c.tables.isEmpty());
+        EXPECT_EQ(Items(Child<QComboBox>(&d, "cbTable")), c.tables);
+        EXPECT_EQ(Child<QComboBox>(&d, "cbTable")->currentText(), c.table_shown);
+        EXPECT_EQ(Child<QTabWidget>(&d, "PageControl")->isVisible(), c.grids);
+        EXPECT_EQ(Child<QTableView>(&d, "dbGrid")->model()->rowCount(), c.rows);
         EXPECT_EQ(GridTitles(d), c.columns);
         EXPECT_EQ(RowNames(d), TextNames(*p));
         if (c.grids) {
@@ -150,7 +152,7 @@ TEST_F(DataSource, OpensOnTheDesignsData) {
             EXPECT_EQ(ColumnList(d, 0)->currentText(), kNone);
         }
         EXPECT_FALSE(p->Changed());
-        d.bCancel->click();
+        Child<QPushButton>(&d, "bCancel")->click();
         EXPECT_EQ(p->ExtDataFile(), c.file);
         EXPECT_FALSE(p->Changed());
     }
@@ -163,28 +165,28 @@ TEST_F(DataSource, AnAccessFileFillsTheTableListAndATableItsColumns) {
     Show(d);
     d.ChooseFile(Fixture("access/testV1997.mdb"));
     EXPECT_EQ(p->ExtDataFile(), Fixture("access/testV1997.mdb"));
-    EXPECT_TRUE(d.cbTable->isEnabled());
-    EXPECT_EQ(Items(d.cbTable), QStringList({"Table1", "Table2", "Table3", "Table4"}));
-    EXPECT_EQ(d.cbTable->currentText(), "Table1");
+    EXPECT_TRUE(Child<QComboBox>(&d, "cbTable")->isEnabled());
+    EXPECT_EQ(Items(Child<QComboBox>(&d, "cbTable")), QStringList({"Table1", "Table2", "Table3", "Table4"}));
+    EXPECT_EQ(Child<QComboBox>(&d, "cbTable")->currentText(), "Table1");
     EXPECT_EQ(p->ExtDataTable(), "Table1");
     EXPECT_EQ(Items(ColumnList(d, 0)), QStringList({kNone, "A", "B", "C", "D", "E", "F", "G", "H", "I"}));
-    EXPECT_EQ(d.dbGrid->model()->rowCount(), 2);
+    EXPECT_EQ(Child<QTableView>(&d, "dbGrid")->model()->rowCount(), 2);
     EXPECT_EQ(GridValue(d, 1, "A"), "abcdefg");
     EXPECT_EQ(GridValue(d, 1, "B"), "hijklmnop");
 
     // The keyboard chooses as the mouse does.
-    PressKey(d.cbTable, Qt::Key_End);
+    PressKey(Child<QComboBox>(&d, "cbTable"), Qt::Key_End);
     EXPECT_EQ(p->ExtDataTable(), "Table4");
     EXPECT_EQ(Items(ColumnList(d, 1)), QStringList({kNone, "name", "data"}));
     EXPECT_EQ(GridTitles(d), QStringList({"name", "data"}));
-    EXPECT_EQ(d.dbGrid->model()->rowCount(), 0);
+    EXPECT_EQ(Child<QTableView>(&d, "dbGrid")->model()->rowCount(), 0);
 
     // Back to a one-table file: no tables to choose.
     d.ChooseFile("X.dbf");
-    EXPECT_FALSE(d.cbTable->isEnabled());
-    EXPECT_EQ(d.cbTable->count(), 0);
+    EXPECT_FALSE(Child<QComboBox>(&d, "cbTable")->isEnabled());
+    EXPECT_EQ(Child<QComboBox>(&d, "cbTable")->count(), 0);
     EXPECT_EQ(GridTitles(d), kDBase8bColumns);
-    d.bOK->click();
+    Child<QPushButton>(&d, "bOK")->click();
     EXPECT_EQ(p->ExtDataFile(), "X.dbf");
     EXPECT_EQ(p->ExtDataTable(), "");
 }
@@ -216,7 +218,7 @@ TEST_F(DataSource, BindingsReachTheElementsOnOkOnly) {
         Show(d);
         EXPECT_EQ(ColumnList(d, 0)->currentText(), c.bound.isEmpty() ? kNone : c.bound);
         if (c.key) PressKey(ColumnList(d, 0), *c.key);
-        (c.ok ? d.bOK : d.bCancel)->click();
+        (c.ok ? Child<QPushButton>(&d, "bOK") : Child<QPushButton>(&d, "bCancel"))->click();
         EXPECT_EQ(d.result(), c.ok ? QDialog::Accepted : QDialog::Rejected);
         EXPECT_EQ(Text(*p, 0)->DataColumn(), c.after);
         EXPECT_EQ(Text(*p, 1)->DataColumn(), "DATE");
@@ -247,14 +249,15 @@ TEST_F(DataSource, CloseGivesTheDesignBackItsData) {
     } cases[] = {
         {"another file, Close", access, "Table3", 0, [](TDataSourceForm &d) { d.ChooseFile("X.dbf"); }, false, access,
          "Table3", 0, 0},
-        {"another table, Close", access, "Table3", 0, [](TDataSourceForm &d) { PressKey(d.cbTable, Qt::Key_Up); },
-         false, access, "Table3", 0, 0},
+        {"another table, Close", access, "Table3", 0,
+         [](TDataSourceForm &d) { PressKey(Child<QComboBox>(&d, "cbTable"), Qt::Key_Up); }, false, access, "Table3", 0,
+         0},
         {"a file that cannot be read, Close", access, "Table3", 0,
          [&](TDataSourceForm &d) {
              d.ChooseFile(Path("broken.dbf"));
-             EXPECT_EQ(d.feFile->text(), "");
-             EXPECT_FALSE(d.cbTable->isEnabled());
-             EXPECT_FALSE(d.PageControl->isVisible());
+             EXPECT_EQ(Child<QLineEdit>(&d, "feFile")->text(), "");
+             EXPECT_FALSE(Child<QComboBox>(&d, "cbTable")->isEnabled());
+             EXPECT_FALSE(Child<QTabWidget>(&d, "PageControl")->isVisible());
          },
          false, access, "Table3", 0, 1},
         {"another code page, Close",
@@ -262,9 +265,9 @@ TEST_F(DataSource, CloseGivesTheDesignBackItsData) {
          {},
          866,
          [](TDataSourceForm &d) {
-             const int index = d.cbCodePage->findData(1251);
-             d.cbCodePage->setCurrentIndex(index);
-             emit d.cbCodePage->activated(index);
+             const int index = Child<QComboBox>(&d, "cbCodePage")->findData(1251);
+             Child<QComboBox>(&d, "cbCodePage")->setCurrentIndex(index);
+             emit Child<QComboBox>(&d, "cbCodePage")->activated(index);
          },
          false,
          banks,
@@ -273,8 +276,9 @@ TEST_F(DataSource, CloseGivesTheDesignBackItsData) {
          0},
         {"another file, OK", access, "Table3", 0, [](TDataSourceForm &d) { d.ChooseFile("X.dbf"); }, true, "X.dbf", "",
          0, 0},
-        {"another table, OK", access, "Table3", 0, [](TDataSourceForm &d) { PressKey(d.cbTable, Qt::Key_Up); }, true,
-         access, "Table2", 0, 0},
+        {"another table, OK", access, "Table3", 0,
+         [](TDataSourceForm &d) { PressKey(Child<QComboBox>(&d, "cbTable"), Qt::Key_Up); }, true, access, "Table2", 0,
+         0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -284,7 +288,7 @@ TEST_F(DataSource, CloseGivesTheDesignBackItsData) {
         Show(d);
         c.act(d);
         EXPECT_TRUE(p->ExtDataFile() != c.file || p->ExtDataTable() != c.table || p->ExtDataCodePage() != c.codePage);
-        (c.ok ? d.bOK : d.bCancel)->click();
+        (c.ok ? Child<QPushButton>(&d, "bOK") : Child<QPushButton>(&d, "bCancel"))->click();
         EXPECT_EQ(p->ExtDataFile(), c.fileAfter);
         EXPECT_EQ(p->ExtDataTable(), c.tableAfter);
         EXPECT_EQ(p->ExtDataCodePage(), c.codePageAfter);
@@ -328,14 +332,14 @@ TEST_F(DataSource, TheFileDialogOffersTheTypesInOrderAndStartsWhereTheUserWas) {
             // The dialog's own OK: the file must exist, and the dialog takes it.
             static_cast<QDialog *>(dialog)->accept();
         });
-        d.feFileButton->click();
+        Child<QToolButton>(&d, "feFileButton")->click();
         EXPECT_EQ(filters, QStringList({LangString("rsParadox") + " (*.db)", LangString("rsDBase") + " (*.dbf)",
                                         LangString("rsCsvTable") + " (*.csv *.txt)"}));
         EXPECT_EQ(title, LangString("rsDataSourceFile"));
         EXPECT_EQ(start, c.start);
-        EXPECT_EQ(d.feFile->text(), c.field);
+        EXPECT_EQ(Child<QLineEdit>(&d, "feFile")->text(), c.field);
         EXPECT_EQ(QDir::toNativeSeparators(p->ExtDataFile()), c.field);
-        d.bOK->click();
+        Child<QPushButton>(&d, "bOK")->click();
     }
 }
 
@@ -347,24 +351,24 @@ TEST_F(DataSource, ACodePageChosenShowsTheNamesAtOnceAndIsKept) {
     Text(*p, 0)->SetDataColumn("NAME_B");
     TDataSourceForm d(*p);
     Show(d);
-    EXPECT_TRUE(d.cbCodePage->isEnabled());
-    EXPECT_EQ(d.cbCodePage->currentIndex(), 0);
+    EXPECT_TRUE(Child<QComboBox>(&d, "cbCodePage")->isEnabled());
+    EXPECT_EQ(Child<QComboBox>(&d, "cbCodePage")->currentIndex(), 0);
     const QString assumed = LangString("fsCodePageAssumed").arg("DOS 852");
-    EXPECT_EQ(d.cbCodePage->itemText(0), assumed);
+    EXPECT_EQ(Child<QComboBox>(&d, "cbCodePage")->itemText(0), assumed);
     const QString first = QString::fromUtf8("АО ЮниКредит Банк");
     EXPECT_NE(GridValue(d, 0, "NAME_B"), first);
 
-    const int index = d.cbCodePage->findData(866);
+    const int index = Child<QComboBox>(&d, "cbCodePage")->findData(866);
     ASSERT_GT(index, 0);
-    EXPECT_EQ(d.cbCodePage->itemText(index), "DOS 866");
-    d.cbCodePage->setCurrentIndex(index);
-    emit d.cbCodePage->activated(index);
+    EXPECT_EQ(Child<QComboBox>(&d, "cbCodePage")->itemText(index), "DOS 866");
+    Child<QComboBox>(&d, "cbCodePage")->setCurrentIndex(index);
+    emit Child<QComboBox>(&d, "cbCodePage")->activated(index);
     EXPECT_EQ(GridValue(d, 0, "NAME_B"), first);
     EXPECT_EQ(GridValue(d, 1, "NAME_B"), QString::fromUtf8("Банк ВТБ (ПАО)"));
     EXPECT_EQ(GridValue(d, 441, "NAME_B"), QString::fromUtf8("ООО КБ \"Дружба\""));
     EXPECT_EQ(Text(*p, 0)->Text(), first);
-    EXPECT_EQ(d.cbCodePage->itemText(0), assumed);
-    d.bOK->click();
+    EXPECT_EQ(Child<QComboBox>(&d, "cbCodePage")->itemText(0), assumed);
+    Child<QPushButton>(&d, "bOK")->click();
     EXPECT_EQ(p->ExtDataCodePage(), 866);
     ASSERT_TRUE(p->Save());
     EXPECT_EQ(TIniFile(p->FileName()).ReadString(PatternKeys::Options, PatternKeys::ExtDataCodePage, ""), "866");
@@ -372,10 +376,10 @@ TEST_F(DataSource, ACodePageChosenShowsTheNamesAtOnceAndIsKept) {
     // Opened again, the window shows the choice.
     TDataSourceForm again(*p);
     Show(again);
-    EXPECT_EQ(again.cbCodePage->currentData().toInt(), 866);
-    EXPECT_EQ(again.cbCodePage->itemText(0), LangString("rsCodePageOfFile"));
+    EXPECT_EQ(Child<QComboBox>(&again, "cbCodePage")->currentData().toInt(), 866);
+    EXPECT_EQ(Child<QComboBox>(&again, "cbCodePage")->itemText(0), LangString("rsCodePageOfFile"));
     EXPECT_EQ(GridValue(again, 0, "NAME_B"), first);
-    again.bCancel->click();
+    Child<QPushButton>(&again, "bCancel")->click();
 }
 
 // The code page each kind of table is shown with, and whether it can be chosen.
@@ -407,11 +411,11 @@ TEST_F(DataSource, TheCodePageInUseIsShownForEachKindOfTable) {
         auto p = Design(c.file, c.table, 1);
         TDataSourceForm d(*p);
         Show(d);
-        EXPECT_EQ(d.cbCodePage->currentIndex(), 0);
-        EXPECT_EQ(d.cbCodePage->currentText(), c.shown);
-        EXPECT_EQ(d.cbCodePage->isEnabled(), c.choosable);
-        EXPECT_EQ(d.lCodePage->text(), LangString("rsCodePage"));
-        d.bCancel->click();
+        EXPECT_EQ(Child<QComboBox>(&d, "cbCodePage")->currentIndex(), 0);
+        EXPECT_EQ(Child<QComboBox>(&d, "cbCodePage")->currentText(), c.shown);
+        EXPECT_EQ(Child<QComboBox>(&d, "cbCodePage")->isEnabled(), c.choosable);
+        EXPECT_EQ(Child<QLabel>(&d, "lCodePage")->text(), LangString("rsCodePage"));
+        Child<QPushButton>(&d, "bCancel")->click();
     }
 }
 
@@ -432,7 +436,7 @@ TEST_F(DataSource, TheMainWindowsCommandsOpenIt) {
         ++opened;
         EXPECT_EQ(p->DataMode(), dmDatabase);
         d->ChooseFile("X.dbf");
-        d->bOK->click();
+        Child<QPushButton>(d, "bOK")->click();
     });
     form->Action(Cmd::DataModeDb)->trigger();
     EXPECT_EQ(opened, 1);
@@ -442,8 +446,8 @@ TEST_F(DataSource, TheMainWindowsCommandsOpenIt) {
 
     AnswerWindow<TDataSourceForm>([&](TDataSourceForm *d) {
         ++opened;
-        EXPECT_EQ(d->feFile->text(), "X.dbf");
-        d->bCancel->click();
+        EXPECT_EQ(Child<QLineEdit>(d, "feFile")->text(), "X.dbf");
+        Child<QPushButton>(d, "bCancel")->click();
     });
     form->Action(Cmd::DataSource)->trigger();
     EXPECT_EQ(opened, 2);

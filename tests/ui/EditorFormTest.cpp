@@ -1,6 +1,7 @@
 // The editor window with real widgets: element controls, selection by click, the selection frame's
 // dragging and its release in millimetres, stacking order, rulers and markers, the popup menu.
 
+#include "Child.h"
 #include "UiFixture.h"
 #include "patterns/PatternView.h"
 #include "ui/editor/ElementControls.h"
@@ -60,17 +61,17 @@ TEST_F(EditorWindow, ComponentsAndCaption) {
     TEditorForm bare;
     EXPECT_EQ(bare.windowTitle(), "EditorForm");
     EXPECT_EQ(bare.size(), QSize(542, 498));
-    EXPECT_EQ(bare.HorBar->height(), 20);
-    EXPECT_EQ(bare.VerBar->width(), 20);
-    EXPECT_EQ(bare.Panel2->height(), 22);
-    EXPECT_EQ(bare.tbxNavigateTools->width(), 145);
-    EXPECT_EQ(bare.HorRuler->Marker()->size(), QSize(2, 18));
-    EXPECT_EQ(bare.VerRuler->Marker()->size(), QSize(19, 2));
-    EXPECT_FALSE(bare.mEdit);  // menus come from a main window
+    EXPECT_EQ(Child<QFrame>(&bare, "HorBar")->height(), 20);
+    EXPECT_EQ(Child<QFrame>(&bare, "VerBar")->width(), 20);
+    EXPECT_EQ(Child<QFrame>(&bare, "Panel2")->height(), 22);
+    EXPECT_EQ(Child<QToolBar>(&bare, "tbxNavigateTools")->width(), 145);
+    EXPECT_EQ(Child<TRuler>(&bare, "HorRuler")->Marker()->size(), QSize(2, 18));
+    EXPECT_EQ(Child<TRuler>(&bare, "VerRuler")->Marker()->size(), QSize(19, 2));
+    EXPECT_FALSE(bare.findChild<QMenu *>("mEdit"));  // menus come from a main window
     Open();
-    EXPECT_EQ(editor->mEdit->actions().size(), 18);  // undo, redo and a separator first
-    EXPECT_EQ(editor->PattPopupMenu->defaultAction(), form->Action(Cmd::ElementProperties));
-    EXPECT_TRUE(editor->mEdit->actions().contains(form->Action(Cmd::PatternOptions)));
+    EXPECT_EQ(Child<QMenu>(editor, "mEdit")->actions().size(), 18);  // undo, redo and a separator first
+    EXPECT_EQ(Child<QMenu>(editor, "PattPopupMenu")->defaultAction(), form->Action(Cmd::ElementProperties));
+    EXPECT_TRUE(Child<QMenu>(editor, "mEdit")->actions().contains(form->Action(Cmd::PatternOptions)));
 }
 
 TEST_F(EditorWindow, ControlsSitWhereTheirElementsAre) {
@@ -83,7 +84,8 @@ TEST_F(EditorWindow, ControlsSitWhereTheirElementsAre) {
     EXPECT_EQ(ControlOf(front)->geometry(), QRect(25, 85, 150, 50));
     View()->SetZoom(200);
     EXPECT_EQ(ControlOf(front)->geometry(), QRect(50, 170, 300, 100));
-    EXPECT_EQ(editor->BackgroundImage->size(), editor->PatternPanel->size());
+    EXPECT_EQ(Child<TBackgroundImage>(editor, "BackgroundImage")->size(),
+              Child<QWidget>(editor, "PatternPanel")->size());
 }
 
 TEST_F(EditorWindow, ClickSelectsAndTheFrameStacksOnTop) {
@@ -99,20 +101,20 @@ TEST_F(EditorWindow, ClickSelectsAndTheFrameStacksOnTop) {
     EXPECT_EQ(frame->toolTip(), back->Name());
     // Top to bottom: the frame, element 0, element 1, the grid, the background.
     std::vector<QWidget *> stack;
-    for (QObject *child : editor->PatternPanel->children())
+    for (QObject *child : Child<QWidget>(editor, "PatternPanel")->children())
         if (auto *w = qobject_cast<QWidget *>(child); w && w->isVisible()) stack.insert(stack.begin(), w);
     ASSERT_EQ(stack.size(), 5u);
     EXPECT_EQ(stack[0], frame);
     EXPECT_EQ(stack[1], ControlOf(front));
     EXPECT_EQ(stack[2], ControlOf(back));
-    EXPECT_EQ(stack[3], editor->GridOverlay);
-    EXPECT_EQ(stack[4], editor->BackgroundImage);
+    EXPECT_EQ(stack[3], Child<QWidget>(editor, "GridOverlay"));
+    EXPECT_EQ(stack[4], Child<TBackgroundImage>(editor, "BackgroundImage"));
     form->RefreshMainWindow(true);
     EXPECT_EQ(form->StatusText(1),
               QString("X=%1 Y=%2").arg(RoundHalfEven(back->Left())).arg(RoundHalfEven(back->Top())));
 
     // A click on the background deselects; the frame goes.
-    Click(editor->BackgroundImage, QPoint(280, 390));
+    Click(Child<TBackgroundImage>(editor, "BackgroundImage"), QPoint(280, 390));
     EXPECT_EQ(View()->SelectedElement(), nullptr);
     EXPECT_EQ(editor->Frame(back), nullptr);
     EXPECT_EQ(form->StatusText(1), "");
@@ -120,33 +122,37 @@ TEST_F(EditorWindow, ClickSelectsAndTheFrameStacksOnTop) {
 
 TEST_F(EditorWindow, BackgroundPressSetsTheInsertionPoint) {
     Open();
-    Mouse(editor->BackgroundImage, QEvent::MouseButtonPress, QPoint(150, 150), Qt::RightButton, Qt::RightButton);
+    Mouse(Child<TBackgroundImage>(editor, "BackgroundImage"), QEvent::MouseButtonPress, QPoint(150, 150),
+          Qt::RightButton, Qt::RightButton);
     EXPECT_EQ(View()->MouseDownPoint(), QPointF(30, 30));
     EXPECT_EQ(View()->InsertionPoint(TPattern::ElementKind::Text), QPointF(10, 26));
-    Mouse(editor->BackgroundImage, QEvent::MouseButtonPress, QPoint(50, 15), Qt::LeftButton, Qt::LeftButton);
+    Mouse(Child<TBackgroundImage>(editor, "BackgroundImage"), QEvent::MouseButtonPress, QPoint(50, 15), Qt::LeftButton,
+          Qt::LeftButton);
     EXPECT_EQ(View()->InsertionPoint(TPattern::ElementKind::Text), QPointF(0, 0));
 }
 
 TEST_F(EditorWindow, MouseMovesTheRulerMarkers) {
     Open();
-    Mouse(editor->BackgroundImage, QEvent::MouseMove, QPoint(120, 77), Qt::NoButton, Qt::NoButton);
-    EXPECT_EQ(editor->HorRuler->Marker()->x(), 120);
-    EXPECT_EQ(editor->VerRuler->Marker()->y(), 77);
+    Mouse(Child<TBackgroundImage>(editor, "BackgroundImage"), QEvent::MouseMove, QPoint(120, 77), Qt::NoButton,
+          Qt::NoButton);
+    EXPECT_EQ(Child<TRuler>(editor, "HorRuler")->Marker()->x(), 120);
+    EXPECT_EQ(Child<TRuler>(editor, "VerRuler")->Marker()->y(), 77);
     // Over an element the markers follow too, in panel pixels.
     Mouse(ControlOf(front), QEvent::MouseMove, QPoint(10, 10), Qt::NoButton, Qt::NoButton);
-    EXPECT_EQ(editor->HorRuler->Marker()->x(), ControlOf(front)->x() + 10);
-    EXPECT_EQ(editor->VerRuler->Marker()->y(), ControlOf(front)->y() + 10);
+    EXPECT_EQ(Child<TRuler>(editor, "HorRuler")->Marker()->x(), ControlOf(front)->x() + 10);
+    EXPECT_EQ(Child<TRuler>(editor, "VerRuler")->Marker()->y(), ControlOf(front)->y() + 10);
 }
 
 TEST_F(EditorWindow, RulersShowTheirScale) {
     Open();
     // 60 mm at 100 % over 300 pixels: labels every 10 mm, 50 pixels apart; the last one that fits.
-    EXPECT_EQ(editor->HorRuler->width(), 300);
-    EXPECT_EQ(editor->HorRuler->Scale().stepMm, 10);
-    EXPECT_EQ(editor->HorRuler->Scale().stepPx, 50);
-    EXPECT_EQ(editor->HorRuler->ShownLabels(), QList<int>({0, 10, 20, 30, 40, 50}));
-    EXPECT_EQ(editor->HorRuler->x(), editor->PatternPanel->x() + editor->VerBar->width() + 1);
-    EXPECT_EQ(editor->VerRuler->y(), editor->PatternPanel->y() + 1);
+    EXPECT_EQ(Child<TRuler>(editor, "HorRuler")->width(), 300);
+    EXPECT_EQ(Child<TRuler>(editor, "HorRuler")->Scale().stepMm, 10);
+    EXPECT_EQ(Child<TRuler>(editor, "HorRuler")->Scale().stepPx, 50);
+    EXPECT_EQ(Child<TRuler>(editor, "HorRuler")->ShownLabels(), QList<int>({0, 10, 20, 30, 40, 50}));
+    EXPECT_EQ(Child<TRuler>(editor, "HorRuler")->x(),
+              Child<QWidget>(editor, "PatternPanel")->x() + Child<QFrame>(editor, "VerBar")->width() + 1);
+    EXPECT_EQ(Child<TRuler>(editor, "VerRuler")->y(), Child<QWidget>(editor, "PatternPanel")->y() + 1);
 }
 
 TEST_F(EditorWindow, DraggingTheFrameMovesAndResizesTheElementInMillimetres) {
@@ -326,10 +332,10 @@ TEST_F(EditorWindow, NavigationRowLaysOutAtAnyWidth) {
         editor->resize(width, 400);
         QApplication::processEvents();
         QApplication::processEvents();
-        const QRect bar = editor->Panel2->rect();
-        const QRect tools = editor->tbxNavigateTools->geometry();
+        const QRect bar = Child<QFrame>(editor, "Panel2")->rect();
+        const QRect tools = Child<QToolBar>(editor, "tbxNavigateTools")->geometry();
         int buttons = 0;
-        for (auto *button : editor->tbxNavigateTools->findChildren<QToolButton *>()) {
+        for (auto *button : Child<QToolBar>(editor, "tbxNavigateTools")->findChildren<QToolButton *>()) {
             if (button->objectName() == "qt_toolbar_ext_button") {
                 EXPECT_FALSE(button->isVisible()) << "buttons went into the overflow menu";
                 continue;
@@ -339,8 +345,8 @@ TEST_F(EditorWindow, NavigationRowLaysOutAtAnyWidth) {
             EXPECT_TRUE(QRect(QPoint(), tools.size()).contains(button->geometry())) << button->toolTip().toStdString();
         }
         EXPECT_EQ(buttons, 6);
-        const QRect counter(record->mapTo(editor->Panel2, QPoint()), record->size());
-        const QRect text(dataMode->mapTo(editor->Panel2, QPoint()), dataMode->size());
+        const QRect counter(record->mapTo(Child<QFrame>(editor, "Panel2"), QPoint()), record->size());
+        const QRect text(dataMode->mapTo(Child<QFrame>(editor, "Panel2"), QPoint()), dataMode->size());
         EXPECT_FALSE(counter.intersects(tools));
         EXPECT_FALSE(text.intersects(counter));
         EXPECT_TRUE(bar.contains(counter));

@@ -1,3 +1,4 @@
+#include "Child.h"
 #include "UiFixture.h"
 #include "ui/main/ElementCommands.h"
 
@@ -13,10 +14,7 @@ namespace {
 
 // The element commands of a shown main window with one design open: its texts "Tekst1" (left,
 // 5/5) and, where a case adds them, more elements.
-class ElementCommands : public OneDesignFixture {
-protected:
-    template <typename T> T *Child(const char *name) const { return form->findChild<T *>(name); }
-};
+class ElementCommands : public OneDesignFixture {};
 
 // What a selection enables: a rotated text keeps styles and colours but not the alignment; a
 // picture turns off the text controls and paints the colour pictures white.
@@ -42,8 +40,8 @@ TEST_F(ElementCommands, TheSelectionDecidesWhatCanBeFormatted) {
             EXPECT_EQ(Act(name)->isEnabled(), c.styles) << c.what << " " << name;
         for (const TCommandId name : {Cmd::TextFrmLeft, Cmd::TextFrmHorCenter, Cmd::TextFrmRight})
             EXPECT_EQ(Act(name)->isEnabled(), c.alignment) << c.what << " " << name;
-        EXPECT_EQ(Child<QComboBox>("FontList")->isEnabled(), c.fontBoxes) << c.what;
-        EXPECT_EQ(Child<QComboBox>("FontSizeList")->isEnabled(), c.fontBoxes) << c.what;
+        EXPECT_EQ(Child<QComboBox>(form.get(), "FontList")->isEnabled(), c.fontBoxes) << c.what;
+        EXPECT_EQ(Child<QComboBox>(form.get(), "FontSizeList")->isEnabled(), c.fontBoxes) << c.what;
         EXPECT_EQ(form->PaintedTextColor, c.paintedText) << c.what;
     }
 }
@@ -88,14 +86,14 @@ TEST_F(ElementCommands, FormatCommandsChangeTheTextAndUncheckingAnAlignmentDoesN
 
 TEST_F(ElementCommands, TypedSizesAreWholeNumbersAndFontsComeFromTheList) {
     Select(text);
-    QComboBox *sizes = Child<QComboBox>("FontSizeList");
+    QComboBox *sizes = Child<QComboBox>(form.get(), "FontSizeList");
     for (const auto &[typed, expected] :
          std::vector<std::pair<QString, int>>{{"13", 13}, {"abc", 13}, {"", 13}, {"20", 20}}) {
         sizes->setEditText(typed);
         emit sizes->lineEdit()->editingFinished();
         EXPECT_EQ(text->FontSize(), expected) << typed.toStdString();
     }
-    QComboBox *fonts = Child<QComboBox>("FontList");
+    QComboBox *fonts = Child<QComboBox>(form.get(), "FontList");
     ASSERT_GT(fonts->count(), 0);  // the scalable fonts of the system
     const int index = fonts->count() - 1;
     emit fonts->activated(index);
@@ -106,7 +104,7 @@ TEST_F(ElementCommands, TypedSizesAreWholeNumbersAndFontsComeFromTheList) {
 // is that entry, and choosing the entry names the family only, as a design file does; a font this
 // computer lacks shows its name greyed instead of an empty box.
 TEST_F(ElementCommands, TheFontBoxShowsTheFamilyOfTheText) {
-    QComboBox *fonts = Child<QComboBox>("FontList");
+    QComboBox *fonts = Child<QComboBox>(form.get(), "FontList");
     ASSERT_GT(fonts->count(), 0);
     const int plain = 0;
     int withFoundry = -1;
@@ -148,7 +146,7 @@ TEST_F(ElementCommands, ArrowKeysMoveAndSizeTheSelectionWithinTheDesign) {
         QRectF end;
     };
     const auto key = [this](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        return [this, k, modifiers] { QTest::keyClick(Editor(0)->PatternPanel, k, modifiers); };
+        return [this, k, modifiers] { QTest::keyClick(Child<QWidget>(Editor(0), "PatternPanel"), k, modifiers); };
     };
     const auto command = [this](TCommandId id) { return [this, id] { Act(id)->trigger(); }; };
     const Case cases[] = {
@@ -167,7 +165,7 @@ TEST_F(ElementCommands, ArrowKeysMoveAndSizeTheSelectionWithinTheDesign) {
     for (const Case &c : cases) {
         text->SetBounds(float(c.start.x()), float(c.start.y()), float(c.start.width()), float(c.start.height()));
         Select(text);
-        Editor(0)->PatternPanel->setFocus();
+        Child<QWidget>(Editor(0), "PatternPanel")->setFocus();
         c.act();
         EXPECT_NEAR(text->Left(), c.end.x(), 1e-4) << c.what;
         EXPECT_NEAR(text->Top(), c.end.y(), 1e-4) << c.what;
@@ -178,12 +176,12 @@ TEST_F(ElementCommands, ArrowKeysMoveAndSizeTheSelectionWithinTheDesign) {
     // The status bar follows; an arrow typed into the value box moves its cursor, not the text.
     text->SetBounds(5, 5, 30, 10);
     Select(text);
-    Editor(0)->PatternPanel->setFocus();
-    QTest::keyClick(Editor(0)->PatternPanel, Qt::Key_Right);
+    Child<QWidget>(Editor(0), "PatternPanel")->setFocus();
+    QTest::keyClick(Child<QWidget>(Editor(0), "PatternPanel"), Qt::Key_Right);
     bool shown = false;
     for (QLabel *label : form->statusBar()->findChildren<QLabel *>()) shown |= label->text() == "X=6 Y=5";
     EXPECT_TRUE(shown);
-    QLineEdit *value = Child<QLineEdit>("ElementValue");
+    QLineEdit *value = Child<QLineEdit>(form.get(), "ElementValue");
     value->setFocus();
     value->setCursorPosition(0);
     QTest::keyClick(value, Qt::Key_Right);
@@ -238,7 +236,7 @@ TEST_F(ElementCommands, InsertingStepsAndDeleting) {
 
 TEST_F(ElementCommands, TheValueBoxEditsTheSelectedElement) {
     Select(text);
-    QLineEdit *value = Child<QLineEdit>("ElementValue");
+    QLineEdit *value = Child<QLineEdit>(form.get(), "ElementValue");
     value->setText("Dyplom");
     value->setModified(true);
     emit value->editingFinished();
@@ -248,10 +246,10 @@ TEST_F(ElementCommands, TheValueBoxEditsTheSelectedElement) {
     TElementCommands::TWindows windows;
     windows.editText = [&edited](const QString &) { return edited; };
     form->ElementCommands().SetWindows(windows);
-    Child<QToolButton>("ElementValueButton")->click();
+    Child<QToolButton>(form.get(), "ElementValueButton")->click();
     EXPECT_EQ(text->Text(), "Line 1\r\nLine 2");
     edited.reset();
-    Child<QToolButton>("ElementValueButton")->click();
+    Child<QToolButton>(form.get(), "ElementValueButton")->click();
     EXPECT_EQ(text->Text(), "Line 1\r\nLine 2");
 }
 

@@ -2,6 +2,7 @@
 // main window, the element list of its own kind, whole millimetres on Apply, refused names, and
 // turning to another element or closing when the element shown is deleted.
 
+#include "Child.h"
 #include "ElementFormFixture.h"
 
 #include "ui/editor/RectBox.h"
@@ -66,20 +67,20 @@ TEST_F(ElementForms_, EachKindHasOneWindowWithCaptionsFromTheLanguage) {
         EXPECT_TRUE(window->PlacementRemembered());
         EXPECT_EQ(window->minimumSize(), window->maximumSize());
         ExpectLanguageTexts({
-            {window->lName->text(), "rsName"},
-            {window->gbPosition->title(), "rsPositionAndSize"},
-            {window->bOK->text(), "rsOK"},
-            {window->bCancel->text(), "rsCancel"},
-            {window->bApply->text(), "rsApply"},
-            {window->cbElements->toolTip(), "rsSelectedElement"},
+            {Child<QLabel>(window, "lName")->text(), "rsName"},
+            {Child<QGroupBox>(window, "gbPosition")->title(), "rsPositionAndSize"},
+            {Child<QPushButton>(window, "bOK")->text(), "rsOK"},
+            {Child<QPushButton>(window, "bCancel")->text(), "rsCancel"},
+            {Child<QPushButton>(window, "bApply")->text(), "rsApply"},
+            {Child<QComboBox>(window, "cbElements")->toolTip(), "rsSelectedElement"},
         });
         // The tests, and the user's keyboard, find the fields by these names.
         for (const char *name : {"cbElements", "eName", "sePosX", "sePosY", "seWidth", "seHeight", "bOK", "bCancel",
                                  "bApply", "ElementValue", "lElementValue", "gbPosition"})
             EXPECT_TRUE(window->findChild<QWidget *>(name)) << name;
     }
-    EXPECT_EQ(texts->lElementValue->text(), LangString("rsText"));
-    EXPECT_EQ(graphs->lElementValue->text(), LangString("rsGraphFile"));
+    EXPECT_EQ(Child<QLabel>(texts, "lElementValue")->text(), LangString("rsText"));
+    EXPECT_EQ(Child<QLabel>(graphs, "lElementValue")->text(), LangString("rsGraphFile"));
 }
 
 TEST_F(ElementForms_, TheListHoldsTheElementsOfTheWindowsKindInTheirOrder) {
@@ -93,10 +94,10 @@ TEST_F(ElementForms_, TheListHoldsTheElementsOfTheWindowsKindInTheirOrder) {
         for (int i = 0; i < box->count(); ++i) names << box->itemText(i);
         return names;
     };
-    EXPECT_EQ(items(texts->cbElements), QStringList({e[0]->Name(), e[2]->Name(), "Greeting"}));
-    EXPECT_EQ(texts->cbElements->currentText(), e[2]->Name());
-    EXPECT_EQ(items(graphs->cbElements), QStringList({e[1]->Name(), e[4]->Name()}));
-    EXPECT_EQ(graphs->cbElements->currentText(), e[4]->Name());
+    EXPECT_EQ(items(Child<QComboBox>(texts, "cbElements")), QStringList({e[0]->Name(), e[2]->Name(), "Greeting"}));
+    EXPECT_EQ(Child<QComboBox>(texts, "cbElements")->currentText(), e[2]->Name());
+    EXPECT_EQ(items(Child<QComboBox>(graphs, "cbElements")), QStringList({e[1]->Name(), e[4]->Name()}));
+    EXPECT_EQ(Child<QComboBox>(graphs, "cbElements")->currentText(), e[4]->Name());
 }
 
 TEST_F(ElementForms_, ApplyTakesWholeMillimetresRoundedForTextsTruncatedForPictures) {
@@ -120,17 +121,17 @@ TEST_F(ElementForms_, ApplyTakesWholeMillimetresRoundedForTextsTruncatedForPictu
         TElement *element = Build(c.kind).front();
         TElementPropertiesForm *window = OpenFor(element);
         ASSERT_TRUE(window);
-        window->sePosX->setValue(c.entered);
-        window->sePosY->setValue(c.entered);
-        window->seWidth->setValue(c.entered + 10);
-        window->seHeight->setValue(c.entered + 20);
+        Child<QDoubleSpinBox>(window, "sePosX")->setValue(c.entered);
+        Child<QDoubleSpinBox>(window, "sePosY")->setValue(c.entered);
+        Child<QDoubleSpinBox>(window, "seWidth")->setValue(c.entered + 10);
+        Child<QDoubleSpinBox>(window, "seHeight")->setValue(c.entered + 20);
         ASSERT_TRUE(window->Apply());
         EXPECT_EQ(element->Left(), c.expected) << c.kind << " " << c.entered;
         EXPECT_EQ(element->Top(), c.expected) << c.kind << " " << c.entered;
         EXPECT_EQ(element->Width(), c.expected + 10) << c.kind << " " << c.entered;
         EXPECT_EQ(element->Height(), c.expected + 20) << c.kind << " " << c.entered;
         // The fields show what the element took, and its frame and control follow.
-        EXPECT_EQ(window->seWidth->value(), c.expected + 10);
+        EXPECT_EQ(Child<QDoubleSpinBox>(window, "seWidth")->value(), c.expected + 10);
         EXPECT_EQ(ControlOf(element)->geometry(), ScreenRectOf(element));
         EXPECT_EQ(Editor(0)->Frame(element)->geometry(), ScreenRectOf(element));
     }
@@ -143,10 +144,10 @@ TEST_F(ElementForms_, ARefusedNameKeepsTheWindowOpenAndAppliesNothingElse) {
         const QString name = e[0]->Name();
         const float left = e[0]->Left();
         // Names differ in letter case only: a file section cannot tell them apart.
-        window->eName->setText(e[1]->Name().toUpper());
-        window->sePosX->setValue(33);
+        Child<QLineEdit>(window, "eName")->setText(e[1]->Name().toUpper());
+        Child<QDoubleSpinBox>(window, "sePosX")->setValue(33);
         boxes.shown.clear();
-        window->bOK->click();
+        Child<QPushButton>(window, "bOK")->click();
         ASSERT_EQ(boxes.shown.size(), 1u) << kinds;
         EXPECT_EQ(boxes.shown[0].type, TMsgDlgType::mtError);
         EXPECT_EQ(boxes.shown[0].text, LangString("rsElemAlreadyExists").arg(e[1]->Name().toUpper()));
@@ -155,10 +156,10 @@ TEST_F(ElementForms_, ARefusedNameKeepsTheWindowOpenAndAppliesNothingElse) {
         EXPECT_EQ(e[0]->Name(), name);
         EXPECT_EQ(e[0]->Left(), left);
         // The edits stay in the window, for the user to put right.
-        EXPECT_EQ(window->eName->text(), e[1]->Name().toUpper());
-        EXPECT_EQ(window->sePosX->value(), 33);
-        window->eName->setText("Renamed" + QString(kinds));
-        window->bOK->click();
+        EXPECT_EQ(Child<QLineEdit>(window, "eName")->text(), e[1]->Name().toUpper());
+        EXPECT_EQ(Child<QDoubleSpinBox>(window, "sePosX")->value(), 33);
+        Child<QLineEdit>(window, "eName")->setText("Renamed" + QString(kinds));
+        Child<QPushButton>(window, "bOK")->click();
         EXPECT_EQ(e[0]->Name(), "Renamed" + QString(kinds));
         EXPECT_EQ(e[0]->Left(), 33);
         EXPECT_FALSE(window->IsOpen());
@@ -170,32 +171,32 @@ TEST_F(ElementForms_, ChoosingAnotherElementInTheListAppliesTheEditsFirst) {
     for (const char *kinds : {"TT", "GG"}) {
         const std::vector<TElement *> e = Build(kinds);
         TElementPropertiesForm *window = OpenFor(e[0]);
-        window->sePosX->setValue(21);
-        window->eName->setText(QStringLiteral("First") + kinds);
-        const int index = window->cbElements->findText(e[1]->Name());
+        Child<QDoubleSpinBox>(window, "sePosX")->setValue(21);
+        Child<QLineEdit>(window, "eName")->setText(QStringLiteral("First") + kinds);
+        const int index = Child<QComboBox>(window, "cbElements")->findText(e[1]->Name());
         ASSERT_GE(index, 0);
-        window->cbElements->setCurrentIndex(index);
-        emit window->cbElements->activated(index);
+        Child<QComboBox>(window, "cbElements")->setCurrentIndex(index);
+        emit Child<QComboBox>(window, "cbElements")->activated(index);
         EXPECT_EQ(e[0]->Left(), 21) << kinds;
         EXPECT_EQ(e[0]->Name(), QStringLiteral("First") + kinds);
         EXPECT_EQ(window->Element(), e[1]);
-        EXPECT_EQ(window->eName->text(), e[1]->Name());
-        EXPECT_EQ(window->sePosX->value(), e[1]->Left());
+        EXPECT_EQ(Child<QLineEdit>(window, "eName")->text(), e[1]->Name());
+        EXPECT_EQ(Child<QDoubleSpinBox>(window, "sePosX")->value(), e[1]->Left());
         EXPECT_EQ(View()->SelectedElement(), e[1]);
-        EXPECT_GE(window->cbElements->findText(QStringLiteral("First") + kinds), 0);
+        EXPECT_GE(Child<QComboBox>(window, "cbElements")->findText(QStringLiteral("First") + kinds), 0);
     }
 }
 
 TEST_F(ElementForms_, AListChoiceWhoseEditsAreRefusedStaysOnTheElement) {
     const std::vector<TElement *> e = Build("TTT");
     TElementPropertiesForm *window = OpenFor(e[0]);
-    window->eName->setText(e[2]->Name());
-    const int index = window->cbElements->findText(e[1]->Name());
-    window->cbElements->setCurrentIndex(index);
-    emit window->cbElements->activated(index);
+    Child<QLineEdit>(window, "eName")->setText(e[2]->Name());
+    const int index = Child<QComboBox>(window, "cbElements")->findText(e[1]->Name());
+    Child<QComboBox>(window, "cbElements")->setCurrentIndex(index);
+    emit Child<QComboBox>(window, "cbElements")->activated(index);
     EXPECT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(window->Element(), e[0]);
-    EXPECT_EQ(window->cbElements->currentText(), e[0]->Name());
+    EXPECT_EQ(Child<QComboBox>(window, "cbElements")->currentText(), e[0]->Name());
 }
 
 TEST_F(ElementForms_, OpeningForAnotherElementDropsThePendingEdits) {
@@ -204,13 +205,14 @@ TEST_F(ElementForms_, OpeningForAnotherElementDropsThePendingEdits) {
         e[1]->SetBounds(30, 40, 25, 15);
         TElementPropertiesForm *window = OpenFor(e[0]);
         const QString name = e[0]->Name();
-        window->eName->setText("Pending");
-        window->sePosX->setValue(5);
+        Child<QLineEdit>(window, "eName")->setText("Pending");
+        Child<QDoubleSpinBox>(window, "sePosX")->setValue(5);
         EXPECT_EQ(OpenFor(e[1]), window) << kinds;
         EXPECT_EQ(window->Element(), e[1]);
-        EXPECT_EQ(window->eName->text(), e[1]->Name());
-        const double shown[] = {window->sePosX->value(), window->sePosY->value(), window->seWidth->value(),
-                                window->seHeight->value()};
+        EXPECT_EQ(Child<QLineEdit>(window, "eName")->text(), e[1]->Name());
+        const double shown[] = {
+            Child<QDoubleSpinBox>(window, "sePosX")->value(), Child<QDoubleSpinBox>(window, "sePosY")->value(),
+            Child<QDoubleSpinBox>(window, "seWidth")->value(), Child<QDoubleSpinBox>(window, "seHeight")->value()};
         EXPECT_EQ(std::vector<double>(std::begin(shown), std::end(shown)), std::vector<double>({30, 40, 25, 15}));
         EXPECT_EQ(e[0]->Name(), name);
         EXPECT_EQ(e[0]->Left(), 10);
@@ -225,19 +227,19 @@ TEST_F(ElementForms_, MovingTheElementInTheEditorUpdatesOnlyThePositionFields) {
     for (const char *kinds : {"T", "G"}) {
         TElement *element = Build(kinds).front();
         TElementPropertiesForm *window = OpenFor(element);
-        window->eName->setText("Pending");
+        Child<QLineEdit>(window, "eName")->setText("Pending");
         element->SetBounds(12.5f, 31, 44, 18);
         ElementForms::ElementMoved(element);
-        EXPECT_EQ(window->sePosX->value(), 12.5) << kinds;
-        EXPECT_EQ(window->sePosY->value(), 31);
-        EXPECT_EQ(window->seWidth->value(), 44);
-        EXPECT_EQ(window->seHeight->value(), 18);
-        EXPECT_EQ(window->eName->text(), "Pending");
+        EXPECT_EQ(Child<QDoubleSpinBox>(window, "sePosX")->value(), 12.5) << kinds;
+        EXPECT_EQ(Child<QDoubleSpinBox>(window, "sePosY")->value(), 31);
+        EXPECT_EQ(Child<QDoubleSpinBox>(window, "seWidth")->value(), 44);
+        EXPECT_EQ(Child<QDoubleSpinBox>(window, "seHeight")->value(), 18);
+        EXPECT_EQ(Child<QLineEdit>(window, "eName")->text(), "Pending");
         // Another element moving leaves the window alone.
         TElement *other = Build(kinds).front();
         other->SetBounds(1, 2, 3, 4);
         ElementForms::ElementMoved(other);
-        EXPECT_EQ(window->sePosX->value(), 12.5);
+        EXPECT_EQ(Child<QDoubleSpinBox>(window, "sePosX")->value(), 12.5);
     }
 }
 
@@ -245,9 +247,9 @@ TEST_F(ElementForms_, CloseDropsTheEditsAndTheNextOpeningMakesANewWindow) {
     for (const char *kinds : {"T", "G"}) {
         TElement *element = Build(kinds).front();
         QPointer<TElementPropertiesForm> window = OpenFor(element);
-        window->sePosX->setValue(50);
-        window->eName->setText("Dropped");
-        window->bCancel->click();
+        Child<QDoubleSpinBox>(window, "sePosX")->setValue(50);
+        Child<QLineEdit>(window, "eName")->setText("Dropped");
+        Child<QPushButton>(window, "bCancel")->click();
         EXPECT_EQ(element->Left(), 10) << kinds;
         EXPECT_NE(element->Name(), "Dropped");
         // Forgotten at once, destroyed a moment later.
@@ -256,18 +258,18 @@ TEST_F(ElementForms_, CloseDropsTheEditsAndTheNextOpeningMakesANewWindow) {
         EXPECT_FALSE(window) << kinds;
         TElementPropertiesForm *again = OpenFor(element);
         ASSERT_TRUE(again);
-        EXPECT_EQ(again->sePosX->value(), 10);
+        EXPECT_EQ(Child<QDoubleSpinBox>(again, "sePosX")->value(), 10);
     }
 }
 
 TEST_F(ElementForms_, ApplyKeepsTheWindowOpenAndTheMainWindowFollowsTheName) {
     TElement *element = NewText();
     TElementPropertiesForm *window = OpenFor(element);
-    window->eName->setText("Heading");
-    window->bApply->click();
+    Child<QLineEdit>(window, "eName")->setText("Heading");
+    Child<QPushButton>(window, "bApply")->click();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(element->Name(), "Heading");
-    EXPECT_EQ(window->cbElements->currentText(), "Heading");
+    EXPECT_EQ(Child<QComboBox>(window, "cbElements")->currentText(), "Heading");
     auto *mainList = form->findChild<QComboBox *>("ElementList");
     ASSERT_TRUE(mainList);
     EXPECT_EQ(mainList->currentText(), "Heading");
@@ -315,8 +317,8 @@ TEST_F(ElementForms_, DeletingTheShownElementTurnsToTheFirstOfItsKindOrCloses) {
         }
         ASSERT_TRUE(window->IsOpen()) << where;
         EXPECT_EQ(window->Element(), e[c.expected]) << where;
-        EXPECT_EQ(window->eName->text(), e[c.expected]->Name()) << where;
-        EXPECT_EQ(window->cbElements->findText(deletedName), -1) << where;
+        EXPECT_EQ(Child<QLineEdit>(window, "eName")->text(), e[c.expected]->Name()) << where;
+        EXPECT_EQ(Child<QComboBox>(window, "cbElements")->findText(deletedName), -1) << where;
         if (c.shown == c.deleted) {
             EXPECT_EQ(View()->SelectedElement(), e[c.expected]) << where;
         }
@@ -336,23 +338,23 @@ TEST_F(ElementForms_, ANewElementIsShownOnlyByAnOpenWindowOfItsKind) {
     ElementForms::ShowInserted(second);
     EXPECT_EQ(TextElementForm()->Element(), second);
     EXPECT_EQ(View()->SelectedElement(), second);
-    EXPECT_GE(TextElementForm()->cbElements->findText(second->Name()), 0);
+    EXPECT_GE(Child<QComboBox>(TextElementForm(), "cbElements")->findText(second->Name()), 0);
 }
 
 TEST_F(ElementForms_, TheWindowsFollowTheSelectionOfTheirKind) {
     const std::vector<TElement *> e = Build("TTG");
     TElementPropertiesForm *window = OpenFor(e[0]);
-    window->eName->setText("Pending");
+    Child<QLineEdit>(window, "eName")->setText("Pending");
     // The element shown selected again: the edits stay.
     ElementForms::ShowSelected(e[0]);
-    EXPECT_EQ(window->eName->text(), "Pending");
+    EXPECT_EQ(Child<QLineEdit>(window, "eName")->text(), "Pending");
     ElementForms::ShowSelected(e[2]);
     ElementForms::ShowSelected(nullptr);
     EXPECT_EQ(window->Element(), e[0]);
     EXPECT_FALSE(ElementForms::PropertiesOpen(false));
     ElementForms::ShowSelected(e[1]);
     EXPECT_EQ(window->Element(), e[1]);
-    EXPECT_EQ(window->eName->text(), e[1]->Name());
+    EXPECT_EQ(Child<QLineEdit>(window, "eName")->text(), e[1]->Name());
 }
 
 TEST_F(ElementForms_, ClosingThePatternClosesItsWindows) {

@@ -2,6 +2,7 @@
 // makes, the "..." button that only fills it, Apply loading the field; and the picture dialog: its
 // filter, its start folder and its preview.
 
+#include "Child.h"
 #include "ElementFormFixture.h"
 #include "platform/PictureLoader.h"
 
@@ -35,45 +36,45 @@ TEST_F(GraphElementWindow, LoadsNameFileAndPosition) {
     const QString red = WritePicture("red.png", Qt::red);
     ASSERT_TRUE(graph->LoadPicture(red));
     GraphElementDialog(graph);
-    EXPECT_EQ(window->eName->text(), graph->Name());
-    EXPECT_EQ(window->ElementValue->text(), red);
-    EXPECT_EQ(window->ElementValueButton->text(), "...");
-    EXPECT_EQ(window->sePosX->value(), 10);
-    EXPECT_EQ(window->seWidth->value(), 40);
+    EXPECT_EQ(Child<QLineEdit>(window, "eName")->text(), graph->Name());
+    EXPECT_EQ(Child<QLineEdit>(window, "ElementValue")->text(), red);
+    EXPECT_EQ(Child<QToolButton>(window, "ElementValueButton")->text(), "...");
+    EXPECT_EQ(Child<QDoubleSpinBox>(window, "sePosX")->value(), 10);
+    EXPECT_EQ(Child<QDoubleSpinBox>(window, "seWidth")->value(), 40);
 }
 
 TEST_F(GraphElementWindow, APastedPathLoadsAtOnceAndCloseKeepsIt) {
     const QString red = WritePicture("red.png", Qt::red);
     QGuiApplication::clipboard()->setText(red);
-    window->ElementValue->setFocus();
-    window->ElementValue->paste();
+    Child<QLineEdit>(window, "ElementValue")->setFocus();
+    Child<QLineEdit>(window, "ElementValue")->paste();
     EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join("\n").toStdString();
     EXPECT_EQ(graph->FileName(), red);
     EXPECT_EQ(PictureColor(), QColor(Qt::red));
     // The main window's value box shows the new file.
     EXPECT_EQ(form->findChild<QLineEdit *>("ElementValue")->text(), red);
-    window->sePosX->setValue(60);
-    window->bCancel->click();
+    Child<QDoubleSpinBox>(window, "sePosX")->setValue(60);
+    Child<QPushButton>(window, "bCancel")->click();
     EXPECT_EQ(graph->FileName(), red);
     EXPECT_EQ(graph->Left(), 10);
 }
 
 TEST_F(GraphElementWindow, TypingAPathLoadsAtEachKeystroke) {
     const QString blue = WritePicture("b.png", Qt::blue);
-    window->ElementValue->setText(blue.chopped(1));
-    window->ElementValue->setFocus();
+    Child<QLineEdit>(window, "ElementValue")->setText(blue.chopped(1));
+    Child<QLineEdit>(window, "ElementValue")->setFocus();
     // Each key the user types is a change of the name, loaded at once.
     const auto type = [this](QChar c) {
         QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
-        QApplication::sendEvent(window->ElementValue, &press);
+        QApplication::sendEvent(Child<QLineEdit>(window, "ElementValue"), &press);
     };
     type('x');
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].type, TMsgDlgType::mtError);
     EXPECT_TRUE(graph->FileName().isEmpty());
-    window->ElementValue->backspace();
+    Child<QLineEdit>(window, "ElementValue")->backspace();
     ASSERT_EQ(boxes.shown.size(), 2u);
-    window->ElementValue->end(false);
+    Child<QLineEdit>(window, "ElementValue")->end(false);
     type('g');
     EXPECT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(graph->FileName(), blue);
@@ -89,11 +90,11 @@ TEST_F(GraphElementWindow, TheDotsButtonFillsTheFieldAndApplyLoadsIt) {
         // As the Open button does.
         QMetaObject::invokeMethod(dialog, "accept");
     });
-    window->ElementValueButton->click();
+    Child<QToolButton>(window, "ElementValueButton")->click();
     EXPECT_EQ(title, LangString("rsSelectGraphFile"));
-    EXPECT_EQ(window->ElementValue->text(), green);
+    EXPECT_EQ(Child<QLineEdit>(window, "ElementValue")->text(), green);
     EXPECT_TRUE(graph->FileName().isEmpty());
-    window->bApply->click();
+    Child<QPushButton>(window, "bApply")->click();
     EXPECT_EQ(graph->FileName(), green);
     EXPECT_EQ(PictureColor(), QColor(Qt::green));
 }
@@ -108,19 +109,19 @@ TEST_F(GraphElementWindow, ACancelledPictureDialogLeavesTheField) {
         selected = dialog->selectedFiles().value(0);
         dialog->reject();
     });
-    window->ElementValueButton->click();
+    Child<QToolButton>(window, "ElementValueButton")->click();
     // The dialog opened on the element's file.
     EXPECT_EQ(folder, QDir(tempDir.path()).absolutePath());
     EXPECT_EQ(QFileInfo(selected).fileName(), "red.png");
-    EXPECT_EQ(window->ElementValue->text(), red);
+    EXPECT_EQ(Child<QLineEdit>(window, "ElementValue")->text(), red);
 }
 
 TEST_F(GraphElementWindow, ApplyReportsAFileThatCannotLoadAndKeepsThePicture) {
     const QString red = WritePicture("red.png", Qt::red);
     ASSERT_TRUE(graph->LoadPicture(red));
     GraphElementDialog(graph);
-    window->ElementValue->setText(Path("missing.png"));
-    window->bOK->click();
+    Child<QLineEdit>(window, "ElementValue")->setText(Path("missing.png"));
+    Child<QPushButton>(window, "bOK")->click();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(graph->FileName(), red);
 }

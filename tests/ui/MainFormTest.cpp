@@ -1,6 +1,7 @@
 // The main window with real widgets: start-up files, drops, closing one, all and the program with
 // its questions, the commands' states, menus, the status bar and the zoom box.
 
+#include "Child.h"
 #include "UiFixture.h"
 #include "patterns/PatternView.h"
 #include "ui/editor/ScrollBox.h"
@@ -69,8 +70,10 @@ TEST_F(MainForm, StartedWithTwoFilesShowsTwoEditorsTheSecondActive) {
     for (TEditorForm *editor : form->EditorWindows()) {
         TPattern *p = PatternOf(editor);
         EXPECT_TRUE(editor->View()->FitToWindow());
-        EXPECT_EQ(editor->View()->Zoom(), FitZoom(p->GetWidth(), p->GetHeight(), editor->sbEditor->size()));
-        EXPECT_EQ(editor->PatternPanel->size(), PanelSize(p->GetWidth(), p->GetHeight(), editor->View()->Zoom()));
+        EXPECT_EQ(editor->View()->Zoom(),
+                  FitZoom(p->GetWidth(), p->GetHeight(), Child<TScrollBox>(editor, "sbEditor")->size()));
+        EXPECT_EQ(Child<QWidget>(editor, "PatternPanel")->size(),
+                  PanelSize(p->GetWidth(), p->GetHeight(), editor->View()->Zoom()));
     }
     EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join("\n").toStdString();
 }
@@ -293,7 +296,7 @@ TEST_F(MainForm, RefreshBeforeTheShowChangesNothing) {
     EXPECT_EQ(form->Action(Cmd::NewFile)->text(), LangString("rsNewFile") + " ...");
     EXPECT_EQ(form->Action(Cmd::Print)->text(), LangString("rsPrint") + "...");
     EXPECT_EQ(form->Action(Cmd::Print)->statusTip(), LangString("rsPatternPrint"));
-    EXPECT_EQ(editor->mEdit->title(), LangString("rsEdit"));
+    EXPECT_EQ(Child<QMenu>(editor, "mEdit")->title(), LangString("rsEdit"));
 }
 
 TEST_F(MainForm, EditorMenusJoinTheMenuBarWhileAnEditorIsActive) {
@@ -377,8 +380,8 @@ TEST_F(MainForm, DataModesInTheEditorAndTheCommands) {
     form->Action(Cmd::NextData)->trigger();
     EXPECT_EQ(editor->StatusText(0), "2/3");
     // The navigation toolbar of the editor carries the same commands.
-    EXPECT_EQ(editor->tbxNavigateTools->actions().size(), 6);
-    EXPECT_EQ(editor->tbxNavigateTools->actions()[0], form->Action(Cmd::FirstData));
+    EXPECT_EQ(Child<QToolBar>(editor, "tbxNavigateTools")->actions().size(), 6);
+    EXPECT_EQ(Child<QToolBar>(editor, "tbxNavigateTools")->actions()[0], form->Action(Cmd::FirstData));
 }
 
 TEST_F(MainForm, ZoomBoxAndCommands) {
@@ -408,10 +411,10 @@ TEST_F(MainForm, ZoomBoxAndCommands) {
 
     box->setCurrentText("100%");
     form->ApplyZoomBox();
-    EXPECT_EQ(editor->PatternPanel->width(), 1050);
+    EXPECT_EQ(Child<QWidget>(editor, "PatternPanel")->width(), 1050);
     box->setCurrentText("50%");
     form->ApplyZoomBox();
-    EXPECT_EQ(editor->PatternPanel->width(), 525);
+    EXPECT_EQ(Child<QWidget>(editor, "PatternPanel")->width(), 525);
     form->Action(Cmd::ZoomOut)->trigger();
     EXPECT_EQ(box->currentText(), "25%");
     EXPECT_EQ(View()->Zoom(), 25);
@@ -460,13 +463,13 @@ TEST_F(MainForm, ZoomKeepsTheViewCentreInTheRealWindow) {
     EXPECT_NEAR(centre.y(), 148.5, 1);
     form->ZoomBox()->setCurrentText("200%");
     form->ApplyZoomBox();
-    EXPECT_EQ(editor->PatternPanel->size(), QSize(2100, 2970));
+    EXPECT_EQ(Child<QWidget>(editor, "PatternPanel")->size(), QSize(2100, 2970));
     EXPECT_NEAR(View()->GetViewCentre().x(), centre.x(), 0.2);
     EXPECT_NEAR(View()->GetViewCentre().y(), centre.y(), 0.2);
     // The horizontal ruler is scrolled with the view: its first label is the first step not hidden.
-    const QPoint scroll = editor->sbEditor->ScrollPositions();
+    const QPoint scroll = Child<TScrollBox>(editor, "sbEditor")->ScrollPositions();
     ASSERT_GT(scroll.x(), 0);
-    const TRulerScale &scale = editor->HorRuler->Scale();
+    const TRulerScale &scale = Child<TRuler>(editor, "HorRuler")->Scale();
     EXPECT_EQ(scale.firstLabel % scale.stepMm, 0);
     EXPECT_GE(scale.firstLabel * 10, scroll.x() - 5);
 }

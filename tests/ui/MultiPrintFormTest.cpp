@@ -2,6 +2,7 @@
 // added from files and from the editor windows and taken out again, dragging and typing positions,
 // the sheet it prints and the list it hands back.
 
+#include "Child.h"
 #include "PrintFixture.h"
 #include "ui/print/MultiPrintForm.h"
 
@@ -64,10 +65,10 @@ TEST_F(PackPrint, RectanglesGoBelowEachOtherUpTo280) {
         d.show();
         EXPECT_EQ(Places(d), c.places);
         for (const QWidget *view : d.PatternViews()) EXPECT_EQ(view->size(), QSize(90, 50));
-        EXPECT_EQ(d.lbPatterns->count(), c.count);
-        EXPECT_FALSE(d.seLeft->isEnabled());
-        EXPECT_FALSE(d.seTop->isEnabled());
-        EXPECT_EQ(d.PrinterName->text(), "test printer");
+        EXPECT_EQ(Child<QListWidget>(&d, "lbPatterns")->count(), c.count);
+        EXPECT_FALSE(Child<QSpinBox>(&d, "seLeft")->isEnabled());
+        EXPECT_FALSE(Child<QSpinBox>(&d, "seTop")->isEnabled());
+        EXPECT_EQ(Child<QLineEdit>(&d, "PrinterName")->text(), "test printer");
     }
 }
 
@@ -78,17 +79,17 @@ TEST_F(PackPrint, OpenDesignsAreSharedAndOnlyTheDialogsOwnAreLetGo) {
     QStringList list = {Path("open.tqp"), Path("gone.tqp"), WriteDesign("file.tqp")};
     AnswerWindow<TMultiPrintForm>([&](TMultiPrintForm *d) {
         // The missing file is left out without a word; the open design is the editor's.
-        EXPECT_EQ(d->lbPatterns->count(), 2);
+        EXPECT_EQ(Child<QListWidget>(d, "lbPatterns")->count(), 2);
         EXPECT_EQ(d->PackPatterns().front(), open);
-        d->bAddOpened->click();
-        d->bAddOpened->click();
-        EXPECT_EQ(d->lbPatterns->count(), 4);
+        Child<QPushButton>(d, "bAddOpened")->click();
+        Child<QPushButton>(d, "bAddOpened")->click();
+        EXPECT_EQ(Child<QListWidget>(d, "lbPatterns")->count(), 4);
         d->SelectEntry(2);
-        d->bRemove->click();
+        Child<QPushButton>(d, "bRemove")->click();
         d->RemoveEntry(0);
-        EXPECT_EQ(d->lbPatterns->item(0)->text(), "file.tqp");
-        EXPECT_EQ(d->lbPatterns->currentRow(), 0);
-        d->bCancel->click();
+        EXPECT_EQ(Child<QListWidget>(d, "lbPatterns")->item(0)->text(), "file.tqp");
+        EXPECT_EQ(Child<QListWidget>(d, "lbPatterns")->currentRow(), 0);
+        Child<QPushButton>(d, "bCancel")->click();
     });
     OpenPackPrint(list);
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join("; ").toStdString();
@@ -105,17 +106,18 @@ TEST_F(PackPrint, DraggingAndTypingMoveTheSelectedRectangle) {
     QWidget *second = d.PatternViews()[1];
     Drag(second, {10, 10}, {40, 25});
     EXPECT_EQ(second->pos(), QPoint(50, 95));
-    EXPECT_EQ(d.lbPatterns->currentRow(), 1);
-    EXPECT_EQ(d.seLeft->value(), 50);
-    EXPECT_EQ(d.seTop->value(), 95);
+    EXPECT_EQ(Child<QListWidget>(&d, "lbPatterns")->currentRow(), 1);
+    EXPECT_EQ(Child<QSpinBox>(&d, "seLeft")->value(), 50);
+    EXPECT_EQ(Child<QSpinBox>(&d, "seTop")->value(), 95);
     EXPECT_EQ(second->palette().color(QPalette::Window), QColor(192, 192, 192));
     EXPECT_EQ(d.PatternViews()[0]->palette().color(QPalette::Window), QColor(128, 128, 128));
-    d.seTop->setValue(200);
+    Child<QSpinBox>(&d, "seTop")->setValue(200);
     EXPECT_EQ(second->pos(), QPoint(50, 200));
-    Click(d.lbPatterns->viewport(), d.lbPatterns->visualItemRect(d.lbPatterns->item(0)).center());
-    EXPECT_EQ(d.seTop->value(), 20);
-    EXPECT_EQ(d.seWidth->value(), 90);
-    EXPECT_FALSE(d.seWidth->isEnabled());
+    Click(Child<QListWidget>(&d, "lbPatterns")->viewport(),
+          Child<QListWidget>(&d, "lbPatterns")->visualItemRect(Child<QListWidget>(&d, "lbPatterns")->item(0)).center());
+    EXPECT_EQ(Child<QSpinBox>(&d, "seTop")->value(), 20);
+    EXPECT_EQ(Child<QDoubleSpinBox>(&d, "seWidth")->value(), 90);
+    EXPECT_FALSE(Child<QDoubleSpinBox>(&d, "seWidth")->isEnabled());
 }
 
 TEST_F(PackPrint, PrintsEveryDesignOnOneSheetWhereItsRectangleIs) {
@@ -123,9 +125,9 @@ TEST_F(PackPrint, PrintsEveryDesignOnOneSheetWhereItsRectangleIs) {
     d.AddFiles({WriteInked("one.tqp"), WriteInked("two.tqp")});
     d.show();
     d.SelectEntry(1);
-    d.seLeft->setValue(100);
-    d.seTop->setValue(200);
-    d.bPrint->click();
+    Child<QSpinBox>(&d, "seLeft")->setValue(100);
+    Child<QSpinBox>(&d, "seTop")->setValue(200);
+    Child<QPushButton>(&d, "bPrint")->click();
     ASSERT_TRUE(job);
     ASSERT_EQ(job->Pages().size(), 1u);
     EXPECT_EQ(job->Title(), ApplicationTitle());

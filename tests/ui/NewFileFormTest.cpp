@@ -1,6 +1,7 @@
 // The new-design dialog behind File > New and the product buttons: the family each offers, OK and
 // double click only on a complete choice, and the templates step of products that have templates.
 
+#include "Child.h"
 #include "UiFixture.h"
 #include "ui/design/NewFileForm.h"
 #include "ui/design/PatternOptionsFrame.h"
@@ -45,7 +46,7 @@ protected:
         form->UpdateActions();
     }
     static QTreeWidgetItem *NodeOf(TNewFileForm *dialog, const TPatternSizeType *sizeType, const QString &design) {
-        for (QTreeWidgetItemIterator it(dialog->PatternOptionsFrame->TreeView); *it; ++it) {
+        for (QTreeWidgetItemIterator it(Child<QTreeWidget>(dialog, "TreeView")); *it; ++it) {
             const TPatternType *type = TPatternOptionsFrame::PatternTypeOf(*it);
             if (design.isEmpty() ? TPatternOptionsFrame::SizeTypeOf(*it) == sizeType
                                  : type && type->Owner == sizeType && type->Name == design)
@@ -54,7 +55,7 @@ protected:
         return nullptr;
     }
     static QTreeWidgetItem *NodeCaptioned(TNewFileForm *dialog, const QString &caption) {
-        for (QTreeWidgetItemIterator it(dialog->PatternOptionsFrame->TreeView); *it; ++it)
+        for (QTreeWidgetItemIterator it(Child<QTreeWidget>(dialog, "TreeView")); *it; ++it)
             if ((*it)->text(0) == caption) return *it;
         return nullptr;
     }
@@ -62,9 +63,9 @@ protected:
     void Choose(TNewFileForm *dialog, const char *sizeType, const char *design) {
         QTreeWidgetItem *node = NodeOf(dialog, SizeType(sizeType), design);
         ASSERT_TRUE(node) << design;
-        dialog->PatternOptionsFrame->TreeView->setCurrentItem(node);
-        ASSERT_TRUE(dialog->bOK->isEnabled());
-        dialog->bOK->click();
+        Child<QTreeWidget>(dialog, "TreeView")->setCurrentItem(node);
+        ASSERT_TRUE(Child<QPushButton>(dialog, "bOK")->isEnabled());
+        Child<QPushButton>(dialog, "bOK")->click();
     }
     static void DoubleClick(QTreeWidget *tree, QTreeWidgetItem *node) {
         const QPoint at = tree->visualItemRect(node).center();
@@ -102,13 +103,13 @@ TEST_F(NewPattern, EveryNewCommandOffersItsProductFamily) {
         bool allOpen = true;
         AnswerWindow<TNewFileForm>([&](TNewFileForm *dialog) {
             EXPECT_EQ(dialog->windowTitle(), LangString("rsNewPattern"));
-            EXPECT_FALSE(dialog->bOK->isEnabled());
-            for (QTreeWidgetItemIterator it(dialog->PatternOptionsFrame->TreeView); *it; ++it) {
+            EXPECT_FALSE(Child<QPushButton>(dialog, "bOK")->isEnabled());
+            for (QTreeWidgetItemIterator it(Child<QTreeWidget>(dialog, "TreeView")); *it; ++it) {
                 if (TPatternSizeType *s = TPatternOptionsFrame::SizeTypeOf(*it)) shown.insert(s);
                 if (TPatternType *t = TPatternOptionsFrame::PatternTypeOf(*it)) shown.insert(t->Owner);
                 allOpen = allOpen && ((*it)->childCount() == 0 || (*it)->isExpanded());
             }
-            dialog->bCancel->click();
+            Child<QPushButton>(dialog, "bCancel")->click();
         });
         action->trigger();
         const std::vector<TPatternSizeType *> expected = SizeTypeCatalogue()->Family(family);
@@ -134,9 +135,9 @@ TEST_F(NewPattern, OkAndDoubleClickTakeOnlyACompleteChoice) {
         dialog.show();
         QTreeWidgetItem *node = NodeCaptioned(&dialog, c.caption);
         ASSERT_TRUE(node) << c.caption.toStdString();
-        dialog.PatternOptionsFrame->TreeView->setCurrentItem(node);
-        EXPECT_EQ(dialog.bOK->isEnabled(), c.complete) << c.caption.toStdString();
-        DoubleClick(dialog.PatternOptionsFrame->TreeView, node);
+        Child<QTreeWidget>(&dialog, "TreeView")->setCurrentItem(node);
+        EXPECT_EQ(Child<QPushButton>(&dialog, "bOK")->isEnabled(), c.complete) << c.caption.toStdString();
+        DoubleClick(Child<QTreeWidget>(&dialog, "TreeView"), node);
         EXPECT_EQ(dialog.isVisible(), !c.complete) << c.caption.toStdString();
         EXPECT_EQ(dialog.result(), c.complete ? QDialog::Accepted : QDialog::Rejected);
         if (c.complete) {
@@ -150,7 +151,7 @@ TEST_F(NewPattern, OkAndDoubleClickTakeOnlyACompleteChoice) {
 }
 
 TEST_F(NewPattern, AProductWithoutTemplatesIsCreatedWithoutAsking) {
-    TemplatesAnswers templates([](TTemplatesForm *dialog, int) { dialog->bCancel->click(); });
+    TemplatesAnswers templates([](TTemplatesForm *dialog, int) { Child<QPushButton>(dialog, "bCancel")->click(); });
     AnswerWindow<TNewFileForm>([this](TNewFileForm *dialog) { Choose(dialog, "ptColoured105x74", "ptLabelKraft"); });
     form->Action(Cmd::NewColorLabel)->trigger();
     EXPECT_EQ(templates.count, 0);
@@ -180,23 +181,23 @@ TEST_F(NewPattern, AProductWithTemplatesAsksForOne) {
         // The first answer cancels, which keeps the new-design dialog open; the last presses OK,
         // with "own" or with the template.
         TemplatesAnswers templates([&](TTemplatesForm *dialog, int n) {
-            EXPECT_EQ(dialog->rbOwn->isChecked(), true);
+            EXPECT_EQ(Child<QRadioButton>(dialog, "rbOwn")->isChecked(), true);
             if (n == 1) {
-                dialog->bCancel->click();
+                Child<QPushButton>(dialog, "bCancel")->click();
                 return;
             }
             if (c.fromTemplate.back()) {
                 dialog->SetTemplatesFolder(folder);
-                dialog->lbTemplates->setCurrentRow(0);
+                Child<QListWidget>(dialog, "lbTemplates")->setCurrentRow(0);
             }
-            dialog->bOK->click();
+            Child<QPushButton>(dialog, "bOK")->click();
         });
         AnswerWindow<TNewFileForm>([&](TNewFileForm *dialog) {
             Choose(dialog, "ptBusinessCards", "ptCardBlueWave");
             EXPECT_TRUE(dialog->isVisible()) << c.name;
-            EXPECT_EQ(dialog->PatternOptionsFrame->TreeView->currentItem(),
+            EXPECT_EQ(Child<QTreeWidget>(dialog, "TreeView")->currentItem(),
                       NodeOf(dialog, SizeType("ptBusinessCards"), "ptCardBlueWave"));
-            dialog->bOK->click();
+            Child<QPushButton>(dialog, "bOK")->click();
         });
         form->Action(Cmd::NewBusinessCard)->trigger();
         EXPECT_EQ(templates.count, 2) << c.name;
@@ -217,8 +218,8 @@ TEST_F(NewPattern, ATemplateThatCannotBeReadLeavesNoDesignOpen) {
     TestSupport::WriteFile(Path("broken/Torn.tqp"), "\x01\x02 not a design");
     TemplatesAnswers templates([this](TTemplatesForm *dialog, int) {
         dialog->SetTemplatesFolder(Path("broken"));
-        dialog->lbTemplates->setCurrentRow(0);
-        dialog->bOK->click();
+        Child<QListWidget>(dialog, "lbTemplates")->setCurrentRow(0);
+        Child<QPushButton>(dialog, "bOK")->click();
     });
     AnswerWindow<TNewFileForm>([this](TNewFileForm *dialog) { Choose(dialog, "ptBusinessCards", "ptCardGraphite"); });
     form->Action(Cmd::NewBusinessCard)->trigger();

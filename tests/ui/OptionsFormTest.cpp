@@ -2,6 +2,7 @@
 // a language outside those offered; Cancel stores nothing; the patterns folder written back; how
 // new designs are saved.
 
+#include "Child.h"
 #include "UiFixture.h"
 #include "platform/SettingsStore.h"
 #include "ui/data/OptionsForm.h"
@@ -42,10 +43,11 @@ TEST_F(Options, TheLanguageIsStoredOnlyWhenChosenAnewAndOk) {
         QStringList offered;
         int shown = -2;
         Run([&](TOptionsForm *dialog) {
-            for (int i = 0; i < dialog->cbLanguages->count(); ++i) offered << dialog->cbLanguages->itemText(i);
-            shown = dialog->cbLanguages->currentIndex();
-            if (c.choose >= 0) dialog->cbLanguages->setCurrentIndex(c.choose);
-            (c.ok ? dialog->bOK : dialog->bCancel)->click();
+            for (int i = 0; i < Child<QComboBox>(dialog, "cbLanguages")->count(); ++i)
+                offered << Child<QComboBox>(dialog, "cbLanguages")->itemText(i);
+            shown = Child<QComboBox>(dialog, "cbLanguages")->currentIndex();
+            if (c.choose >= 0) Child<QComboBox>(dialog, "cbLanguages")->setCurrentIndex(c.choose);
+            (c.ok ? Child<QPushButton>(dialog, "bOK") : Child<QPushButton>(dialog, "bCancel"))->click();
         });
         EXPECT_EQ(offered, QStringList({"English (United States)", "Polski", "Русский", "Čeština"})) << c.what;
         EXPECT_EQ(shown, 0) << c.what;
@@ -78,8 +80,8 @@ TEST_F(Options, ALanguageOutsideTheOfferedOnesPreselectsNothing) {
     ASSERT_EQ(CurrentLanguageId(), 2057);
     int shown = -2;
     Run([&](TOptionsForm *dialog) {
-        shown = dialog->cbLanguages->currentIndex();
-        dialog->bOK->click();
+        shown = Child<QComboBox>(dialog, "cbLanguages")->currentIndex();
+        Child<QPushButton>(dialog, "bOK")->click();
     });
     EXPECT_EQ(shown, -1);
     EXPECT_FALSE(Stored("LanID"));
@@ -93,11 +95,11 @@ TEST_F(Options, ThePatternsFolderIsWrittenBackEndingInASeparator) {
                  {tempDir.path() + "/Designs/", tempDir.path() + "/Designs/"}};
     for (const auto &c : cases) {
         SetPatternsFolder(c.stored);
-        Run([](TOptionsForm *dialog) { dialog->bOK->click(); });
+        Run([](TOptionsForm *dialog) { Child<QPushButton>(dialog, "bOK")->click(); });
         EXPECT_EQ(GetPatternsFolder(), c.written);
     }
     SetPatternsFolder(tempDir.path() + "/Designs");
-    Run([](TOptionsForm *dialog) { dialog->bCancel->click(); });
+    Run([](TOptionsForm *dialog) { Child<QPushButton>(dialog, "bCancel")->click(); });
     EXPECT_EQ(GetPatternsFolder(), tempDir.path() + "/Designs");
 }
 
@@ -109,26 +111,29 @@ TEST_F(Options, HowNewDesignsAreSavedIsStoredAndShownAgain) {
     } cases[] = {{true, 1251, "CP1251"}, {true, 0, "CP1252"}, {false, 1250, "CP1250"}, {false, 0, "CP1252"}};
     for (const auto &c : cases) {
         Run([&](TOptionsForm *dialog) {
-            (c.windows ? dialog->rbWindowsDesignFiles : dialog->rbUtf8DesignFiles)->setChecked(true);
-            dialog->cbDesignCodePage->setCurrentIndex(dialog->cbDesignCodePage->findData(c.codePage));
-            dialog->bOK->click();
+            (c.windows ? Child<QRadioButton>(dialog, "rbWindowsDesignFiles")
+                       : Child<QRadioButton>(dialog, "rbUtf8DesignFiles"))
+                ->setChecked(true);
+            Child<QComboBox>(dialog, "cbDesignCodePage")
+                ->setCurrentIndex(Child<QComboBox>(dialog, "cbDesignCodePage")->findData(c.codePage));
+            Child<QPushButton>(dialog, "bOK")->click();
         });
         EXPECT_EQ(WindowsDesignFiles(), c.windows);
         EXPECT_EQ(DesignCodePage(), c.used);
         bool windowsShown = !c.windows;
         int32_t codePageShown = -1;
         Run([&](TOptionsForm *dialog) {
-            windowsShown = dialog->rbWindowsDesignFiles->isChecked();
-            EXPECT_NE(dialog->rbUtf8DesignFiles->isChecked(), windowsShown);
-            codePageShown = dialog->cbDesignCodePage->currentData().toInt();
-            dialog->bCancel->click();
+            windowsShown = Child<QRadioButton>(dialog, "rbWindowsDesignFiles")->isChecked();
+            EXPECT_NE(Child<QRadioButton>(dialog, "rbUtf8DesignFiles")->isChecked(), windowsShown);
+            codePageShown = Child<QComboBox>(dialog, "cbDesignCodePage")->currentData().toInt();
+            Child<QPushButton>(dialog, "bCancel")->click();
         });
         EXPECT_EQ(windowsShown, c.windows);
         EXPECT_EQ(codePageShown, c.codePage);
     }
     // A code page stored before and not in the list is kept by OK.
     SetDesignCodePage(1257);
-    Run([](TOptionsForm *dialog) { dialog->bOK->click(); });
+    Run([](TOptionsForm *dialog) { Child<QPushButton>(dialog, "bOK")->click(); });
     EXPECT_EQ(ChosenDesignCodePage(), 1257);
 }
 

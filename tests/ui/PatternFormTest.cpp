@@ -1,6 +1,7 @@
 // The design-options dialog: the name check, the family offered, what OK applies and Cancel keeps,
 // and the switch of how the design's texts are placed.
 
+#include "Child.h"
 #include "UiFixture.h"
 #include "platform/Errors.h"
 #include "ui/design/PatternForm.h"
@@ -37,14 +38,14 @@ protected:
     }
     static QStringList Designs(const TPatternForm *dialog) {
         QStringList shown;
-        for (QTreeWidgetItemIterator it(dialog->PatternOptionsFrame->TreeView); *it; ++it)
+        for (QTreeWidgetItemIterator it(Child<QTreeWidget>(dialog, "TreeView")); *it; ++it)
             if (const TPatternType *t = TPatternOptionsFrame::PatternTypeOf(*it)) shown << t->Name;
         return shown;
     }
     static void Choose(TPatternForm *dialog, const QString &design) {
-        for (QTreeWidgetItemIterator it(dialog->PatternOptionsFrame->TreeView); *it; ++it)
+        for (QTreeWidgetItemIterator it(Child<QTreeWidget>(dialog, "TreeView")); *it; ++it)
             if (const TPatternType *t = TPatternOptionsFrame::PatternTypeOf(*it); t && t->Name == design)
-                dialog->PatternOptionsFrame->TreeView->setCurrentItem(*it);
+                Child<QTreeWidget>(dialog, "TreeView")->setCurrentItem(*it);
     }
 };
 
@@ -59,11 +60,11 @@ TEST_F(PatternOptions, ANameOfNothingIsRefused) {
         boxes.shown.clear();
         bool stayedOpen = false;
         AnswerWindow<TPatternForm>([&](TPatternForm *dialog) {
-            EXPECT_EQ(dialog->ePatternName->text(), QFileInfo(p->FileName()).completeBaseName());
-            dialog->ePatternName->setText(c.typed);
-            dialog->bOK->click();
+            EXPECT_EQ(Child<QLineEdit>(dialog, "ePatternName")->text(), QFileInfo(p->FileName()).completeBaseName());
+            Child<QLineEdit>(dialog, "ePatternName")->setText(c.typed);
+            Child<QPushButton>(dialog, "bOK")->click();
             stayedOpen = dialog->isVisible();
-            if (stayedOpen) dialog->bCancel->click();
+            if (stayedOpen) Child<QPushButton>(dialog, "bCancel")->click();
         });
         const bool ok = PatternOptionsDialog(p, form.get());
         EXPECT_EQ(ok, !c.refused) << c.typed;
@@ -85,17 +86,17 @@ TEST_F(PatternOptions, OkAppliesTheChoiceAndCancelKeepsTheDesign) {
     for (bool ok : {false, true}) {
         AnswerWindow<TPatternForm>([&](TPatternForm *dialog) {
             EXPECT_EQ(dialog->windowTitle(), LangString("rsPatternOptions"));
-            EXPECT_EQ(dialog->cbTextPlacedByLayout->text(), LangString("rsTextPlacedByLayout"));
+            EXPECT_EQ(Child<QCheckBox>(dialog, "cbTextPlacedByLayout")->text(), LangString("rsTextPlacedByLayout"));
             // The design's own family (its templates folder is the filter), its design selected.
             EXPECT_EQ(Designs(dialog),
                       QStringList({"ptCardBlueWave", "ptCardGoldCorner", "ptCardGraphite", "ptCardGreenStripes"}));
-            EXPECT_EQ(TPatternOptionsFrame::PatternTypeOf(dialog->PatternOptionsFrame->TreeView->currentItem())->Name,
+            EXPECT_EQ(TPatternOptionsFrame::PatternTypeOf(Child<QTreeWidget>(dialog, "TreeView")->currentItem())->Name,
                       "ptCardBlueWave");
-            EXPECT_FALSE(dialog->cbTextPlacedByLayout->isChecked());
+            EXPECT_FALSE(Child<QCheckBox>(dialog, "cbTextPlacedByLayout")->isChecked());
             Choose(dialog, "ptCardGraphite");
-            dialog->ePatternName->setText("Renamed");
-            dialog->cbTextPlacedByLayout->setChecked(true);
-            (ok ? dialog->bOK : dialog->bCancel)->click();
+            Child<QLineEdit>(dialog, "ePatternName")->setText("Renamed");
+            Child<QCheckBox>(dialog, "cbTextPlacedByLayout")->setChecked(true);
+            (ok ? Child<QPushButton>(dialog, "bOK") : Child<QPushButton>(dialog, "bCancel"))->click();
         });
         EXPECT_EQ(PatternOptionsDialog(p, form.get()), ok);
         EXPECT_EQ(p->PatternType()->Name, ok ? "ptCardGraphite" : "ptCardBlueWave");
@@ -114,11 +115,11 @@ TEST_F(PatternOptions, TheUserSizeChangesItsSidesAndOrientation) {
     ASSERT_TRUE(command->isEnabled());
     AnswerWindow<TPatternForm>([&](TPatternForm *dialog) {
         EXPECT_EQ(Designs(dialog), QStringList({"ptUser"}));
-        EXPECT_TRUE(dialog->PatternOptionsFrame->seWidth->isEnabled());
-        EXPECT_EQ(dialog->PatternOptionsFrame->seWidth->value(), 120);
-        EXPECT_EQ(dialog->PatternOptionsFrame->seHeight->value(), 80);
-        dialog->PatternOptionsFrame->seHeight->setValue(150);
-        dialog->bOK->click();
+        EXPECT_TRUE(Child<QDoubleSpinBox>(dialog, "seWidth")->isEnabled());
+        EXPECT_EQ(Child<QDoubleSpinBox>(dialog, "seWidth")->value(), 120);
+        EXPECT_EQ(Child<QDoubleSpinBox>(dialog, "seHeight")->value(), 80);
+        Child<QDoubleSpinBox>(dialog, "seHeight")->setValue(150);
+        Child<QPushButton>(dialog, "bOK")->click();
     });
     command->trigger();
     EXPECT_EQ(p->GetWidth(), 120);

@@ -1,6 +1,7 @@
 // The product tree and the picture, size and orientation of the pattern options frame, on a small
 // catalogue of the test's own whose names are keys of the shipped language file.
 
+#include "Child.h"
 #include "UiFixture.h"
 #include "patterns/PictureFile.h"
 #include "platform/Picture.h"
@@ -61,7 +62,7 @@ protected:
     }
     // The node carrying a design, or a size type when no design is named.
     QTreeWidgetItem *NodeOf(const char *sizeType, const char *design = nullptr) const {
-        for (QTreeWidgetItemIterator it(frame.TreeView); *it; ++it) {
+        for (QTreeWidgetItemIterator it(Child<QTreeWidget>(&frame, "TreeView")); *it; ++it) {
             if (design ? TPatternOptionsFrame::PatternTypeOf(*it) == Design(sizeType, design)
                        : TPatternOptionsFrame::SizeTypeOf(*it) == SizeType(sizeType))
                 return *it;
@@ -75,7 +76,7 @@ protected:
         std::vector<QTreeWidgetItem *> path;
         for (QTreeWidgetItem *p = node->parent(); p; p = p->parent()) path.insert(path.begin(), p);
         for (QTreeWidgetItem *p : path) p->setExpanded(true);
-        frame.TreeView->setCurrentItem(node);
+        Child<QTreeWidget>(&frame, "TreeView")->setCurrentItem(node);
     }
     // The tree as "caption{children}" with "+" after an expanded node, children in the order shown.
     static QString Dump(const QTreeWidgetItem *node) {
@@ -87,7 +88,8 @@ protected:
     }
     QString Tree() const {
         QStringList top;
-        for (int i = 0; i < frame.TreeView->topLevelItemCount(); ++i) top << Dump(frame.TreeView->topLevelItem(i));
+        for (int i = 0; i < Child<QTreeWidget>(&frame, "TreeView")->topLevelItemCount(); ++i)
+            top << Dump(Child<QTreeWidget>(&frame, "TreeView")->topLevelItem(i));
         return top.join(", ");
     }
     // The same form written with language keys, each translated.
@@ -142,11 +144,11 @@ TEST_F(PatternOptionsFrame, WithAFilterAClickedNodeOpensAndTheOtherBranchCloses)
     QTreeWidgetItem *pink = NodeOf("ptColoured70x37Pink", "ptPastelPink");
     ASSERT_TRUE(pink);
     QCoreApplication::processEvents();
-    const QRect rect = frame.TreeView->visualItemRect(pink);
+    const QRect rect = Child<QTreeWidget>(&frame, "TreeView")->visualItemRect(pink);
     ASSERT_FALSE(rect.isEmpty());
-    Click(frame.TreeView->viewport(), rect.center());
+    Click(Child<QTreeWidget>(&frame, "TreeView")->viewport(), rect.center());
     QCoreApplication::processEvents();
-    EXPECT_EQ(frame.TreeView->currentItem(), pink);
+    EXPECT_EQ(Child<QTreeWidget>(&frame, "TreeView")->currentItem(), pink);
     EXPECT_EQ(Tree().toStdString(),
               Translated("ptLabels+{ptColoured+{ptColoured105x74{ptLabelKraft}, ptColoured70x37+{ptPastelPink}}}")
                   .toStdString());
@@ -157,17 +159,17 @@ TEST_F(PatternOptionsFrame, ASizeTypeNodeDrawsItsSheetLayout) {
     Select("ptBusinessCards");
     const QImage sheet = frame.Picture();
     ASSERT_EQ(sheet.size(), QSize(210, 297));
-    EXPECT_FALSE(frame.seWidth->isEnabled());
-    EXPECT_FALSE(frame.seHeight->isEnabled());
-    EXPECT_FALSE(frame.rbPortrait->isEnabled());
-    EXPECT_FALSE(frame.rbLandscape->isEnabled());
-    EXPECT_TRUE(frame.gbSize->isHidden());
+    EXPECT_FALSE(Child<QDoubleSpinBox>(&frame, "seWidth")->isEnabled());
+    EXPECT_FALSE(Child<QDoubleSpinBox>(&frame, "seHeight")->isEnabled());
+    EXPECT_FALSE(Child<QRadioButton>(&frame, "rbPortrait")->isEnabled());
+    EXPECT_FALSE(Child<QRadioButton>(&frame, "rbLandscape")->isEnabled());
+    EXPECT_TRUE(Child<QGroupBox>(&frame, "gbSize")->isHidden());
     // A size type with designs is not a choice of its own: the record stays empty, and the sides
     // show in the record's orientation.
     EXPECT_FALSE(frame.LeafSelected());
     EXPECT_EQ(record.SizeType, nullptr);
-    EXPECT_EQ(frame.seWidth->value(), 60);
-    EXPECT_EQ(frame.seHeight->value(), 80);
+    EXPECT_EQ(Child<QDoubleSpinBox>(&frame, "seWidth")->value(), 60);
+    EXPECT_EQ(Child<QDoubleSpinBox>(&frame, "seHeight")->value(), 80);
     const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
     // Columns at x 10 (10.4 rounded) and 95, rows at y 20, 87.5 -> 88 (half to even), 155; each
     // outline 80 by 60 pixels, its right and bottom edges outside it.
@@ -205,10 +207,10 @@ TEST_F(PatternOptionsFrame, EachDesignShowsItsPictureAndOffersWhatItAllows) {
         Select(c.sizeType, c.design);
         EXPECT_TRUE(frame.LeafSelected());
         EXPECT_EQ(record.PatternType, Design(c.sizeType, c.design));
-        EXPECT_EQ(frame.rbLandscape->isEnabled(), c.orientationChoice) << c.design;
-        EXPECT_EQ(frame.seWidth->isEnabled(), c.sizeFields) << c.design;
-        EXPECT_EQ(frame.gbSize->isVisible(), c.sizeFields) << c.design;
-        EXPECT_EQ(frame.gbOrientation->isVisible(), c.sizeFields) << c.design;
+        EXPECT_EQ(Child<QRadioButton>(&frame, "rbLandscape")->isEnabled(), c.orientationChoice) << c.design;
+        EXPECT_EQ(Child<QDoubleSpinBox>(&frame, "seWidth")->isEnabled(), c.sizeFields) << c.design;
+        EXPECT_EQ(Child<QGroupBox>(&frame, "gbSize")->isVisible(), c.sizeFields) << c.design;
+        EXPECT_EQ(Child<QGroupBox>(&frame, "gbOrientation")->isVisible(), c.sizeFields) << c.design;
         if (c.face) {
             EXPECT_EQ(frame.Picture().size(), c.picture) << c.design;
             EXPECT_EQ(frame.Picture().pixel(0, 0), Rgb(c.face)) << c.design;
@@ -222,15 +224,15 @@ TEST_F(PatternOptionsFrame, EachDesignShowsItsPictureAndOffersWhatItAllows) {
 TEST_F(PatternOptionsFrame, APlainDesignTurnsToLandscape) {
     Bind();
     Select("ptLabel70x37", "ptLabelPlain");
-    EXPECT_TRUE(frame.rbPortrait->isChecked());
-    frame.rbLandscape->click();
+    EXPECT_TRUE(Child<QRadioButton>(&frame, "rbPortrait")->isChecked());
+    Child<QRadioButton>(&frame, "rbLandscape")->click();
     EXPECT_EQ(record.Orientation, orLandscape);
-    EXPECT_EQ(frame.seWidth->value(), 150);
-    EXPECT_EQ(frame.seHeight->value(), 100);
+    EXPECT_EQ(Child<QDoubleSpinBox>(&frame, "seWidth")->value(), 150);
+    EXPECT_EQ(Child<QDoubleSpinBox>(&frame, "seHeight")->value(), 100);
     EXPECT_EQ(frame.Picture().size(), QSize(150, 100));
     EXPECT_EQ(frame.Picture().pixel(149, 99), Rgb(4243711));
-    EXPECT_FALSE(frame.LandscapeImage->isHidden());
-    EXPECT_TRUE(frame.PortraitImage->isHidden());
+    EXPECT_FALSE(Child<QLabel>(&frame, "LandscapeImage")->isHidden());
+    EXPECT_TRUE(Child<QLabel>(&frame, "PortraitImage")->isHidden());
     // The record keeps the product's sides; the orientation says how they lie.
     EXPECT_EQ(record.Width, 100);
     EXPECT_EQ(record.Height, 150);
@@ -239,8 +241,8 @@ TEST_F(PatternOptionsFrame, APlainDesignTurnsToLandscape) {
 TEST_F(PatternOptionsFrame, TheUserSizeStartsFromTheCatalogueAndFollowsTheFields) {
     Bind();
     Select("ptUser", "ptUser");
-    EXPECT_EQ(frame.seWidth->value(), 100);
-    EXPECT_EQ(frame.seHeight->value(), 50);
+    EXPECT_EQ(Child<QDoubleSpinBox>(&frame, "seWidth")->value(), 100);
+    EXPECT_EQ(Child<QDoubleSpinBox>(&frame, "seHeight")->value(), 50);
     EXPECT_EQ(record.Width, 100);
     EXPECT_EQ(record.Height, 50);
     EXPECT_EQ(record.Orientation, orLandscape);
@@ -257,15 +259,16 @@ TEST_F(PatternOptionsFrame, TheUserSizeStartsFromTheCatalogueAndFollowsTheFields
         {true, 0, 1, 200, orPortrait},
     };
     for (const Step &s : steps) {
-        (s.width ? frame.seWidth : frame.seHeight)->setValue(s.value);
+        (s.width ? Child<QDoubleSpinBox>(&frame, "seWidth") : Child<QDoubleSpinBox>(&frame, "seHeight"))
+            ->setValue(s.value);
         EXPECT_EQ(record.Width, s.recordWidth) << s.value;
         EXPECT_EQ(record.Height, s.recordHeight) << s.value;
         EXPECT_EQ(record.Orientation, s.orientation) << s.value;
-        EXPECT_EQ(frame.rbLandscape->isChecked(), s.orientation == orLandscape) << s.value;
+        EXPECT_EQ(Child<QRadioButton>(&frame, "rbLandscape")->isChecked(), s.orientation == orLandscape) << s.value;
         EXPECT_EQ(frame.Picture().size(), QSize(qRound(s.recordWidth), qRound(s.recordHeight)));
     }
     // The sides entered are kept when the user comes back from another product.
-    frame.seWidth->setValue(300);
+    Child<QDoubleSpinBox>(&frame, "seWidth")->setValue(300);
     Select("ptLabel70x37", "ptLabelPlain");
     EXPECT_EQ(record.Width, 100);
     Select("ptUser", "ptUser");
@@ -294,11 +297,11 @@ TEST_F(PatternOptionsFrame, ABoundRecordIsSelectedWithItsOwnOrientation) {
         record.Height = c.height;
         record.Orientation = c.orientation;
         Bind();
-        EXPECT_EQ(frame.TreeView->currentItem(), NodeOf(c.sizeType, c.design)) << c.sizeType;
+        EXPECT_EQ(Child<QTreeWidget>(&frame, "TreeView")->currentItem(), NodeOf(c.sizeType, c.design)) << c.sizeType;
         EXPECT_EQ(record.Orientation, c.orientation) << c.sizeType;
-        EXPECT_EQ(frame.rbLandscape->isChecked(), c.orientation == orLandscape) << c.sizeType;
-        EXPECT_EQ(frame.seWidth->value(), c.shownWidth) << c.sizeType;
-        EXPECT_EQ(frame.seHeight->value(), c.shownHeight) << c.sizeType;
+        EXPECT_EQ(Child<QRadioButton>(&frame, "rbLandscape")->isChecked(), c.orientation == orLandscape) << c.sizeType;
+        EXPECT_EQ(Child<QDoubleSpinBox>(&frame, "seWidth")->value(), c.shownWidth) << c.sizeType;
+        EXPECT_EQ(Child<QDoubleSpinBox>(&frame, "seHeight")->value(), c.shownHeight) << c.sizeType;
     }
     // Any later choice takes its orientation from the sides.
     Select("ptBusinessCards", "ptCardBlueWave");

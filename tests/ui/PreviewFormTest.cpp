@@ -1,6 +1,7 @@
 // The preview with real widgets: the page it opens on, alone and from the print dialog, the zoom
 // and paging buttons at their ends, the page box's corrections and the status text.
 
+#include "Child.h"
 #include "PrintFixture.h"
 #include "ui/print/PreviewForm.h"
 
@@ -22,12 +23,12 @@ protected:
         return preview;
     }
     static void Zoom(TPreviewForm &preview, const QString &entry) {
-        preview.cbScale->setCurrentIndex(preview.cbScale->findText(entry));
+        Child<QComboBox>(&preview, "cbScale")->setCurrentIndex(Child<QComboBox>(&preview, "cbScale")->findText(entry));
     }
     static void TypePage(TPreviewForm &preview, const QString &text) {
-        preview.ePageNo->selectAll();
-        Type(preview.ePageNo, text);
-        PressKey(preview.ePageNo, Qt::Key_Return);
+        Child<QSpinBox>(&preview, "ePageNo")->selectAll();
+        Type(Child<QSpinBox>(&preview, "ePageNo"), text);
+        PressKey(Child<QSpinBox>(&preview, "ePageNo"), Qt::Key_Return);
     }
 };
 
@@ -41,16 +42,17 @@ TEST_F(Preview, AloneItShowsEveryRecordOnceInTheProductsLayout) {
     EXPECT_EQ(c.Columns, 2);
     EXPECT_EQ(c.Rows, 5);
     EXPECT_EQ(c.LeftMargin, 20);
-    EXPECT_EQ(preview->ePageNo->value(), 1);
-    EXPECT_EQ(preview->ePageNo->maximum(), 3);
-    EXPECT_EQ(preview->cbScale->currentText(), "100%");
+    EXPECT_EQ(Child<QSpinBox>(preview.get(), "ePageNo")->value(), 1);
+    EXPECT_EQ(Child<QSpinBox>(preview.get(), "ePageNo")->maximum(), 3);
+    EXPECT_EQ(Child<QComboBox>(preview.get(), "cbScale")->currentText(), "100%");
     EXPECT_EQ(preview->Page().size(), QSize(1050, 1485));
-    EXPECT_EQ(preview->Prev->size(), preview->Page().size());
+    EXPECT_EQ(Child<QLabel>(preview.get(), "Prev")->size(), preview->Page().size());
     // The page casts its shadow 7 pixels to the right and down.
-    EXPECT_EQ(preview->Shad->geometry(), preview->Prev->geometry().translated(7, 7));
+    EXPECT_EQ(Child<QWidget>(preview.get(), "Shad")->geometry(),
+              Child<QLabel>(preview.get(), "Prev")->geometry().translated(7, 7));
     EXPECT_EQ(p->CurrentDataSet().RecNo(), 4);
     EXPECT_EQ(preview->windowTitle(), LangString("rsPagePreview"));
-    EXPECT_EQ(preview->sbClose->text(), LangString("rsClose"));
+    EXPECT_EQ(Child<QToolButton>(preview.get(), "sbClose")->text(), LangString("rsClose"));
 }
 
 TEST_F(Preview, TheButtonsAtTheEndsOfTheZoomsAndThePages) {
@@ -73,13 +75,13 @@ TEST_F(Preview, TheButtonsAtTheEndsOfTheZoomsAndThePages) {
         SCOPED_TRACE(c.name);
         auto preview = Open(Card(c.records));
         Zoom(*preview, c.zoom);
-        preview->ePageNo->setValue(c.page);
-        EXPECT_EQ(preview->tbbZoomIn->isEnabled(), c.zoomIn);
-        EXPECT_EQ(preview->tbbZoomOut->isEnabled(), c.zoomOut);
-        EXPECT_EQ(preview->tbbFirst->isEnabled(), c.back);
-        EXPECT_EQ(preview->tbbPrev->isEnabled(), c.back);
-        EXPECT_EQ(preview->tbbNext->isEnabled(), c.on);
-        EXPECT_EQ(preview->tbbLast->isEnabled(), c.on);
+        Child<QSpinBox>(preview.get(), "ePageNo")->setValue(c.page);
+        EXPECT_EQ(Child<QToolButton>(preview.get(), "tbbZoomIn")->isEnabled(), c.zoomIn);
+        EXPECT_EQ(Child<QToolButton>(preview.get(), "tbbZoomOut")->isEnabled(), c.zoomOut);
+        EXPECT_EQ(Child<QToolButton>(preview.get(), "tbbFirst")->isEnabled(), c.back);
+        EXPECT_EQ(Child<QToolButton>(preview.get(), "tbbPrev")->isEnabled(), c.back);
+        EXPECT_EQ(Child<QToolButton>(preview.get(), "tbbNext")->isEnabled(), c.on);
+        EXPECT_EQ(Child<QToolButton>(preview.get(), "tbbLast")->isEnabled(), c.on);
         EXPECT_EQ(preview->Page().size(), c.size);
         EXPECT_EQ(preview->Canvas().Scale, QString(c.zoom).chopped(1).toInt());
     }
@@ -88,20 +90,18 @@ TEST_F(Preview, TheButtonsAtTheEndsOfTheZoomsAndThePages) {
 TEST_F(Preview, PagingAndZoomingByTheButtons) {
     auto preview = Open(Card(45));  // five pages
     struct Step {
-        QToolButton *TPreviewForm::*button;
+        const char *button;
         int page;
         const char *zoom;
     } steps[] = {
-        {&TPreviewForm::tbbNext, 2, "100%"},   {&TPreviewForm::tbbLast, 5, "100%"},
-        {&TPreviewForm::tbbNext, 5, "100%"},   {&TPreviewForm::tbbPrev, 4, "100%"},
-        {&TPreviewForm::tbbFirst, 1, "100%"},  {&TPreviewForm::tbbPrev, 1, "100%"},
-        {&TPreviewForm::tbbZoomIn, 1, "150%"}, {&TPreviewForm::tbbZoomOut, 1, "100%"},
-        {&TPreviewForm::tbbZoomOut, 1, "75%"},
+        {"tbbNext", 2, "100%"},   {"tbbLast", 5, "100%"},    {"tbbNext", 5, "100%"},
+        {"tbbPrev", 4, "100%"},   {"tbbFirst", 1, "100%"},   {"tbbPrev", 1, "100%"},
+        {"tbbZoomIn", 1, "150%"}, {"tbbZoomOut", 1, "100%"}, {"tbbZoomOut", 1, "75%"},
     };
     for (const Step &s : steps) {
-        (preview.get()->*s.button)->click();
-        EXPECT_EQ(preview->ePageNo->value(), s.page);
-        EXPECT_EQ(preview->cbScale->currentText(), s.zoom);
+        Child<QToolButton>(preview.get(), s.button)->click();
+        EXPECT_EQ(Child<QSpinBox>(preview.get(), "ePageNo")->value(), s.page);
+        EXPECT_EQ(Child<QComboBox>(preview.get(), "cbScale")->currentText(), s.zoom);
     }
 }
 
@@ -114,8 +114,8 @@ TEST_F(Preview, ThePageBoxCorrectsTypedPagesAndTheStatusNamesThePage) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         TypePage(*preview, c.typed);
-        EXPECT_EQ(preview->ePageNo->value(), c.page);
-        EXPECT_EQ(preview->StatusPage->text(),
+        EXPECT_EQ(Child<QSpinBox>(preview.get(), "ePageNo")->value(), c.page);
+        EXPECT_EQ(Child<QLabel>(preview.get(), "StatusPage")->text(),
                   LangString("fsPageOfPages").arg(QString::number(c.page), QString::number(5)));
     }
 }
@@ -123,8 +123,8 @@ TEST_F(Preview, ThePageBoxCorrectsTypedPagesAndTheStatusNamesThePage) {
 TEST_F(Preview, AZoomThatIsNoNumberIsReportedAndThePictureStays) {
     auto preview = Open(Card(1));
     const QImage before = preview->Page();
-    preview->cbScale->setEditText("big%");
-    PressKey(preview->cbScale->lineEdit(), Qt::Key_Return);
+    Child<QComboBox>(preview.get(), "cbScale")->setEditText("big%");
+    PressKey(Child<QComboBox>(preview.get(), "cbScale")->lineEdit(), Qt::Key_Return);
     ASSERT_FALSE(boxes.Texts().isEmpty());
     EXPECT_TRUE(boxes.Texts().last().contains("big%"));
     EXPECT_EQ(preview->Page(), before);
@@ -135,19 +135,19 @@ TEST_F(Preview, WithThePrintDialogsCanvasItShowsItsSettingsAndLeavesItAtFullScal
     TPattern *p = Card(25);
     TPrintForm dialog(p, form.get());
     dialog.show();
-    dialog.rbDataCurrent->click();
-    dialog.seDataCopies->setValue(25);  // 25 copies of one record: three sheets
+    Child<QRadioButton>(&dialog, "rbDataCurrent")->click();
+    Child<QSpinBox>(&dialog, "seDataCopies")->setValue(25);  // 25 copies of one record: three sheets
     {
         auto preview = Open(p, &dialog.Canvas());
-        EXPECT_EQ(preview->ePageNo->maximum(), 3);
+        EXPECT_EQ(Child<QSpinBox>(preview.get(), "ePageNo")->maximum(), 3);
         EXPECT_EQ(dialog.Canvas().RecordRange, "Current");
         Zoom(*preview, "200%");
         EXPECT_EQ(dialog.Canvas().Scale, 200);
-        preview->sbClose->click();
+        Child<QToolButton>(preview.get(), "sbClose")->click();
     }
     EXPECT_EQ(dialog.Canvas().Scale, 100);
     EXPECT_EQ(dialog.Canvas().DataCopies, 25);
-    dialog.bShowPrev->click();
+    Child<QPushButton>(&dialog, "bShowPrev")->click();
     EXPECT_EQ(dialog.Example().size(), QSize(1050, 1485));
     dialog.reject();
 }

@@ -1,6 +1,7 @@
 // The print dialog with real widgets: what it opens with for each kind of design, its handlers and
 // the example they hide or draw, the layout it writes into the design, and its run.
 
+#include "Child.h"
 #include "PrintFixture.h"
 #include "ui/print/PreviewForm.h"
 
@@ -48,31 +49,35 @@ TEST_F(PrintDialog, OpensWithTheStartingValuesOfEachKindOfDesign) {
         SCOPED_TRACE(c.name);
         TPattern *p = c.design();
         auto d = Open(p);
-        EXPECT_EQ(d->PrinterName->text(), "test printer");
+        EXPECT_EQ(Child<QLineEdit>(d.get(), "PrinterName")->text(), "test printer");
         EXPECT_EQ(d->Canvas().RecordRange, c.range);
-        EXPECT_EQ((c.range == QString("All") ? d->rbDataAll : d->rbDataCurrent)->isChecked(), true);
-        EXPECT_EQ(d->seDataCopies->value(), c.dataCopies);
+        EXPECT_EQ((c.range == QString("All") ? Child<QRadioButton>(d.get(), "rbDataAll")
+                                             : Child<QRadioButton>(d.get(), "rbDataCurrent"))
+                      ->isChecked(),
+                  true);
+        EXPECT_EQ(Child<QSpinBox>(d.get(), "seDataCopies")->value(), c.dataCopies);
         EXPECT_EQ(d->Canvas().DataCopies, c.dataCopies);
-        EXPECT_EQ(d->sePageCopies->value(), 1);
+        EXPECT_EQ(Child<QSpinBox>(d.get(), "sePageCopies")->value(), 1);
         EXPECT_EQ(d->Canvas().PageCopies, 1);
-        EXPECT_FALSE(d->eDataSelected->isEnabled());
-        EXPECT_EQ(d->gbDataRange->isVisible(), c.dataRange);
-        EXPECT_EQ(d->rgPaperFeeder->isVisible(), c.feeder);
-        EXPECT_TRUE(d->rbPaperLeft->isChecked());
-        EXPECT_EQ(d->gbFromTo->isVisible(), c.cells);
-        EXPECT_EQ(d->tbxDataCopies->isVisible(), c.dataCopiesBar);
-        EXPECT_EQ(d->gbSpaces->isVisible(), c.layout);
-        EXPECT_EQ(d->gbNumberOf->isVisible(), c.layout);
-        EXPECT_EQ(d->gbMargins->isVisible(), c.layout);
-        EXPECT_EQ(d->gbCropMarks->isVisible(), c.cropMarks);
-        EXPECT_EQ(d->eCropMarks->currentIndex(), 0);
+        EXPECT_FALSE(Child<QLineEdit>(d.get(), "eDataSelected")->isEnabled());
+        EXPECT_EQ(Child<QGroupBox>(d.get(), "gbDataRange")->isVisible(), c.dataRange);
+        EXPECT_EQ(Child<QGroupBox>(d.get(), "rgPaperFeeder")->isVisible(), c.feeder);
+        EXPECT_TRUE(Child<QRadioButton>(d.get(), "rbPaperLeft")->isChecked());
+        EXPECT_EQ(Child<QGroupBox>(d.get(), "gbFromTo")->isVisible(), c.cells);
+        EXPECT_EQ(Child<QWidget>(d.get(), "tbxDataCopies")->isVisible(), c.dataCopiesBar);
+        EXPECT_EQ(Child<QGroupBox>(d.get(), "gbSpaces")->isVisible(), c.layout);
+        EXPECT_EQ(Child<QGroupBox>(d.get(), "gbNumberOf")->isVisible(), c.layout);
+        EXPECT_EQ(Child<QGroupBox>(d.get(), "gbMargins")->isVisible(), c.layout);
+        EXPECT_EQ(Child<QGroupBox>(d.get(), "gbCropMarks")->isVisible(), c.cropMarks);
+        EXPECT_EQ(Child<QComboBox>(d.get(), "eCropMarks")->currentIndex(), 0);
         EXPECT_EQ(d->Canvas().CropMarks, cmCross);
-        EXPECT_FALSE(d->gbOptions->isVisible());
-        EXPECT_FALSE(d->cbMirror->isChecked() || d->cbFrame->isChecked());
+        EXPECT_FALSE(Child<QGroupBox>(d.get(), "gbOptions")->isVisible());
+        EXPECT_FALSE(Child<QCheckBox>(d.get(), "cbMirror")->isChecked() ||
+                     Child<QCheckBox>(d.get(), "cbFrame")->isChecked());
         EXPECT_EQ(d->Canvas().Options, 0);
         // Page 1 is drawn at once, at 5 pixels a millimetre, and the data is back where it stood.
-        EXPECT_TRUE(d->Prev->isVisible());
-        EXPECT_FALSE(d->bShowPrev->isVisible());
+        EXPECT_TRUE(Child<QLabel>(d.get(), "Prev")->isVisible());
+        EXPECT_FALSE(Child<QPushButton>(d.get(), "bShowPrev")->isVisible());
         EXPECT_EQ(d->Example().size(), QSize(1050, 1485));
         EXPECT_EQ(p->CurrentDataSet().RecNo(), 1);
         EXPECT_EQ(PrintCanvas(), &d->Canvas());
@@ -84,14 +89,14 @@ TEST_F(PrintDialog, OpensWithTheStartingValuesOfEachKindOfDesign) {
 TEST_F(PrintDialog, TheCaptionsComeFromTheLanguageTheCopyLabelsCrosswise) {
     auto d = Open(Card(3));
     EXPECT_EQ(d->windowTitle(), LangString("rsPrinting"));
-    EXPECT_EQ(d->lNoPageCopies->text(), LangString("rsNoDataCopies"));
-    EXPECT_EQ(d->lNoDataCopies->text(), LangString("rsNoPageCopies"));
-    EXPECT_EQ(d->lDataDescription->text(), LangString("rsExample") + ": 1-5,8-10,7,6");
-    EXPECT_EQ(d->lPatternDescription->text(), LangString("rsExample") + ": 1-3,5,10");
-    EXPECT_EQ(d->eCropMarks->itemText(1), LangString("rsCropMarks2"));
-    EXPECT_EQ(d->bPrinter->toolTip(), LangString("rsProperties"));
-    EXPECT_EQ(d->bPrint->text(), LangString("rsPrint"));
-    EXPECT_TRUE(d->bPrint->isDefault());
+    EXPECT_EQ(Child<QLabel>(d.get(), "lNoPageCopies")->text(), LangString("rsNoDataCopies"));
+    EXPECT_EQ(Child<QLabel>(d.get(), "lNoDataCopies")->text(), LangString("rsNoPageCopies"));
+    EXPECT_EQ(Child<QLabel>(d.get(), "lDataDescription")->text(), LangString("rsExample") + ": 1-5,8-10,7,6");
+    EXPECT_EQ(Child<QLabel>(d.get(), "lPatternDescription")->text(), LangString("rsExample") + ": 1-3,5,10");
+    EXPECT_EQ(Child<QComboBox>(d.get(), "eCropMarks")->itemText(1), LangString("rsCropMarks2"));
+    EXPECT_EQ(Child<QPushButton>(d.get(), "bPrinter")->toolTip(), LangString("rsProperties"));
+    EXPECT_EQ(Child<QPushButton>(d.get(), "bPrint")->text(), LangString("rsPrint"));
+    EXPECT_TRUE(Child<QPushButton>(d.get(), "bPrint")->isDefault());
 }
 
 TEST_F(PrintDialog, TheRecordChoiceSetsTheRangeAndTheDataCopies) {
@@ -103,20 +108,20 @@ TEST_F(PrintDialog, TheRecordChoiceSetsTheRangeAndTheDataCopies) {
         int dataCopies;
         QString box;
     } cases[] = {
-        {"selected with an empty box takes the current record", 2, [](TPrintForm &d) { d.rbDataSelected->click(); },
-         "2", 10, "2"},
+        {"selected with an empty box takes the current record", 2,
+         [](TPrintForm &d) { Child<QRadioButton>(&d, "rbDataSelected")->click(); }, "2", 10, "2"},
         {"a typed range, copies by its first entry", 1,
          [](TPrintForm &d) {
-             d.rbDataSelected->click();
-             d.eDataSelected->setText("1-3,5");
-             PressKey(d.eDataSelected, Qt::Key_Return);
+             Child<QRadioButton>(&d, "rbDataSelected")->click();
+             Child<QLineEdit>(&d, "eDataSelected")->setText("1-3,5");
+             PressKey(Child<QLineEdit>(&d, "eDataSelected"), Qt::Key_Return);
          },
          "1-3,5", 3, "1-3,5"},
-        {"current", 1, [](TPrintForm &d) { d.rbDataCurrent->click(); }, "Current", 10, ""},
+        {"current", 1, [](TPrintForm &d) { Child<QRadioButton>(&d, "rbDataCurrent")->click(); }, "Current", 10, ""},
         {"back to all", 1,
          [](TPrintForm &d) {
-             d.rbDataCurrent->click();
-             d.rbDataAll->click();
+             Child<QRadioButton>(&d, "rbDataCurrent")->click();
+             Child<QRadioButton>(&d, "rbDataAll")->click();
          },
          "All", 2, ""},
     };
@@ -127,10 +132,11 @@ TEST_F(PrintDialog, TheRecordChoiceSetsTheRangeAndTheDataCopies) {
         auto d = Open(p);
         c.act(*d);
         EXPECT_EQ(d->Canvas().RecordRange, c.range);
-        EXPECT_EQ(d->seDataCopies->value(), c.dataCopies);
+        EXPECT_EQ(Child<QSpinBox>(d.get(), "seDataCopies")->value(), c.dataCopies);
         EXPECT_EQ(d->Canvas().DataCopies, c.dataCopies);
-        EXPECT_EQ(d->eDataSelected->text(), c.box);
-        EXPECT_EQ(d->eDataSelected->isEnabled(), d->rbDataSelected->isChecked());
+        EXPECT_EQ(Child<QLineEdit>(d.get(), "eDataSelected")->text(), c.box);
+        EXPECT_EQ(Child<QLineEdit>(d.get(), "eDataSelected")->isEnabled(),
+                  Child<QRadioButton>(d.get(), "rbDataSelected")->isChecked());
         EXPECT_EQ(p->CurrentDataSet().RecNo(), c.standOn);
         d->reject();
     }
@@ -138,14 +144,14 @@ TEST_F(PrintDialog, TheRecordChoiceSetsTheRangeAndTheDataCopies) {
 
 TEST_F(PrintDialog, ABadRangeIsReportedAndStaysInItsBox) {
     auto d = Open(Card(4));
-    d->rbDataSelected->click();
-    d->eDataSelected->setText("5-3");
-    PressKey(d->eDataSelected, Qt::Key_Return);
-    d->ePatternRange->setText("-3");
-    PressKey(d->ePatternRange, Qt::Key_Return);
+    Child<QRadioButton>(d.get(), "rbDataSelected")->click();
+    Child<QLineEdit>(d.get(), "eDataSelected")->setText("5-3");
+    PressKey(Child<QLineEdit>(d.get(), "eDataSelected"), Qt::Key_Return);
+    Child<QLineEdit>(d.get(), "ePatternRange")->setText("-3");
+    PressKey(Child<QLineEdit>(d.get(), "ePatternRange"), Qt::Key_Return);
     EXPECT_EQ(boxes.Texts(), QStringList(2, LangString("rsWrongPrintRange")));
-    EXPECT_EQ(d->eDataSelected->text(), "5-3");
-    EXPECT_EQ(d->ePatternRange->text(), "-3");
+    EXPECT_EQ(Child<QLineEdit>(d.get(), "eDataSelected")->text(), "5-3");
+    EXPECT_EQ(Child<QLineEdit>(d.get(), "ePatternRange")->text(), "-3");
     EXPECT_TRUE(d->isVisible());
 }
 
@@ -156,19 +162,19 @@ TEST_F(PrintDialog, AChangeHidesTheExampleAndTheShowButtonDrawsPageOneAgain) {
         std::function<bool(const TPatternCanvas &)> applied;
         bool pageOneChanges = true;
     } cases[] = {
-        {"data copies", [](TPrintForm &d) { d.seDataCopies->setValue(1); },
+        {"data copies", [](TPrintForm &d) { Child<QSpinBox>(&d, "seDataCopies")->setValue(1); },
          [](const TPatternCanvas &c) { return c.DataCopies == 1; }},
-        {"sheet copies", [](TPrintForm &d) { d.sePageCopies->setValue(3); },
+        {"sheet copies", [](TPrintForm &d) { Child<QSpinBox>(&d, "sePageCopies")->setValue(3); },
          [](const TPatternCanvas &c) { return c.PageCopies == 3; }, false},
-        {"edge marks", [](TPrintForm &d) { d.eCropMarks->setCurrentIndex(1); },
+        {"edge marks", [](TPrintForm &d) { Child<QComboBox>(&d, "eCropMarks")->setCurrentIndex(1); },
          [](const TPatternCanvas &c) { return c.CropMarks == cmEdge; }},
         {"cells",
          [](TPrintForm &d) {
-             d.ePatternRange->setText("2-3");
-             PressKey(d.ePatternRange, Qt::Key_Return);
+             Child<QLineEdit>(&d, "ePatternRange")->setText("2-3");
+             PressKey(Child<QLineEdit>(&d, "ePatternRange"), Qt::Key_Return);
          },
          [](const TPatternCanvas &c) { return c.Positions.size() == 1 && c.Positions[0].First == 2; }},
-        {"the current record", [](TPrintForm &d) { d.rbDataCurrent->click(); },
+        {"the current record", [](TPrintForm &d) { Child<QRadioButton>(&d, "rbDataCurrent")->click(); },
          [](const TPatternCanvas &c) { return c.RecordRange == "Current"; }},
     };
     for (const Case &c : cases) {
@@ -177,12 +183,12 @@ TEST_F(PrintDialog, AChangeHidesTheExampleAndTheShowButtonDrawsPageOneAgain) {
         const QImage before = d->Example();
         c.change(*d);
         EXPECT_TRUE(c.applied(d->Canvas()));
-        EXPECT_FALSE(d->Prev->isVisible());
-        EXPECT_TRUE(d->bShowPrev->isVisible());
+        EXPECT_FALSE(Child<QLabel>(d.get(), "Prev")->isVisible());
+        EXPECT_TRUE(Child<QPushButton>(d.get(), "bShowPrev")->isVisible());
         EXPECT_EQ(d->Example(), before);
-        d->bShowPrev->click();
-        EXPECT_TRUE(d->Prev->isVisible());
-        EXPECT_FALSE(d->bShowPrev->isVisible());
+        Child<QPushButton>(d.get(), "bShowPrev")->click();
+        EXPECT_TRUE(Child<QLabel>(d.get(), "Prev")->isVisible());
+        EXPECT_FALSE(Child<QPushButton>(d.get(), "bShowPrev")->isVisible());
         EXPECT_EQ(d->Example() != before, c.pageOneChanges);
         d->reject();
     }
@@ -190,10 +196,10 @@ TEST_F(PrintDialog, AChangeHidesTheExampleAndTheShowButtonDrawsPageOneAgain) {
 
 TEST_F(PrintDialog, ThePaperPositionMovesOnlyWhatThePrinterReceives) {
     auto d = Open(Card(1));
-    d->rbPaperCenter->click();
+    Child<QRadioButton>(d.get(), "rbPaperCenter")->click();
     EXPECT_EQ(d->Canvas().Options, coCenter);
-    EXPECT_TRUE(d->Prev->isVisible());
-    d->rbPaperLeft->click();
+    EXPECT_TRUE(Child<QLabel>(d.get(), "Prev")->isVisible());
+    Child<QRadioButton>(d.get(), "rbPaperLeft")->click();
     EXPECT_EQ(d->Canvas().Options, 0);
 }
 
@@ -212,9 +218,9 @@ TEST_F(PrintDialog, TheLayoutIsWrittenIntoTheDesignAndOnlyAChangeMarksItChanged)
         {"the user size, unchanged", [&] { return UserSized(60, 40, 3, 4); }, false, [](TPrintForm &) {}, false, 3, 4,
          10},
         {"the user size, columns changed", [&] { return UserSized(60, 40, 3, 4); }, false,
-         [](TPrintForm &d) { d.seCols->setValue(2); }, true, 2, 4, 10},
+         [](TPrintForm &d) { Child<QSpinBox>(&d, "seCols")->setValue(2); }, true, 2, 4, 10},
         {"the user size, margin changed", [&] { return UserSized(60, 40, 3, 4); }, false,
-         [](TPrintForm &d) { d.seLeft->setValue(12.5); }, true, 3, 4, 12.5},
+         [](TPrintForm &d) { Child<QDoubleSpinBox>(&d, "seLeft")->setValue(12.5); }, true, 3, 4, 12.5},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,9 +240,9 @@ TEST_F(PrintDialog, PrintingRunsTheSheetsAndClosesTheDialog) {
     TPattern *p = Card(3);
     p->GoToRecord(2);
     auto d = Open(p);
-    d->sePageCopies->setValue(2);
-    d->seDataCopies->setValue(7);  // 21 copies on sheets of 10: three pages, each twice
-    d->bPrint->click();
+    Child<QSpinBox>(d.get(), "sePageCopies")->setValue(2);
+    Child<QSpinBox>(d.get(), "seDataCopies")->setValue(7);  // 21 copies on sheets of 10: three pages, each twice
+    Child<QPushButton>(d.get(), "bPrint")->click();
     ASSERT_TRUE(job);
     EXPECT_TRUE(job->Ended());
     EXPECT_EQ(job->Pages().size(), 6u);
@@ -255,7 +261,7 @@ TEST_F(PrintDialog, DecliningToPrintWithoutItsPicturesKeepsTheDialogOpen) {
     picture->TakeStoredPicture(Path("gone.png"), QString());
     auto d = Open(p);
     boxes.answers.push_back(TModalResult::mrNo);
-    d->bPrint->click();
+    Child<QPushButton>(d.get(), "bPrint")->click();
     EXPECT_FALSE(job && !job->Pages().empty());
     EXPECT_TRUE(d->isVisible());
     d->reject();
@@ -272,11 +278,11 @@ TEST_F(PrintDialog, TheCommandsOpenTheirWindowsForTheActiveDesign) {
         // The dialog's preview button shows the dialog's own settings.
         AnswerWindow<TPreviewForm>([&, d](TPreviewForm *preview) {
             previewShown = &preview->Canvas() == &d->Canvas();
-            preview->sbClose->click();
+            Child<QToolButton>(preview, "sbClose")->click();
         });
-        d->bPreview->click();
+        Child<QPushButton>(d, "bPreview")->click();
         EXPECT_EQ(d->Canvas().Scale, 100);
-        d->bCancel->click();
+        Child<QPushButton>(d, "bCancel")->click();
     });
     form->Action(Cmd::Print)->trigger();
     EXPECT_TRUE(printShown);
@@ -290,9 +296,9 @@ TEST_F(PrintDialog, ThePrinterButtonOffersTheMachinesPrintersAndKeepsTheOneItHad
         offered = true;
         setup->reject();
     });
-    d->bPrinter->click();
+    Child<QPushButton>(d.get(), "bPrinter")->click();
     EXPECT_TRUE(offered);
-    EXPECT_EQ(d->PrinterName->text(), "test printer");
+    EXPECT_EQ(Child<QLineEdit>(d.get(), "PrinterName")->text(), "test printer");
     d->reject();
 }
 

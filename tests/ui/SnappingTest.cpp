@@ -2,6 +2,7 @@
 // centres, to the design's centre lines and to the grid, with a guide line for each snap; Ctrl and the
 // menu command turn it off.
 
+#include "Child.h"
 #include "UiFixture.h"
 #include "settings/SnapSettings.h"
 #include "ui/editor/RectBox.h"
@@ -150,7 +151,7 @@ namespace {
 TEST_F(Snapping, TheGridIsDrawnAtItsStepWhenShown) {
     const auto panel = [this](bool grid) {
         form->SetSnapSettings({true, grid, false, 10});
-        return Editor(0)->PatternPanel->grab().toImage();
+        return Child<QWidget>(Editor(0), "PatternPanel")->grab().toImage();
     };
     const QImage on = panel(true), off = panel(false);
     const auto differing = [&](int x, int fromY, int toY) {

@@ -1,6 +1,7 @@
 // The templates dialog: its answer and path, the list of a folder, the folder dialog's start, and
 // the preview of the product's background with the template's elements over it.
 
+#include "Child.h"
 #include "UiFixture.h"
 #include "patterns/PictureFile.h"
 #include "platform/Picture.h"
@@ -49,7 +50,8 @@ protected:
     }
     static QStringList Entries(const TTemplatesForm &dialog) {
         QStringList names;
-        for (int i = 0; i < dialog.lbTemplates->count(); ++i) names << dialog.lbTemplates->item(i)->text();
+        for (int i = 0; i < Child<QListWidget>(&dialog, "lbTemplates")->count(); ++i)
+            names << Child<QListWidget>(&dialog, "lbTemplates")->item(i)->text();
         return names;
     }
 };
@@ -62,50 +64,50 @@ TEST_F(Templates, TheAnswerIsOkWithAPathOnlyForAChosenTemplate) {
         bool ok;
         QString path;
     } cases[] = {
-        {"OK at once", [](TTemplatesForm *d) { d->bOK->click(); }, true, ""},
+        {"OK at once", [](TTemplatesForm *d) { Child<QPushButton>(d, "bOK")->click(); }, true, ""},
         {"a template",
          [&](TTemplatesForm *d) {
              d->SetTemplatesFolder(folder);
-             d->lbTemplates->setCurrentRow(1);
-             d->bOK->click();
+             Child<QListWidget>(d, "lbTemplates")->setCurrentRow(1);
+             Child<QPushButton>(d, "bOK")->click();
          },
          true, folder + "/Garden.TQP"},
         {"own after a template",
          [&](TTemplatesForm *d) {
              d->SetTemplatesFolder(folder);
-             d->lbTemplates->setCurrentRow(0);
-             d->rbOwn->click();
-             EXPECT_FALSE(d->lbTemplates->isEnabled());
-             d->bOK->click();
+             Child<QListWidget>(d, "lbTemplates")->setCurrentRow(0);
+             Child<QRadioButton>(d, "rbOwn")->click();
+             EXPECT_FALSE(Child<QListWidget>(d, "lbTemplates")->isEnabled());
+             Child<QPushButton>(d, "bOK")->click();
          },
          true, ""},
         {"template without a folder",
          [](TTemplatesForm *d) {
-             d->rbTemplate->click();
-             d->bOK->click();
+             Child<QRadioButton>(d, "rbTemplate")->click();
+             Child<QPushButton>(d, "bOK")->click();
          },
          true, ""},
         {"a folder but no entry",
          [&](TTemplatesForm *d) {
-             d->rbTemplate->click();
+             Child<QRadioButton>(d, "rbTemplate")->click();
              d->SetTemplatesFolder(folder);
-             d->bOK->click();
+             Child<QPushButton>(d, "bOK")->click();
          },
          true, ""},
         {"Cancel after a template",
          [&](TTemplatesForm *d) {
              d->SetTemplatesFolder(folder);
-             d->lbTemplates->setCurrentRow(2);
-             d->bCancel->click();
+             Child<QListWidget>(d, "lbTemplates")->setCurrentRow(2);
+             Child<QPushButton>(d, "bCancel")->click();
          },
          false, ""},
     };
     for (const Case &c : cases) {
         AnswerWindow<TTemplatesForm>([&](TTemplatesForm *dialog) {
             // Each showing starts with "own": the folder and the list wait for "template".
-            EXPECT_TRUE(dialog->rbOwn->isChecked()) << c.name;
-            EXPECT_FALSE(dialog->lbTemplates->isEnabled()) << c.name;
-            EXPECT_FALSE(dialog->drTemplatesDirExe->isEnabled()) << c.name;
+            EXPECT_TRUE(Child<QRadioButton>(dialog, "rbOwn")->isChecked()) << c.name;
+            EXPECT_FALSE(Child<QListWidget>(dialog, "lbTemplates")->isEnabled()) << c.name;
+            EXPECT_FALSE(Child<QToolButton>(dialog, "drTemplatesDirExe")->isEnabled()) << c.name;
             EXPECT_EQ(dialog->windowTitle(), LangString("rsTemplates"));
             c.act(dialog);
         });
@@ -121,7 +123,7 @@ TEST_F(Templates, AFolderListsItsTemplatesByName) {
     dialog.show();
     dialog.SetTemplatesFolder(folder);
     EXPECT_EQ(Entries(dialog), QStringList({"classic", "Garden", "Modern"}));
-    EXPECT_EQ(dialog.drTemplatesDir->text(), QDir::toNativeSeparators(folder));
+    EXPECT_EQ(Child<QLineEdit>(&dialog, "drTemplatesDir")->text(), QDir::toNativeSeparators(folder));
     // Another folder replaces the list.
     WriteTemplate("other/Only.tqp", "ptBusinessCards", "ptCardBlueWave", 0);
     dialog.SetTemplatesFolder(Path("other"));
@@ -136,7 +138,7 @@ TEST_F(Templates, TheFolderButtonStartsAtTheShippedTemplatesOfTheProduct) {
     ASSERT_TRUE(QFileInfo(shipped).isDir()) << shipped.toStdString();
     TTemplatesForm dialog(Cards(), CardDesign(), form.get());
     dialog.show();
-    dialog.rbTemplate->click();
+    Child<QRadioButton>(&dialog, "rbTemplate")->click();
     EXPECT_EQ(dialog.StartFolder(), shipped);
     QString started;
     AnswerWindow<QFileDialog>([&](QFileDialog *picker) {
@@ -145,7 +147,7 @@ TEST_F(Templates, TheFolderButtonStartsAtTheShippedTemplatesOfTheProduct) {
         picker->selectFile(folder);
         QMetaObject::invokeMethod(picker, "accept");
     });
-    dialog.drTemplatesDirExe->click();
+    Child<QToolButton>(&dialog, "drTemplatesDirExe")->click();
     EXPECT_EQ(started, QDir(shipped).absolutePath());
     EXPECT_EQ(Entries(dialog).size(), 3);
     // The next time it starts where the user went; a cancelled pick changes nothing.
@@ -153,7 +155,7 @@ TEST_F(Templates, TheFolderButtonStartsAtTheShippedTemplatesOfTheProduct) {
         started = picker->directory().absolutePath();
         picker->reject();
     });
-    dialog.drTemplatesDirExe->click();
+    Child<QToolButton>(&dialog, "drTemplatesDirExe")->click();
     EXPECT_EQ(started, QDir(folder).absolutePath());
     EXPECT_EQ(Entries(dialog).size(), 3);
     // A product without a folder of its own starts at the Templates folder.
@@ -180,10 +182,10 @@ TEST_F(Templates, ThePreviewIsTheBackgroundWithTheElementsOverIt) {
         dialog.show();
         dialog.SetTemplatesFolder(Path(c.sizeType));
         ASSERT_EQ(Entries(dialog), QStringList({"Bare", "Texts"}));
-        dialog.lbTemplates->setCurrentRow(0);
-        EXPECT_TRUE(dialog.rbTemplate->isChecked());
+        Child<QListWidget>(&dialog, "lbTemplates")->setCurrentRow(0);
+        EXPECT_TRUE(Child<QRadioButton>(&dialog, "rbTemplate")->isChecked());
         const QImage bare = dialog.Preview();
-        dialog.lbTemplates->setCurrentRow(1);
+        Child<QListWidget>(&dialog, "lbTemplates")->setCurrentRow(1);
         const QImage texts = dialog.Preview();
         ASSERT_EQ(bare.size(), c.pixels) << c.sizeType;
         ASSERT_EQ(texts.size(), c.pixels) << c.sizeType;
@@ -211,8 +213,8 @@ TEST_F(Templates, ThePreviewIsTheBackgroundWithTheElementsOverIt) {
         EXPECT_EQ(changedOutside, 0) << c.sizeType;
 
         // Fitted into the panel, 10 pixels clear of it, with the product's proportions.
-        const QRect shown = dialog.Image1->PictureRect();
-        const QSize panel = dialog.Image1->size();
+        const QRect shown = Child<TPictureBox>(&dialog, "Image1")->PictureRect();
+        const QSize panel = Child<TPictureBox>(&dialog, "Image1")->size();
         EXPECT_TRUE(shown.left() == 10 || shown.top() == 10) << c.sizeType;
         EXPECT_GE(shown.left(), 10);
         EXPECT_GE(shown.top(), 10);
@@ -228,7 +230,7 @@ TEST_F(Templates, AnUnreadableTemplateIsReportedWithoutAPreview) {
     TTemplatesForm dialog(Cards(), CardDesign(), form.get());
     dialog.show();
     dialog.SetTemplatesFolder(Path("broken"));
-    dialog.lbTemplates->setCurrentRow(0);
+    Child<QListWidget>(&dialog, "lbTemplates")->setCurrentRow(0);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].type, TMsgDlgType::mtError);
     EXPECT_TRUE(dialog.Preview().isNull());
@@ -251,19 +253,19 @@ TEST_F(Templates, ChangeTemplateReplacesTheContentOfTheOpenDesign) {
         size_t elements;
         bool changed;
     } cases[] = {
-        {"own", [](TTemplatesForm *d) { d->bOK->click(); }, 1, false},
+        {"own", [](TTemplatesForm *d) { Child<QPushButton>(d, "bOK")->click(); }, 1, false},
         {"Cancel",
          [&](TTemplatesForm *d) {
              d->SetTemplatesFolder(folder);
-             d->lbTemplates->setCurrentRow(0);
-             d->bCancel->click();
+             Child<QListWidget>(d, "lbTemplates")->setCurrentRow(0);
+             Child<QPushButton>(d, "bCancel")->click();
          },
          1, false},
         {"the two-text template",
          [&](TTemplatesForm *d) {
              d->SetTemplatesFolder(folder);
-             d->lbTemplates->setCurrentRow(0);  // "classic", by name
-             d->bOK->click();
+             Child<QListWidget>(d, "lbTemplates")->setCurrentRow(0);  // "classic", by name
+             Child<QPushButton>(d, "bOK")->click();
          },
          2, true},
     };

@@ -2,6 +2,7 @@
 // indicator and the close question, a frame drag and a run of arrow keys as one step each, and the
 // element windows following what an undo puts back.
 
+#include "Child.h"
 #include "UiFixture.h"
 #include "patterns/PatternHistory.h"
 #include "ui/editor/RectBox.h"
@@ -30,8 +31,8 @@ protected:
         form->UpdateActions();
     }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        Editor(0)->PatternPanel->setFocus();
-        QTest::keyClick(Editor(0)->PatternPanel, key, modifiers);
+        Child<QWidget>(Editor(0), "PatternPanel")->setFocus();
+        QTest::keyClick(Child<QWidget>(Editor(0), "PatternPanel"), key, modifiers);
         Idle();
     }
 };

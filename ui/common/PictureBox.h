@@ -11,6 +11,7 @@
 class QFrame;
 
 class TPictureBox : public QWidget {
+    Q_OBJECT
 public:
     explicit TPictureBox(QWidget *parent = nullptr, bool margin = false);
     // A sunken panel named `panelName` filled by a new picture box named `boxName`, `inset` clear of

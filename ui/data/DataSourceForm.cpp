@@ -9,6 +9,7 @@
 #include "settings/AppPaths.h"
 #include "settings/LanguageStrings.h"
 #include "settings/UserSettings.h"
+#include "ui/common/Captions.h"
 #include "ui/common/DialogButtons.h"
 
 #include <QAbstractTableModel>
@@ -289,13 +290,15 @@ void TDataSourceForm::showEvent(QShowEvent *event) {
 void TDataSourceForm::FormShow() {
     hasTexts_ = std::any_of(pattern_.Elements().begin(), pattern_.Elements().end(),
                             [](const TElement *e) { return dynamic_cast<const TTextElement *>(e) != nullptr; });
-    setWindowTitle(LangString(QStringLiteral("rsDataSource")));
-    lDataSourceFile->setText(LangString(QStringLiteral("rsDataSourceFile")));
-    lTable->setText(LangString(QStringLiteral("rsTable")));
-    lCodePage->setText(LangString(QStringLiteral("rsCodePage")));
-    cbExtFile->setText(LangString(QStringLiteral("rsFromExternalFile")));
-    PageControl->setTabText(0, LangString(QStringLiteral("rsColumns")));
-    PageControl->setTabText(1, LangString(QStringLiteral("rsData")));
+    ApplyCaptions(this, {
+                            {"", "rsDataSource"},
+                            {"lDataSourceFile", "rsDataSourceFile"},
+                            {"lTable", "rsTable"},
+                            {"lCodePage", "rsCodePage"},
+                            {"cbExtFile", "rsFromExternalFile"},
+                            {"tsColumns", "rsColumns"},
+                            {"tsData", "rsData"},
+                        });
     dbElements->setHorizontalHeaderLabels(
         {LangString(QStringLiteral("rsTextElement")), LangString(QStringLiteral("rsDataColumn"))});
 

@@ -50,22 +50,6 @@ public:
     };
     const std::vector<TBinding> &Bindings() const { return bindings_; }
 
-    QGroupBox *gbDSFile = nullptr;
-    QLabel *lDataSourceFile = nullptr, *lTable = nullptr, *lCodePage = nullptr;
-    QLineEdit *feFile = nullptr;
-    QToolButton *feFileButton = nullptr;
-    QComboBox *cbTable = nullptr;
-    // Which code page the table is read in: the first entry is the file's own (or the assumed one).
-    QComboBox *cbCodePage = nullptr;
-    QCheckBox *cbExtFile = nullptr;
-    QTabWidget *PageControl = nullptr;
-    QWidget *tsColumns = nullptr, *tsData = nullptr;
-    // One row per text element: its name, and the list of columns (a QComboBox in column 1).
-    QTableWidget *dbElements = nullptr;
-    // The records of the design's current data set.
-    QTableView *dbGrid = nullptr;
-    QPushButton *bOK = nullptr, *bCancel = nullptr;
-
 public slots:
     void reject() override;
 
@@ -99,6 +83,22 @@ private:
     bool oldChanged_ = false;
     std::vector<TBinding> bindings_;
     TRecordGridModel *records_ = nullptr;
+
+    QGroupBox *gbDSFile = nullptr;
+    QLabel *lDataSourceFile = nullptr, *lTable = nullptr, *lCodePage = nullptr;
+    QLineEdit *feFile = nullptr;
+    QToolButton *feFileButton = nullptr;
+    QComboBox *cbTable = nullptr;
+    // Which code page the table is read in: the first entry is the file's own (or the assumed one).
+    QComboBox *cbCodePage = nullptr;
+    QCheckBox *cbExtFile = nullptr;
+    QTabWidget *PageControl = nullptr;
+    QWidget *tsColumns = nullptr, *tsData = nullptr;
+    // One row per text element: its name, and the list of columns (a QComboBox in column 1).
+    QTableWidget *dbElements = nullptr;
+    // The records of the design's current data set.
+    QTableView *dbGrid = nullptr;
+    QPushButton *bOK = nullptr, *bCancel = nullptr;
 };
 
 // Shows the data source window for a design, modally, then lays the design's view out anew. True

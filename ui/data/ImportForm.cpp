@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/MessageBoxes.h"
 #include "settings/LanguageStrings.h"
+#include "ui/common/Captions.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -60,11 +61,13 @@ TImportForm::TImportForm(QWidget *parent) : TToolForm(parent), OpenDatabase(&Dat
 }
 
 void TImportForm::showEvent(QShowEvent *event) {
-    setWindowTitle(LangString(QStringLiteral("rsImport")));
-    lAccessFile->setText(LangString(QStringLiteral("rsDBFile")));
-    lProgress->setText(LangString(QStringLiteral("rsProgress")));
-    bImport->setText(LangString(QStringLiteral("rsImport")));
-    bCancel->setText(LangString(QStringLiteral("rsCancel")));
+    ApplyCaptions(this, {
+                            {"", "rsImport"},
+                            {"lAccessFile", "rsDBFile"},
+                            {"lProgress", "rsProgress"},
+                            {"bImport", "rsImport"},
+                            {"bCancel", "rsCancel"},
+                        });
     TToolForm::showEvent(event);
 }
 

@@ -19,13 +19,6 @@ class TImportForm : public TToolForm {
 public:
     explicit TImportForm(QWidget *parent = nullptr);
 
-    QLabel *lAccessFile = nullptr;
-    QLineEdit *Filename = nullptr;
-    QToolButton *bFilename = nullptr;
-    QLabel *lProgress = nullptr;
-    QProgressBar *ProgressBar = nullptr;
-    QPushButton *bImport = nullptr, *bCancel = nullptr;
-
     // Opens the database named in the file field (the MS Access reader; tests give another).
     std::function<std::unique_ptr<TDataConnection>(const QString &)> OpenDatabase;
     // Called after each design, once pending input was handled (tests press Close from here).
@@ -48,6 +41,13 @@ private:
 
     bool stopRequested_ = false;
     bool importing_ = false;
+
+    QLabel *lAccessFile = nullptr;
+    QLineEdit *Filename = nullptr;
+    QToolButton *bFilename = nullptr;
+    QLabel *lProgress = nullptr;
+    QProgressBar *ProgressBar = nullptr;
+    QPushButton *bImport = nullptr, *bCancel = nullptr;
 };
 
 // Finds the earlier version, shows the import dialog and imports on its Import button. Throws EError

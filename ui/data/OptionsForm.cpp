@@ -4,6 +4,7 @@
 #include "settings/AppPaths.h"
 #include "settings/LanguageStrings.h"
 #include "settings/UserSettings.h"
+#include "ui/common/Captions.h"
 #include "ui/common/DialogButtons.h"
 
 #include <QBoxLayout>
@@ -82,15 +83,17 @@ void TOptionsForm::showEvent(QShowEvent *event) {
 }
 
 void TOptionsForm::FormShow() {
-    setWindowTitle(LangString(QStringLiteral("rsOptions")));
-    gbLanguage->setTitle(LangString(QStringLiteral("rsLanguage")));
-    lLanguage->setText(LangString(QStringLiteral("rsLanguage")));
-    lMyPatterns->setText(LangString(QStringLiteral("rsMyPatterns")));
-    bCancel->setText(LangString(QStringLiteral("rsCancel")));
-    gbDesignFiles->setTitle(LangString(QStringLiteral("rsNewDesignFiles")));
-    rbUtf8DesignFiles->setText(LangString(QStringLiteral("rsUtf8DesignFiles")));
-    rbWindowsDesignFiles->setText(LangString(QStringLiteral("rsWindowsDesignFiles")));
-    lDesignCodePage->setText(LangString(QStringLiteral("rsDesignCodePage")));
+    ApplyCaptions(this, {
+                            {"", "rsOptions"},
+                            {"gbLanguage", "rsLanguage"},
+                            {"lLanguage", "rsLanguage"},
+                            {"lMyPatterns", "rsMyPatterns"},
+                            {"bCancel", "rsCancel"},
+                            {"gbDesignFiles", "rsNewDesignFiles"},
+                            {"rbUtf8DesignFiles", "rsUtf8DesignFiles"},
+                            {"rbWindowsDesignFiles", "rsWindowsDesignFiles"},
+                            {"lDesignCodePage", "rsDesignCodePage"},
+                        });
 
     cbLanguages->clear();
     languageIndex_ = -1;

@@ -19,17 +19,6 @@ class TOptionsForm : public TToolForm {
 public:
     explicit TOptionsForm(QWidget *parent = nullptr);
 
-    QGroupBox *gbLanguage = nullptr;
-    QLabel *lLanguage = nullptr;
-    QComboBox *cbLanguages = nullptr;
-    QGroupBox *gbDesignFiles = nullptr;
-    QRadioButton *rbUtf8DesignFiles = nullptr, *rbWindowsDesignFiles = nullptr;
-    QLabel *lDesignCodePage = nullptr;
-    // The code page of files for the Windows version: that of the interface language, or a fixed one.
-    QComboBox *cbDesignCodePage = nullptr;
-    QLabel *lMyPatterns = nullptr;
-    QPushButton *bOK = nullptr, *bCancel = nullptr;
-
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -40,6 +29,17 @@ private:
     // The list position of the language current when the dialog opened; -1 when it is none of them.
     int languageIndex_ = -1;
     QString patternsDir_;
+
+    QGroupBox *gbLanguage = nullptr;
+    QLabel *lLanguage = nullptr;
+    QComboBox *cbLanguages = nullptr;
+    QGroupBox *gbDesignFiles = nullptr;
+    QRadioButton *rbUtf8DesignFiles = nullptr, *rbWindowsDesignFiles = nullptr;
+    QLabel *lDesignCodePage = nullptr;
+    // The code page of files for the Windows version: that of the interface language, or a fixed one.
+    QComboBox *cbDesignCodePage = nullptr;
+    QLabel *lMyPatterns = nullptr;
+    QPushButton *bOK = nullptr, *bCancel = nullptr;
 };
 
 // Shows the options dialog and stores the choices on OK.

@@ -2,7 +2,7 @@
 
 #include "catalogue/SizeTypeCatalogue.h"
 #include "patterns/Patterns.h"
-#include "settings/LanguageStrings.h"
+#include "ui/common/Captions.h"
 #include "ui/common/DialogButtons.h"
 #include "ui/design/PatternOptionsFrame.h"
 #include "ui/design/TemplatesForm.h"
@@ -26,9 +26,7 @@ TNewFileForm::TNewFileForm(const QString &filter, QWidget *parent) : TToolForm(p
     auto *layout = new QVBoxLayout(this);
     PatternOptionsFrame = new TPatternOptionsFrame(this);
     PatternOptionsFrame->SetFilter(filter);
-    PatternOptionsFrame->gbSize->setVisible(true);
-    PatternOptionsFrame->PortraitImage->setVisible(false);
-    PatternOptionsFrame->LandscapeImage->setVisible(false);
+    PatternOptionsFrame->ShowSizeWithoutOrientation();
     layout->addWidget(PatternOptionsFrame, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -40,7 +38,7 @@ TNewFileForm::TNewFileForm(const QString &filter, QWidget *parent) : TToolForm(p
     connect(PatternOptionsFrame, &TPatternOptionsFrame::SelectionChanged, this,
             [this] { bOK->setEnabled(PatternOptionsFrame->LeafSelected()); });
     // A double click on a leaf is OK; on a category it only opens or closes it.
-    connect(PatternOptionsFrame->TreeView, &QTreeWidget::itemDoubleClicked, this, [this] {
+    connect(PatternOptionsFrame, &TPatternOptionsFrame::NodeDoubleClicked, this, [this] {
         if (bOK->isEnabled()) bOK->click();
     });
     connect(bOK, &QPushButton::clicked, this, &TNewFileForm::bOKClick);
@@ -48,11 +46,11 @@ TNewFileForm::TNewFileForm(const QString &filter, QWidget *parent) : TToolForm(p
 
 void TNewFileForm::showEvent(QShowEvent *event) {
     Record.AsTemplate = false;
-    setWindowTitle(LangString(QStringLiteral("rsNewPattern")));
+    ApplyCaptions(this, {{"", "rsNewPattern"}});
     PatternOptionsFrame->BindRecord(Record);
     bOK->setEnabled(PatternOptionsFrame->LeafSelected());
     TToolForm::showEvent(event);
-    PatternOptionsFrame->TreeView->setFocus();
+    PatternOptionsFrame->setFocus();
 }
 
 void TNewFileForm::bOKClick() {

@@ -21,15 +21,15 @@ public:
     // The choice: product, size and orientation; the template file with AsTemplate, or no file.
     TPatternRecord Record;
 
-    TPatternOptionsFrame *PatternOptionsFrame = nullptr;
-    QPushButton *bOK = nullptr, *bCancel = nullptr;
-
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     // OK: a product with templates asks for one first; a cancelled question keeps this dialog open.
     void bOKClick();
+
+    TPatternOptionsFrame *PatternOptionsFrame = nullptr;
+    QPushButton *bOK = nullptr, *bCancel = nullptr;
 };
 
 // Asks for a new design of a product family (empty: the whole catalogue) and opens it in a new

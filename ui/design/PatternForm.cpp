@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/MessageBoxes.h"
 #include "settings/LanguageStrings.h"
+#include "ui/common/Captions.h"
 #include "ui/common/DialogButtons.h"
 #include "ui/design/PatternOptionsFrame.h"
 
@@ -51,9 +52,11 @@ TPatternForm::TPatternForm(QWidget *parent) : TToolForm(parent) {
 }
 
 void TPatternForm::showEvent(QShowEvent *event) {
-    setWindowTitle(LangString(QStringLiteral("rsPatternOptions")));
-    lPatternName->setText(LangString(QStringLiteral("rsPatternName")));
-    cbTextPlacedByLayout->setText(LangString(QStringLiteral("rsTextPlacedByLayout")));
+    ApplyCaptions(this, {
+                            {"", "rsPatternOptions"},
+                            {"lPatternName", "rsPatternName"},
+                            {"cbTextPlacedByLayout", "rsTextPlacedByLayout"},
+                        });
     ePatternName->setText(Record.FileName);
     PatternOptionsFrame->BindRecord(Record);
     TToolForm::showEvent(event);
@@ -71,14 +74,22 @@ void TPatternForm::bOKClick() {
 bool PatternOptionsDialog(TPattern *pattern, QWidget *parent) {
     if (!pattern) throw EError(LangString(QStringLiteral("esProgramError")));
     TPatternForm form(parent);
-    pattern->FillRecord(form.Record);
-    const TPatternSizeType *sizeType = pattern->SizeType();
+    form.Load(*pattern);
+    if (form.exec() != QDialog::Accepted) return false;
+    form.Save(*pattern);
+    return true;
+}
+
+void TPatternForm::Load(const TPattern &pattern) {
+    pattern.FillRecord(Record);
+    const TPatternSizeType *sizeType = pattern.SizeType();
     // The sizes offered are those of the design's own family (the user-defined size alone for it).
     if (sizeType)
-        form.PatternOptionsFrame->SetFilter(sizeType->IsUser() ? QStringLiteral("ptUser") : sizeType->TemplatesDir);
-    form.cbTextPlacedByLayout->setChecked(pattern->PlacesTextByLayout());
-    if (form.exec() != QDialog::Accepted) return false;
-    pattern->ApplyRecord(form.Record);
-    pattern->SetPlacesTextByLayout(form.cbTextPlacedByLayout->isChecked());
-    return true;
+        PatternOptionsFrame->SetFilter(sizeType->IsUser() ? QStringLiteral("ptUser") : sizeType->TemplatesDir);
+    cbTextPlacedByLayout->setChecked(pattern.PlacesTextByLayout());
+}
+
+void TPatternForm::Save(TPattern &pattern) const {
+    pattern.ApplyRecord(Record);
+    pattern.SetPlacesTextByLayout(cbTextPlacedByLayout->isChecked());
 }

@@ -20,13 +20,10 @@ public:
     // The name without folder or extension, the product, the sides and the orientation.
     TPatternRecord Record;
 
-    QLabel *lPatternName = nullptr;
-    QLineEdit *ePatternName = nullptr;
-    TPatternOptionsFrame *PatternOptionsFrame = nullptr;
-    // Texts placed as their layout says (line breaks kept, centred or at the bottom) rather than as
-    // the Windows version printed them.
-    QCheckBox *cbTextPlacedByLayout = nullptr;
-    QPushButton *bOK = nullptr, *bCancel = nullptr;
+    // The fields from a design: its record, the sizes of its family, how its texts are placed.
+    void Load(const TPattern &pattern);
+    // The choice into the design.
+    void Save(TPattern &pattern) const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -34,6 +31,14 @@ protected:
 private:
     // An empty name is refused with a warning, and the dialog stays open.
     void bOKClick();
+
+    QLabel *lPatternName = nullptr;
+    QLineEdit *ePatternName = nullptr;
+    TPatternOptionsFrame *PatternOptionsFrame = nullptr;
+    // Texts placed as their layout says (line breaks kept, centred or at the bottom) rather than as
+    // the Windows version printed them.
+    QCheckBox *cbTextPlacedByLayout = nullptr;
+    QPushButton *bOK = nullptr, *bCancel = nullptr;
 };
 
 // Shows the design-options dialog for a pattern and applies the choice on OK. Without a pattern:

@@ -8,6 +8,7 @@
 #include "platform/Picture.h"
 #include "platform/Units.h"
 #include "settings/LanguageStrings.h"
+#include "ui/common/Captions.h"
 #include "ui/common/PictureBox.h"
 
 #include <QBoxLayout>
@@ -153,6 +154,9 @@ TPatternOptionsFrame::TPatternOptionsFrame(QWidget *parent) : QWidget(parent) {
     connect(TreeView, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *node) { Handle([this, node] { TreeViewChange(node); }); });
     connect(TreeView, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) { TreeViewExpanded(node); });
+    connect(TreeView, &QTreeWidget::itemDoubleClicked, this, &TPatternOptionsFrame::NodeDoubleClicked);
+    // The keyboard works in the tree when the frame is given the focus.
+    setFocusProxy(TreeView);
     connect(rbPortrait, &QRadioButton::clicked, this, [this] { Handle([this] { OrientationClicked(); }); });
     connect(rbLandscape, &QRadioButton::clicked, this, [this] { Handle([this] { OrientationClicked(); }); });
     connect(seWidth, &QDoubleSpinBox::valueChanged, this, [this] { Handle([this] { SizeChanged(true); }); });
@@ -168,12 +172,20 @@ template <class F> void TPatternOptionsFrame::Handle(F &&handler) {
 }
 
 void TPatternOptionsFrame::SetCaptions() {
-    rbPortrait->setText(LangString(QStringLiteral("rsPortrait")));
-    rbLandscape->setText(LangString(QStringLiteral("rsLandscape")));
-    gbOrientation->setTitle(LangString(QStringLiteral("rsOrientation")));
-    gbSize->setTitle(LangString(QStringLiteral("rsPatternSize")));
-    lHeight->setText(LangString(QStringLiteral("rsHeight")));
-    lWidth->setText(LangString(QStringLiteral("rsWidth")));
+    ApplyCaptions(this, {
+                            {"rbPortrait", "rsPortrait"},
+                            {"rbLandscape", "rsLandscape"},
+                            {"gbOrientation", "rsOrientation"},
+                            {"gbSize", "rsPatternSize"},
+                            {"lHeight", "rsHeight"},
+                            {"lWidth", "rsWidth"},
+                        });
+}
+
+void TPatternOptionsFrame::ShowSizeWithoutOrientation() {
+    gbSize->setVisible(true);
+    PortraitImage->setVisible(false);
+    LandscapeImage->setVisible(false);
 }
 
 TPatternSizeType *TPatternOptionsFrame::SizeTypeOf(const QTreeWidgetItem *node) {

@@ -52,20 +52,15 @@ public:
     static QImage DrawSheetLayout(const TPatternSizeType &sizeType);
     // A sheet of w by h pixels in a colour (0x00BBGGRR).
     static QImage DrawBlankSheet(int width, int height, uint32_t colorRef);
-
-    QTreeWidget *TreeView = nullptr;
-    QFrame *Panel2 = nullptr;
-    TPictureBox *Image = nullptr;
-    QGroupBox *gbSize = nullptr;
-    QLabel *lWidth = nullptr, *lHeight = nullptr;
-    QDoubleSpinBox *seWidth = nullptr, *seHeight = nullptr;
-    QGroupBox *gbOrientation = nullptr;
-    QRadioButton *rbPortrait = nullptr, *rbLandscape = nullptr;
-    QLabel *PortraitImage = nullptr, *LandscapeImage = nullptr;
+    // The size group in view and neither orientation picture, as the new-design dialog opens the
+    // frame; a chosen node shows what it needs.
+    void ShowSizeWithoutOrientation();
 
 signals:
     // The selected node changed and the record and the view follow it.
     void SelectionChanged();
+    // A node was double-clicked (the dialog takes a complete choice as confirmed).
+    void NodeDoubleClicked();
 
 private:
     void SetCaptions();
@@ -95,4 +90,14 @@ private:
     // Set while the frame itself selects nodes (the build, the binding), when the single-expand
     // rule of the user's clicks does not apply.
     bool selecting_ = false;
+
+    QTreeWidget *TreeView = nullptr;
+    QFrame *Panel2 = nullptr;
+    TPictureBox *Image = nullptr;
+    QGroupBox *gbSize = nullptr;
+    QLabel *lWidth = nullptr, *lHeight = nullptr;
+    QDoubleSpinBox *seWidth = nullptr, *seHeight = nullptr;
+    QGroupBox *gbOrientation = nullptr;
+    QRadioButton *rbPortrait = nullptr, *rbLandscape = nullptr;
+    QLabel *PortraitImage = nullptr, *LandscapeImage = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "printing/PrinterUnits.h"
 #include "settings/AppPaths.h"
 #include "settings/LanguageStrings.h"
+#include "ui/common/Captions.h"
 #include "ui/common/DialogButtons.h"
 #include "ui/common/HelpPages.h"
 #include "ui/common/PictureBox.h"
@@ -100,9 +101,11 @@ TTemplatesForm::TTemplatesForm(TPatternSizeType *sizeType, TPatternType *pattern
 }
 
 void TTemplatesForm::showEvent(QShowEvent *event) {
-    setWindowTitle(LangString(QStringLiteral("rsTemplates")));
-    rbOwn->setText(LangString(QStringLiteral("rsOwn")));
-    rbTemplate->setText(LangString(QStringLiteral("rsTemplate")));
+    ApplyCaptions(this, {
+                            {"", "rsTemplates"},
+                            {"rbOwn", "rsOwn"},
+                            {"rbTemplate", "rsTemplate"},
+                        });
     rbOwn->setChecked(true);
     ApplyChoice();
     TToolForm::showEvent(event);

@@ -40,15 +40,6 @@ public:
     // the pattern canvas as a printed copy is. Throws when the template cannot be read.
     static QImage DrawPreview(const QString &templateFile, TPatternType *patternType, TPatternSizeType *sizeType);
 
-    QRadioButton *rbOwn = nullptr, *rbTemplate = nullptr;
-    QLineEdit *drTemplatesDir = nullptr;
-    QToolButton *drTemplatesDirExe = nullptr;
-    QListWidget *lbTemplates = nullptr;
-    QFrame *Panel = nullptr;
-    TPictureBox *Image1 = nullptr;
-    QLabel *lnTQpl = nullptr, *lnTQcz = nullptr;
-    QPushButton *bOK = nullptr, *bCancel = nullptr;
-
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -61,6 +52,15 @@ private:
 
     TPatternSizeType *sizeType_;
     TPatternType *patternType_;
+
+    QRadioButton *rbOwn = nullptr, *rbTemplate = nullptr;
+    QLineEdit *drTemplatesDir = nullptr;
+    QToolButton *drTemplatesDirExe = nullptr;
+    QListWidget *lbTemplates = nullptr;
+    QFrame *Panel = nullptr;
+    TPictureBox *Image1 = nullptr;
+    QLabel *lnTQpl = nullptr, *lnTQcz = nullptr;
+    QPushButton *bOK = nullptr, *bCancel = nullptr;
 };
 
 // Shows the templates dialog for a product. True when it closed with OK; `templatePath` is then the

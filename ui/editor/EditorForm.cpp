@@ -7,6 +7,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/Units.h"
 #include "settings/LanguageStrings.h"
+#include "ui/common/Captions.h"
 #include "ui/common/ElidedLabel.h"
 #include "ui/editor/ElementControls.h"
 #include "ui/editor/RectBox.h"
@@ -256,8 +257,7 @@ void TEditorForm::showEvent(QShowEvent *event) {
     if (shown_) return;
     shown_ = true;
     recordLabel_->clear();
-    if (mEdit) mEdit->setTitle(LangString(QStringLiteral("rsEdit")));
-    if (mData) mData->setTitle(LangString(QStringLiteral("rsData")));
+    if (mEdit) ApplyCaptions(this, {{"mEdit", "rsEdit"}, {"mData", "rsData"}});
 }
 
 void TEditorForm::closeEvent(QCloseEvent *event) {

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 class QFrame;
 class QLabel;
@@ -50,24 +51,9 @@ public:
     // The window's view of the pattern: zoom, selection, controls (none before Attach).
     TPatternView *View() const { return view_.get(); }
 
-    // The components, by the names of the window's layout.
-    QFrame *HorBar = nullptr;
-    QFrame *Panel1 = nullptr;
-    TRuler *HorRuler = nullptr;
-    QFrame *VerBar = nullptr;
-    TRuler *VerRuler = nullptr;
-    QFrame *Panel2 = nullptr;
-    QToolBar *tbxNavigateTools = nullptr;
-    QStatusBar *StatusBar = nullptr;
-    TScrollBox *sbEditor = nullptr;
-    QWidget *PatternPanel = nullptr;
-    TBackgroundImage *BackgroundImage = nullptr;
-    // The grid over the background, under the elements (shown when the user asks for it).
-    QWidget *GridOverlay = nullptr;
-    QMenu *mEdit = nullptr;
-    QMenu *mData = nullptr;
-    QMenu *PattPopupMenu = nullptr;
-
+    // The Edit and Data menus, which join the main window's menu bar while the window is the active
+    // one (none without a main window).
+    std::pair<QMenu *, QMenu *> MenuBarMenus() const { return {mEdit, mData}; }
     // A status bar panel's text: 0 the record position, 1 the data mode.
     QString StatusText(int panel) const;
     // The selection frame of an element, or none.
@@ -135,4 +121,22 @@ private:
     bool shown_ = false;
     bool inLayout_ = false;
     bool layoutPending_ = false;
+
+    // The components, by the names of the window's layout.
+    QFrame *HorBar = nullptr;
+    QFrame *Panel1 = nullptr;
+    TRuler *HorRuler = nullptr;
+    QFrame *VerBar = nullptr;
+    TRuler *VerRuler = nullptr;
+    QFrame *Panel2 = nullptr;
+    QToolBar *tbxNavigateTools = nullptr;
+    QStatusBar *StatusBar = nullptr;
+    TScrollBox *sbEditor = nullptr;
+    QWidget *PatternPanel = nullptr;
+    TBackgroundImage *BackgroundImage = nullptr;
+    // The grid over the background, under the elements (shown when the user asks for it).
+    QWidget *GridOverlay = nullptr;
+    QMenu *mEdit = nullptr;
+    QMenu *mData = nullptr;
+    QMenu *PattPopupMenu = nullptr;
 };

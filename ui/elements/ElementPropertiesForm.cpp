@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/MessageBoxes.h"
 #include "settings/LanguageStrings.h"
+#include "ui/common/Captions.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -29,8 +30,8 @@ QDoubleSpinBox *MillimetreField(QWidget *parent, const char *name, double minimu
     return field;
 }
 
-QPushButton *Button(QWidget *parent, const char *name, const char *key) {
-    auto *button = new QPushButton(LangString(QLatin1String(key)), parent);
+QPushButton *Button(QWidget *parent, const char *name) {
+    auto *button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
     return button;
 }
@@ -41,16 +42,14 @@ TElementPropertiesForm::TElementPropertiesForm(QWidget *parent, const QString &o
     : TToolForm(parent), valueKey_(valueKey) {
     setObjectName(objectName);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(LangString(QStringLiteral("rsElementProperties")));
 
     auto *layout = new QVBoxLayout(this);
     auto *elementRow = new QHBoxLayout;
     cbElements = new QComboBox(this);
     cbElements->setObjectName(QStringLiteral("cbElements"));
-    cbElements->setToolTip(LangString(QStringLiteral("rsSelectedElement")));
     cbElements->setMinimumContentsLength(12);
     connect(cbElements, &QComboBox::activated, this, &TElementPropertiesForm::ElementChosen);
-    lName = new QLabel(LangString(QStringLiteral("rsName")), this);
+    lName = new QLabel(this);
     lName->setObjectName(QStringLiteral("lName"));
     eName = new QLineEdit(this);
     eName->setObjectName(QStringLiteral("eName"));
@@ -60,12 +59,12 @@ TElementPropertiesForm::TElementPropertiesForm(QWidget *parent, const QString &o
     elementRow->addWidget(eName, 1);
     layout->addLayout(elementRow);
 
-    lElementValue = new QLabel(this);
+    lElementValue = new QLabel(LangString(valueKey), this);
     lElementValue->setObjectName(QStringLiteral("lElementValue"));
     body_ = new QVBoxLayout;
     layout->addLayout(body_, 1);
 
-    gbPosition = new QGroupBox(LangString(QStringLiteral("rsPositionAndSize")), this);
+    gbPosition = new QGroupBox(this);
     gbPosition->setObjectName(QStringLiteral("gbPosition"));
     auto *grid = new QGridLayout(gbPosition);
     sePosX = MillimetreField(gbPosition, "sePosX", -9999);
@@ -91,16 +90,25 @@ TElementPropertiesForm::TElementPropertiesForm(QWidget *parent, const QString &o
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    bOK = Button(this, "bOK", "rsOK");
+    bOK = Button(this, "bOK");
     bOK->setDefault(true);
-    bCancel = Button(this, "bCancel", "rsCancel");
-    bApply = Button(this, "bApply", "rsApply");
+    bCancel = Button(this, "bCancel");
+    bApply = Button(this, "bApply");
     for (QPushButton *b : {bOK, bCancel, bApply}) buttons->addWidget(b);
     layout->addLayout(buttons);
     connect(bOK, &QPushButton::clicked, this, &TElementPropertiesForm::OkClicked);
     // Esc and the close box do what Close does: the edits not applied are lost.
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(bApply, &QPushButton::clicked, this, &TElementPropertiesForm::Apply);
+    ApplyCaptions(this, {
+                            {"", "rsElementProperties"},
+                            {"cbElements", "rsSelectedElement", TCaption::Hint},
+                            {"lName", "rsName"},
+                            {"gbPosition", "rsPositionAndSize"},
+                            {"bOK", "rsOK"},
+                            {"bCancel", "rsCancel"},
+                            {"bApply", "rsApply"},
+                        });
 }
 
 namespace {

@@ -67,14 +67,6 @@ public:
     // in a box, before anything else is set; the result is then false.
     bool Apply();
 
-    QComboBox *cbElements = nullptr;
-    QLabel *lName = nullptr;
-    QLineEdit *eName = nullptr;
-    QLabel *lElementValue = nullptr;
-    QGroupBox *gbPosition = nullptr;
-    QDoubleSpinBox *sePosX = nullptr, *sePosY = nullptr, *seWidth = nullptr, *seHeight = nullptr;
-    QPushButton *bOK = nullptr, *bCancel = nullptr, *bApply = nullptr;
-
 protected:
     // `valueKey`: the caption key of the value row's label.
     TElementPropertiesForm(QWidget *parent, const QString &objectName, const QString &valueKey);
@@ -82,6 +74,8 @@ protected:
     QVBoxLayout *Body() const { return body_; }
     // The field that has the keyboard focus when the window shows: the value row's.
     void SetValueField(QWidget *field);
+    // The value row's label, for the derived window to place.
+    QLabel *ValueLabel() const { return lElementValue; }
 
     // Whether an element is of the window's kind.
     virtual bool IsOwnKind(const TElement *element) const = 0;
@@ -105,4 +99,12 @@ private:
     QVBoxLayout *body_ = nullptr;
     QWidget *valueField_ = nullptr;
     bool closed_ = false;
+
+    QComboBox *cbElements = nullptr;
+    QLabel *lName = nullptr;
+    QLineEdit *eName = nullptr;
+    QLabel *lElementValue = nullptr;
+    QGroupBox *gbPosition = nullptr;
+    QDoubleSpinBox *sePosX = nullptr, *sePosY = nullptr, *seWidth = nullptr, *seHeight = nullptr;
+    QPushButton *bOK = nullptr, *bCancel = nullptr, *bApply = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "ui/elements/GraphElementForm.h"
 
 #include "patterns/Element.h"
-#include "settings/LanguageStrings.h"
+#include "ui/common/Captions.h"
 #include "ui/elements/PictureFileDialog.h"
 
 #include <QBoxLayout>
@@ -18,7 +18,6 @@ QPointer<TElementPropertiesForm> theGraphForm;
 TGraphElementForm::TGraphElementForm(QWidget *parent)
     : TElementPropertiesForm(parent, QStringLiteral("GraphElementForm"), QStringLiteral("rsGraphFile")) {
     auto *fileRow = new QHBoxLayout;
-    lElementValue->setText(LangString(QStringLiteral("rsGraphFile")));
     ElementValue = new QLineEdit(this);
     ElementValue->setObjectName(QStringLiteral("ElementValue"));
     ElementValue->setMinimumWidth(300);
@@ -28,12 +27,12 @@ TGraphElementForm::TGraphElementForm(QWidget *parent)
     ElementValueButton = new QToolButton(this);
     ElementValueButton->setObjectName(QStringLiteral("ElementValueButton"));
     ElementValueButton->setText(QStringLiteral("..."));
-    ElementValueButton->setToolTip(LangString(QStringLiteral("rsSelectGraphFile")));
     connect(ElementValueButton, &QToolButton::clicked, this, &TGraphElementForm::ChooseFile);
-    fileRow->addWidget(lElementValue);
+    fileRow->addWidget(ValueLabel());
     fileRow->addWidget(ElementValue, 1);
     fileRow->addWidget(ElementValueButton);
     Body()->addLayout(fileRow);
+    ApplyCaptions(this, {{"ElementValueButton", "rsSelectGraphFile", TCaption::Hint}});
 }
 
 TGraphElement *TGraphElementForm::GraphElement() const { return dynamic_cast<TGraphElement *>(Element()); }

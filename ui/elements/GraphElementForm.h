@@ -16,9 +16,6 @@ public:
 
     TGraphElement *GraphElement() const;
 
-    QLineEdit *ElementValue = nullptr;
-    QToolButton *ElementValueButton = nullptr;
-
 protected:
     bool IsOwnKind(const TElement *element) const override;
     void LoadOwnFields() override;
@@ -29,6 +26,9 @@ protected:
 private:
     void FileEdited(const QString &fileName);
     void ChooseFile();
+
+    QLineEdit *ElementValue = nullptr;
+    QToolButton *ElementValueButton = nullptr;
 };
 
 // Opens the window for a graphic element, or turns the open one to it, as TextElementDialog does.

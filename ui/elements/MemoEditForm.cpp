@@ -1,6 +1,6 @@
 #include "ui/elements/MemoEditForm.h"
 
-#include "settings/LanguageStrings.h"
+#include "ui/common/Captions.h"
 
 #include <QBoxLayout>
 #include <QPlainTextEdit>
@@ -29,7 +29,6 @@ TMemoEditForm::TMemoEditForm(QWidget *parent) : TToolForm(parent) {
     SetPlacementRemembered(false);
     SetSizeKept(false);
     setSizeGripEnabled(true);
-    setWindowTitle(LangString(QStringLiteral("rsEditText")));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(9, 9, 9, 9);
@@ -38,15 +37,17 @@ TMemoEditForm::TMemoEditForm(QWidget *parent) : TToolForm(parent) {
     // Long lines of a label or a diploma stay one line, as they print.
     Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     layout->addWidget(Memo, 1);
+    // The window opens ready for typing.
+    Memo->setFocus();
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    bOK = new QPushButton(LangString(QStringLiteral("rsOK")), this);
+    bOK = new QPushButton(this);
     bOK->setObjectName(QStringLiteral("bOK"));
     bOK->setDefault(true);
     // Enter in the box starts a new line; OK is pressed with the mouse or the keyboard focus.
     bOK->setAutoDefault(false);
-    bCancel = new QPushButton(LangString(QStringLiteral("rsCancel")), this);
+    bCancel = new QPushButton(this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
     bCancel->setAutoDefault(false);
     buttons->addWidget(bOK);
@@ -54,6 +55,7 @@ TMemoEditForm::TMemoEditForm(QWidget *parent) : TToolForm(parent) {
     layout->addLayout(buttons);
     connect(bOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+    ApplyCaptions(this, {{"", "rsEditText"}, {"bOK", "rsOK"}, {"bCancel", "rsCancel"}});
     resize(400, 240);
 }
 
@@ -64,7 +66,6 @@ QString TMemoEditForm::Text() const { return LineBreaks::ToCrLf(Memo->toPlainTex
 bool EditTextDialog(QString &text, QWidget *parent) {
     TMemoEditForm form(parent);
     form.SetText(text);
-    form.Memo->setFocus();
     if (form.exec() != QDialog::Accepted) return false;
     text = form.Text();
     return true;

@@ -27,6 +27,7 @@ public:
     // The box's content, each line break as CR LF and nothing added at the end.
     QString Text() const;
 
+private:
     QPlainTextEdit *Memo = nullptr;
     QPushButton *bOK = nullptr;
     QPushButton *bCancel = nullptr;

@@ -127,8 +127,7 @@ TTextElementForm::TTextElementForm(QWidget *parent)
     angleRow->addStretch(1);
     Body()->addLayout(angleRow);
 
-    lElementValue->setText(LangString(QStringLiteral("rsText")));
-    Body()->addWidget(lElementValue);
+    Body()->addWidget(ValueLabel());
     ElementValue = new QPlainTextEdit(this);
     ElementValue->setObjectName(QStringLiteral("ElementValue"));
     ElementValue->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -29,15 +29,6 @@ public:
     uint32_t ChosenTextColor() const { return textColor_; }
     uint32_t ChosenBackColor() const { return backColor_; }
 
-    QComboBox *cbFont = nullptr;
-    QComboBox *cbFontSize = nullptr;
-    QToolButton *bBold = nullptr, *bItalic = nullptr, *bUnderLine = nullptr;
-    QToolButton *bHAllLeft = nullptr, *bHAllCenter = nullptr, *bHAllRight = nullptr;
-    QToolButton *bTextColor = nullptr, *bTextBColor = nullptr;
-    QLabel *RotateAngle = nullptr;
-    QSpinBox *seAngle = nullptr;
-    QPlainTextEdit *ElementValue = nullptr;
-
 protected:
     bool IsOwnKind(const TElement *element) const override;
     void LoadOwnFields() override;
@@ -56,6 +47,15 @@ private:
 
     uint32_t textColor_ = 0;
     uint32_t backColor_ = 0;
+
+    QComboBox *cbFont = nullptr;
+    QComboBox *cbFontSize = nullptr;
+    QToolButton *bBold = nullptr, *bItalic = nullptr, *bUnderLine = nullptr;
+    QToolButton *bHAllLeft = nullptr, *bHAllCenter = nullptr, *bHAllRight = nullptr;
+    QToolButton *bTextColor = nullptr, *bTextBColor = nullptr;
+    QLabel *RotateAngle = nullptr;
+    QSpinBox *seAngle = nullptr;
+    QPlainTextEdit *ElementValue = nullptr;
 };
 
 // Opens the window for a text element, or turns the open one to it (its edits not applied are lost).

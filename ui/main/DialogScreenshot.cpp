@@ -34,6 +34,13 @@ template <class W> W *Shown() {
     return nullptr;
 }
 
+// A control of a window, reached as a user reaches it: by its name.
+template <class W> W *Control(QWidget *window, const char *name) {
+    W *control = window->findChild<W *>(QLatin1String(name));
+    if (!control) qFatal("no control named %s", name);
+    return control;
+}
+
 // Writes the picture a moment later, once the window has painted, and ends the program (which
 // closes the dialogs the program is waiting in).
 void GrabLater(QWidget *window, const QString &file) {
@@ -44,7 +51,7 @@ void GrabLater(QWidget *window, const QString &file) {
 }
 
 void ChooseCard(TNewFileForm &dialog) {
-    QTreeWidget *tree = dialog.PatternOptionsFrame->TreeView;
+    auto *tree = Control<QTreeWidget>(&dialog, "TreeView");
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         const TPatternType *type = TPatternOptionsFrame::PatternTypeOf(*it);
         if (type && type->Name == QLatin1String("ptCardGoldCorner")) tree->setCurrentItem(*it);
@@ -54,9 +61,9 @@ void ChooseCard(TNewFileForm &dialog) {
 void ShowTemplates(TTemplatesForm &dialog, const QString &file) {
     QString folder = qEnvironmentVariable("TESSARA_TEMPLATES_FOLDER");
     if (folder.isEmpty()) folder = dialog.StartFolder();
-    dialog.rbTemplate->click();
+    Control<QRadioButton>(&dialog, "rbTemplate")->click();
     dialog.SetTemplatesFolder(folder);
-    dialog.lbTemplates->setCurrentRow(0);
+    Control<QListWidget>(&dialog, "lbTemplates")->setCurrentRow(0);
     GrabLater(&dialog, file);
 }
 
@@ -124,7 +131,7 @@ bool GrabDialogScreenshot(TMainForm &form, const QString &dialog, const QString 
                 // A printer that feeds 1.5 mm to the right, 0.8 mm high and prints 0.3 % wide,
                 // corrected: the drawing shows the corners moved.
                 window->SetCalibration({-1.5, 0.8, -0.3, 0.2});
-                window->bPrintSheet->setFocus();
+                Control<QPushButton>(window, "bPrintSheet")->setFocus();
                 GrabLater(window, file);
             });
             TCalibrationForm window(&form);
@@ -151,7 +158,7 @@ bool GrabDialogScreenshot(TMainForm &form, const QString &dialog, const QString 
                 else
                     QApplication::exit(1);
             });
-            chooser->bOK->click();
+            Control<QPushButton>(chooser, "bOK")->click();
         });
         form.UpdateActions();
         form.Action(Cmd::NewBusinessCard)->trigger();

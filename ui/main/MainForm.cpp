@@ -602,8 +602,9 @@ void TMainForm::MergeMenus() {
     if (mergedEdit_) menuBar()->removeAction(mergedEdit_->menuAction());
     if (mergedData_) menuBar()->removeAction(mergedData_->menuAction());
     mergedWindow_ = editor;
-    mergedEdit_ = editor ? editor->mEdit : nullptr;
-    mergedData_ = editor ? editor->mData : nullptr;
+    const auto menus = editor ? editor->MenuBarMenus() : std::pair<QMenu *, QMenu *>();
+    mergedEdit_ = menus.first;
+    mergedData_ = menus.second;
     // The editor's Edit and Data menus go between File and the rest.
     if (mergedEdit_) menuBar()->insertMenu(mView_->menuAction(), mergedEdit_);
     if (mergedData_) menuBar()->insertMenu(mView_->menuAction(), mergedData_);
@@ -844,7 +845,7 @@ void TMainForm::ZoomIn() {
     TEditorForm *editor = ActiveEditor();
     if (!view || !editor) return;
     const int index = ZoomInEntry(ZoomEntrySelected(), view->FitToWindow(), view->Zoom(), view->Pattern()->GetWidth(),
-                                  editor->PatternPanel->width());
+                                  editor->PanelGeometry().width());
     if (index < 0) return;
     cbScale_->setCurrentIndex(index);
     ApplyZoomBox();
@@ -855,7 +856,7 @@ void TMainForm::ZoomOut() {
     TEditorForm *editor = ActiveEditor();
     if (!view || !editor) return;
     const int index = ZoomOutEntry(ZoomEntrySelected(), view->FitToWindow(), view->Zoom(), view->Pattern()->GetWidth(),
-                                   editor->PatternPanel->width());
+                                   editor->PanelGeometry().width());
     if (index < 0) return;
     cbScale_->setCurrentIndex(index);
     ApplyZoomBox();

@@ -7,6 +7,7 @@
 #include "printing/PrintJob.h"
 #include "settings/LanguageStrings.h"
 #include "settings/PrinterCalibration.h"
+#include "ui/common/Captions.h"
 #include "ui/print/CalibrationView.h"
 #include "ui/print/PrintForm.h"
 
@@ -119,6 +120,7 @@ void TCalibrationForm::BuildWindow() {
     gbView = Group(this, "gbView");
     auto *view = new QVBoxLayout(gbView);
     View = new TCalibrationView(gbView);
+    View->setObjectName(QStringLiteral("View"));
     view->addWidget(View);
     columns->addWidget(gbView, 1);
 
@@ -142,23 +144,26 @@ void TCalibrationForm::BuildWindow() {
 }
 
 void TCalibrationForm::SetCaptions() {
-    setWindowTitle(Lang("rsPrinterCalibration"));
+    ApplyCaptions(this, {
+                            {"", "rsPrinterCalibration"},
+                            {"gbCorrection", "rsCalibrationCorrection"},
+                            {"lOffsetX", "rsOffsetX"},
+                            {"lOffsetY", "rsOffsetY"},
+                            {"lScaleX", "rsScaleX"},
+                            {"lScaleY", "rsScaleY"},
+                            {"cbCalibratePdf", "rsCalibratePdfFiles"},
+                            {"gbMeasured", "rsCalibrationMeasured"},
+                            {"bApplyMeasurement", "rsApplyMeasurement"},
+                            {"gbView", "rsCalibrationView"},
+                            {"bPrintSheet", "rsPrintCalibrationSheet"},
+                            {"bOK", "rsOK"},
+                            {"bCancel", "rsCancel"},
+                        });
+    // The texts that say which printer and which crosses carry their values.
     lPrinter->setText(LangString(QStringLiteral("fsCalibrationPrinter"))
                           .arg(file_ ? Lang("rsPrintToFile") : CurrentPrinter().Name()));
-    gbCorrection->setTitle(Lang("rsCalibrationCorrection"));
-    lOffsetX->setText(Lang("rsOffsetX"));
-    lOffsetY->setText(Lang("rsOffsetY"));
-    lScaleX->setText(Lang("rsScaleX"));
-    lScaleY->setText(Lang("rsScaleY"));
-    cbCalibratePdf->setText(Lang("rsCalibratePdfFiles"));
-    gbMeasured->setTitle(Lang("rsCalibrationMeasured"));
     lCrossA->setText(LangString(QStringLiteral("fsCalibrationCross")).arg(Mm(meantA_.x()), Mm(meantA_.y())));
     lCrossB->setText(LangString(QStringLiteral("fsCalibrationCross")).arg(Mm(meantB_.x()), Mm(meantB_.y())));
-    bApplyMeasurement->setText(Lang("rsApplyMeasurement"));
-    gbView->setTitle(Lang("rsCalibrationView"));
-    bPrintSheet->setText(Lang("rsPrintCalibrationSheet"));
-    bOK->setText(Lang("rsOK"));
-    bCancel->setText(Lang("rsCancel"));
 }
 
 TCalibration TCalibrationForm::Calibration() const {

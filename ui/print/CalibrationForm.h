@@ -27,19 +27,6 @@ public:
     QPointF MeantA() const { return meantA_; }
     QPointF MeantB() const { return meantB_; }
 
-    QLabel *lPrinter = nullptr;
-    QGroupBox *gbCorrection = nullptr;
-    QLabel *lOffsetX = nullptr, *lOffsetY = nullptr, *lScaleX = nullptr, *lScaleY = nullptr;
-    QDoubleSpinBox *seOffsetX = nullptr, *seOffsetY = nullptr, *seScaleX = nullptr, *seScaleY = nullptr;
-    QCheckBox *cbCalibratePdf = nullptr;
-    QGroupBox *gbMeasured = nullptr;
-    QLabel *lCrossA = nullptr, *lCrossB = nullptr;
-    QDoubleSpinBox *seFoundAX = nullptr, *seFoundAY = nullptr, *seFoundBX = nullptr, *seFoundBY = nullptr;
-    QPushButton *bApplyMeasurement = nullptr;
-    QGroupBox *gbView = nullptr;
-    TCalibrationView *View = nullptr;
-    QPushButton *bPrintSheet = nullptr, *bOK = nullptr, *bCancel = nullptr;
-
 private:
     void BuildWindow();
     void SetCaptions();
@@ -52,4 +39,17 @@ private:
     bool file_ = false;
     QSizeF paper_;
     QPointF meantA_, meantB_;
+
+    QLabel *lPrinter = nullptr;
+    QGroupBox *gbCorrection = nullptr;
+    QLabel *lOffsetX = nullptr, *lOffsetY = nullptr, *lScaleX = nullptr, *lScaleY = nullptr;
+    QDoubleSpinBox *seOffsetX = nullptr, *seOffsetY = nullptr, *seScaleX = nullptr, *seScaleY = nullptr;
+    QCheckBox *cbCalibratePdf = nullptr;
+    QGroupBox *gbMeasured = nullptr;
+    QLabel *lCrossA = nullptr, *lCrossB = nullptr;
+    QDoubleSpinBox *seFoundAX = nullptr, *seFoundAY = nullptr, *seFoundBX = nullptr, *seFoundBY = nullptr;
+    QPushButton *bApplyMeasurement = nullptr;
+    QGroupBox *gbView = nullptr;
+    TCalibrationView *View = nullptr;
+    QPushButton *bPrintSheet = nullptr, *bOK = nullptr, *bCancel = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "settings/AppPaths.h"
 #include "settings/LanguageStrings.h"
 #include "settings/UserSettings.h"
+#include "ui/common/Captions.h"
 #include "ui/print/PrintForm.h"
 
 #include <QBoxLayout>
@@ -159,25 +160,27 @@ TMultiPrintForm::TMultiPrintForm(QWidget *parent) : TModalForm(parent) {
 TMultiPrintForm::~TMultiPrintForm() = default;
 
 void TMultiPrintForm::showEvent(QShowEvent *event) {
-    setWindowTitle(Lang("rsPackPrint"));
-    gbPrinter->setTitle(Lang("rsPrinter"));
-    lPrinter->setText(Lang("rsPrinter"));
+    ApplyCaptions(this, {
+                            {"", "rsPackPrint"},
+                            {"gbPrinter", "rsPrinter"},
+                            {"lPrinter", "rsPrinter"},
+                            {"gbPatterns", "rsPatterns"},
+                            {"bAdd", "rsAdd", TCaption::Text, " ..."},
+                            {"bAddOpened", "rsAddOpened"},
+                            {"bRemove", "rsRemove"},
+                            {"gbCopies", "rsPageCopies"},
+                            {"lNoCopies", "rsNoPageCopies"},
+                            {"gbPosition", "rsPositionAndSize"},
+                            {"lLeft", "rsLeft"},
+                            {"lTop", "rsTop"},
+                            {"lWidth", "rsWidth"},
+                            {"lHeight", "rsHeight"},
+                            {"bPrint", "rsPrint"},
+                            {"bPrinter", "rsPrinter"},
+                            {"bCancel", "rsCancel"},
+                        });
+    SetOptionsCaptions(this);
     PrinterName->setText(CurrentPrinter().Name());
-    gbPatterns->setTitle(Lang("rsPatterns"));
-    bAdd->setText(Lang("rsAdd") + QStringLiteral(" ..."));
-    bAddOpened->setText(Lang("rsAddOpened"));
-    bRemove->setText(Lang("rsRemove"));
-    gbCopies->setTitle(Lang("rsPageCopies"));
-    lNoCopies->setText(Lang("rsNoPageCopies"));
-    gbPosition->setTitle(Lang("rsPositionAndSize"));
-    lLeft->setText(Lang("rsLeft"));
-    lTop->setText(Lang("rsTop"));
-    lWidth->setText(Lang("rsWidth"));
-    lHeight->setText(Lang("rsHeight"));
-    SetOptionsCaptions(gbOptions, cbMirror, cbFrame);
-    bPrint->setText(Lang("rsPrint"));
-    bPrinter->setText(Lang("rsPrinter"));
-    bCancel->setText(Lang("rsCancel"));
     TModalForm::showEvent(event);
 }
 

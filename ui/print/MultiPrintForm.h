@@ -44,19 +44,6 @@ public:
     // Each rectangle: its left and top are the design's position on the sheet in millimetres.
     std::vector<QWidget *> PatternViews() const;
 
-    QGroupBox *gbPrinter = nullptr, *gbPatterns = nullptr, *gbCopies = nullptr, *gbPosition = nullptr,
-              *gbOptions = nullptr;
-    QLabel *lPrinter = nullptr, *lNoCopies = nullptr, *lLeft = nullptr, *lTop = nullptr, *lWidth = nullptr,
-           *lHeight = nullptr;
-    QLineEdit *PrinterName = nullptr;
-    QListWidget *lbPatterns = nullptr;
-    QPushButton *bAdd = nullptr, *bAddOpened = nullptr, *bRemove = nullptr;
-    QSpinBox *seCopies = nullptr, *seLeft = nullptr, *seTop = nullptr;
-    QDoubleSpinBox *seWidth = nullptr, *seHeight = nullptr;
-    QCheckBox *cbMirror = nullptr, *cbFrame = nullptr;
-    QWidget *pView = nullptr;
-    QPushButton *bPrint = nullptr, *bPrinter = nullptr, *bCancel = nullptr;
-
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -74,6 +61,19 @@ private:
     std::vector<Entry> entries_;
     QWidget *dragged_ = nullptr;
     QPoint grab_;
+
+    QGroupBox *gbPrinter = nullptr, *gbPatterns = nullptr, *gbCopies = nullptr, *gbPosition = nullptr,
+              *gbOptions = nullptr;
+    QLabel *lPrinter = nullptr, *lNoCopies = nullptr, *lLeft = nullptr, *lTop = nullptr, *lWidth = nullptr,
+           *lHeight = nullptr;
+    QLineEdit *PrinterName = nullptr;
+    QListWidget *lbPatterns = nullptr;
+    QPushButton *bAdd = nullptr, *bAddOpened = nullptr, *bRemove = nullptr;
+    QSpinBox *seCopies = nullptr, *seLeft = nullptr, *seTop = nullptr;
+    QDoubleSpinBox *seWidth = nullptr, *seHeight = nullptr;
+    QCheckBox *cbMirror = nullptr, *cbFrame = nullptr;
+    QWidget *pView = nullptr;
+    QPushButton *bPrint = nullptr, *bPrinter = nullptr, *bCancel = nullptr;
 };
 
 // Opens pack printing on the files of `list` and writes back the files of the pack when it closes.

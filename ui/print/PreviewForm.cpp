@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "printing/PatternCanvas.h"
 #include "settings/LanguageStrings.h"
+#include "ui/common/Captions.h"
 #include "ui/print/PrintForm.h"
 
 #include <QBoxLayout>
@@ -151,10 +152,12 @@ TPreviewForm::TPreviewForm(TPattern *pattern, TPatternCanvas *canvas, QWidget *p
 TPreviewForm::~TPreviewForm() = default;
 
 void TPreviewForm::showEvent(QShowEvent *event) {
-    setWindowTitle(LangString(QStringLiteral("rsPagePreview")));
-    tbbZoomIn->setToolTip(LangString(QStringLiteral("rsZoomIn")));
-    tbbZoomOut->setToolTip(LangString(QStringLiteral("rsZoomOut")));
-    sbClose->setText(LangString(QStringLiteral("rsClose")));
+    ApplyCaptions(this, {
+                            {"", "rsPagePreview"},
+                            {"tbbZoomIn", "rsZoomIn", TCaption::Hint},
+                            {"tbbZoomOut", "rsZoomOut", TCaption::Hint},
+                            {"sbClose", "rsClose"},
+                        });
     if (!opened_) {
         opened_ = true;
         {

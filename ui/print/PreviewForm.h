@@ -36,17 +36,6 @@ public:
     // The zoom entries, largest first.
     static const QStringList &ZoomEntries();
 
-    QToolBar *tbxToolsPrv = nullptr;
-    QToolButton *tbbFirst = nullptr, *tbbPrev = nullptr, *tbbNext = nullptr, *tbbLast = nullptr;
-    QToolButton *tbbZoomIn = nullptr, *tbbZoomOut = nullptr, *sbClose = nullptr;
-    QSpinBox *ePageNo = nullptr;
-    QComboBox *cbScale = nullptr;
-    QScrollArea *sbScrollBox = nullptr;
-    QWidget *Shad = nullptr;
-    QLabel *Prev = nullptr;
-    QStatusBar *sbPrvStatus = nullptr;
-    QLabel *StatusPage = nullptr;
-
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
@@ -60,6 +49,17 @@ private:
     std::unique_ptr<TPatternCanvas> ownCanvas_;
     QImage page_;
     bool opened_ = false;
+
+    QToolBar *tbxToolsPrv = nullptr;
+    QToolButton *tbbFirst = nullptr, *tbbPrev = nullptr, *tbbNext = nullptr, *tbbLast = nullptr;
+    QToolButton *tbbZoomIn = nullptr, *tbbZoomOut = nullptr, *sbClose = nullptr;
+    QSpinBox *ePageNo = nullptr;
+    QComboBox *cbScale = nullptr;
+    QScrollArea *sbScrollBox = nullptr;
+    QWidget *Shad = nullptr;
+    QLabel *Prev = nullptr;
+    QStatusBar *sbPrvStatus = nullptr;
+    QLabel *StatusPage = nullptr;
 };
 
 // Opens the preview of a pattern, with the open print dialog's settings when there is one.

@@ -12,6 +12,7 @@
 #include "printing/PrintRun.h"
 #include "settings/AppPaths.h"
 #include "settings/LanguageStrings.h"
+#include "ui/common/Captions.h"
 #include "ui/main/MainForm.h"
 #include "ui/print/CalibrationForm.h"
 #include "ui/print/MultiPrintForm.h"
@@ -90,10 +91,8 @@ QGroupBox *PrintDialogParts::AddHiddenOptions(QWidget *parent, QBoxLayout *into,
     return group;
 }
 
-void PrintDialogParts::SetOptionsCaptions(QGroupBox *group, QCheckBox *mirror, QCheckBox *frame) {
-    group->setTitle(Lang("rsOptions"));
-    mirror->setText(Lang("rsMirror"));
-    frame->setText(Lang("rsFrame"));
+void PrintDialogParts::SetOptionsCaptions(QWidget *dialog) {
+    ApplyCaptions(dialog, {{"gbOptions", "rsOptions"}, {"cbMirror", "rsMirror"}, {"cbFrame", "rsFrame"}});
 }
 
 void ShowingErrors(const std::function<void()> &handler) {
@@ -347,40 +346,42 @@ bool TPrintForm::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TPrintForm::SetCaptions() {
-    setWindowTitle(Lang("rsPrinting"));
-    bPrinter->setText(Lang("rsPrinter"));
-    bPrinter->setToolTip(Lang("rsProperties"));
-    bCalibrate->setText(Lang("rsCalibrate"));
-    bCalibrate->setToolTip(Lang("rsCalibrateHint"));
-    rgPaperFeeder->setTitle(Lang("rsPaperFeeder"));
-    rbPaperLeft->setText(Lang("rsPaperLeft"));
-    rbPaperCenter->setText(Lang("rsPaperCenter"));
-    // Crosswise on purpose: the language files name the two boxes the other way round.
-    lNoPageCopies->setText(Lang("rsNoDataCopies"));
-    lNoDataCopies->setText(Lang("rsNoPageCopies"));
-    gbDataRange->setTitle(Lang("rsPrintDataRange"));
-    rbDataAll->setText(Lang("rsAllData"));
-    rbDataCurrent->setText(Lang("rsCurrentData"));
-    rbDataSelected->setText(Lang("rsSelected"));
-    lDataDescription->setText(Lang("rsExample") + QStringLiteral(": 1-5,8-10,7,6"));
-    gbFromTo->setTitle(Lang("rsFromTo"));
-    lPatternDescription->setText(Lang("rsExample") + QStringLiteral(": 1-3,5,10"));
-    gbCropMarks->setTitle(Lang("rsCropMarks"));
-    gbSpaces->setTitle(Lang("rsLayout"));
-    lSpaceX->setText(Lang("rsSpaceX"));
-    lSpaceY->setText(Lang("rsSpaceY"));
-    gbNumberOf->setTitle(Lang("rsNumberOf"));
-    lRows->setText(Lang("rsRows"));
-    lCols->setText(Lang("rsCols"));
-    gbMargins->setTitle(Lang("rsMargins"));
-    lTopMargin->setText(Lang("rsTopMargin"));
-    lLeftMargin->setText(Lang("rsLeftMargin"));
-    SetOptionsCaptions(gbOptions, cbMirror, cbFrame);
-    gbPrintPreview->setTitle(Lang("rsPrintPreview"));
-    bShowPrev->setText(Lang("rsShow"));
-    bPreview->setText(Lang("rsPrintPreview"));
-    bPrint->setText(Lang("rsPrint"));
-    bCancel->setText(Lang("rsCancel"));
+    ApplyCaptions(this, {
+                            {"", "rsPrinting"},
+                            {"bPrinter", "rsPrinter"},
+                            {"bPrinter", "rsProperties", TCaption::Hint},
+                            {"bCalibrate", "rsCalibrate"},
+                            {"bCalibrate", "rsCalibrateHint", TCaption::Hint},
+                            {"rgPaperFeeder", "rsPaperFeeder"},
+                            {"rbPaperLeft", "rsPaperLeft"},
+                            {"rbPaperCenter", "rsPaperCenter"},
+                            // Crosswise on purpose: the language files name the two boxes the other way round.
+                            {"lNoPageCopies", "rsNoDataCopies"},
+                            {"lNoDataCopies", "rsNoPageCopies"},
+                            {"gbDataRange", "rsPrintDataRange"},
+                            {"rbDataAll", "rsAllData"},
+                            {"rbDataCurrent", "rsCurrentData"},
+                            {"rbDataSelected", "rsSelected"},
+                            {"lDataDescription", "rsExample", TCaption::Text, ": 1-5,8-10,7,6"},
+                            {"gbFromTo", "rsFromTo"},
+                            {"lPatternDescription", "rsExample", TCaption::Text, ": 1-3,5,10"},
+                            {"gbCropMarks", "rsCropMarks"},
+                            {"gbSpaces", "rsLayout"},
+                            {"lSpaceX", "rsSpaceX"},
+                            {"lSpaceY", "rsSpaceY"},
+                            {"gbNumberOf", "rsNumberOf"},
+                            {"lRows", "rsRows"},
+                            {"lCols", "rsCols"},
+                            {"gbMargins", "rsMargins"},
+                            {"lTopMargin", "rsTopMargin"},
+                            {"lLeftMargin", "rsLeftMargin"},
+                            {"gbPrintPreview", "rsPrintPreview"},
+                            {"bShowPrev", "rsShow"},
+                            {"bPreview", "rsPrintPreview"},
+                            {"bPrint", "rsPrint"},
+                            {"bCancel", "rsCancel"},
+                        });
+    SetOptionsCaptions(this);
 }
 
 void TPrintForm::showEvent(QShowEvent *event) {

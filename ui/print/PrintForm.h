@@ -40,6 +40,34 @@ public:
     // example behind the button, so that what shows is never out of date.
     void ShowExample();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildWindow();
+    void SetCaptions();
+    void Open();
+    void LoadLayout();
+    void SpacingChanged();
+    void MarginsChanged();
+    void StoreUserLayout();
+    void DataRangeChanged();
+    void UpdateDataCopies();
+    void CropMarksChanged();
+    void PrinterSetupClick();
+    void PrintClick();
+    void ShowPrinterName();
+
+    TPattern *pattern_;
+    int savedRecNo_ = 0;
+    std::unique_ptr<TPatternCanvas> canvas_;
+    QImage example_;
+    bool layoutLoaded_ = false;
+    bool exampleRequested_ = false;
+    bool opened_ = false;
+
     QLineEdit *PrinterName = nullptr;
     QPushButton *bPrinter = nullptr;
     // The calibration window of the printer shown.
@@ -70,34 +98,6 @@ public:
     QLabel *Prev = nullptr;
     QPushButton *bShowPrev = nullptr;
     QPushButton *bPreview = nullptr, *bPrint = nullptr, *bCancel = nullptr;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void done(int result) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void BuildWindow();
-    void SetCaptions();
-    void Open();
-    void LoadLayout();
-    void SpacingChanged();
-    void MarginsChanged();
-    void StoreUserLayout();
-    void DataRangeChanged();
-    void UpdateDataCopies();
-    void CropMarksChanged();
-    void PrinterSetupClick();
-    void PrintClick();
-    void ShowPrinterName();
-
-    TPattern *pattern_;
-    int savedRecNo_ = 0;
-    std::unique_ptr<TPatternCanvas> canvas_;
-    QImage example_;
-    bool layoutLoaded_ = false;
-    bool exampleRequested_ = false;
-    bool opened_ = false;
 };
 
 // The canvas of the open print dialog, through which the preview draws with its settings; null
@@ -135,7 +135,8 @@ template <class Box> Box *AddBox(QFormLayout *form, QLabel *&label, const char *
 // The mirror and frame options: carried by the canvas but not offered, so the group stays hidden
 // and both are off.
 QGroupBox *AddHiddenOptions(QWidget *parent, QBoxLayout *into, QCheckBox *&mirror, QCheckBox *&frame);
-void SetOptionsCaptions(QGroupBox *group, QCheckBox *mirror, QCheckBox *frame);
+// Their captions, in the dialog that has them.
+void SetOptionsCaptions(QWidget *dialog);
 }  // namespace PrintDialogParts
 
 // Runs a handler of a dialog: an error ends it and is shown in a box, as the main window shows the
