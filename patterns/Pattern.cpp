@@ -77,7 +77,7 @@ void TPattern::SetHeight(double height) {
     Relayout();
 }
 
-void TPattern::SetOrientation(uint8_t orientation) {
+void TPattern::SetOrientation(TOrientation orientation) {
     if (orientation_ != orientation) changed_ = true;
     orientation_ = orientation;
     Relayout();
@@ -127,7 +127,7 @@ void TPattern::ApplyRecord(const TPatternRecord &record) {
         SetWidth(record.Width);
         SetHeight(record.Height);
     }
-    SetOrientation(record.Orientation);
+    SetOrientation(static_cast<TOrientation>(record.Orientation));
     // The dialogs pass a bare name: the design stays in its folder with its extension.
     QString name = record.FileName;
     if (!name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))) {
