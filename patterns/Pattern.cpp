@@ -91,7 +91,7 @@ void TPattern::SetHeight(double height) {
     NotifySizeChanged();
 }
 
-void TPattern::SetOrientation(uint8_t orientation) {
+void TPattern::SetOrientation(TOrientation orientation) {
     if (orientation_ != orientation) SetChanged(true);
     orientation_ = orientation;
     NotifySizeChanged();
@@ -140,7 +140,7 @@ void TPattern::ApplyRecord(const TPatternRecord &record) {
         SetWidth(record.Width);
         SetHeight(record.Height);
     }
-    SetOrientation(record.Orientation);
+    SetOrientation(static_cast<TOrientation>(record.Orientation));
     // The dialogs pass a bare name: the design stays in its folder with its extension.
     QString name = record.FileName;
     if (!name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))) {

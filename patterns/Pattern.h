@@ -80,7 +80,7 @@ public:
     double NominalHeight() const { return nominalHeight_; }
     double GetWidth() const;
     double GetHeight() const;
-    uint8_t Orientation() const { return orientation_; }
+    TOrientation Orientation() const { return static_cast<TOrientation>(orientation_); }
     TPatternSizeType *SizeType() const { return sizeType_; }
     TPatternType *PatternType() const { return patternType_; }
     // A size type named in the file that the catalogue does not hold; written back unchanged.
@@ -88,7 +88,7 @@ public:
     bool IsUserSize() const;
     void SetWidth(double width);
     void SetHeight(double height);
-    void SetOrientation(uint8_t orientation);
+    void SetOrientation(TOrientation orientation);
     void SetSizeType(TPatternSizeType *sizeType);
     void SetPatternType(TPatternType *patternType);
     void FillRecord(TPatternRecord &record) const;
@@ -127,8 +127,8 @@ public:
     static QString UnescapeNewLines(const QString &text);
 
     // --- data --------------------------------------------------------------------------------
-    uint8_t DataMode() const { return dataMode_; }
-    void SetDataMode(uint8_t mode);
+    TDataMode DataMode() const { return static_cast<TDataMode>(dataMode_); }
+    void SetDataMode(TDataMode mode);
     TMemoryTable &Records() { return *records_; }
     const TMemoryTable &Records() const { return *records_; }
     bool HasExternalData() const { return !extDataFile_.isEmpty(); }

@@ -54,7 +54,7 @@ QString TPattern::DataModeText() const {
     return dataMode_ <= dmDatabase ? LangString(QLatin1String(keys[dataMode_])) : QString();
 }
 
-void TPattern::SetDataMode(uint8_t mode) {
+void TPattern::SetDataMode(TDataMode mode) {
     if (mode == dataMode_) return;
     dataMode_ = mode;
     emit notifier_->RecordMoved();

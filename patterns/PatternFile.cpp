@@ -113,7 +113,10 @@ void TPattern::Load() {
         unknownSizeTypeName_ = sizeTypeName;
         readWidthAndHeight();
     }
-    SetOrientation(static_cast<uint8_t>(file.ReadInteger(PatternKeys::Options, PatternKeys::Orientation, 0)));
+    // The Windows version writes 0 or 1; any other value would leave the design without a size.
+    SetOrientation(file.ReadInteger(PatternKeys::Options, PatternKeys::Orientation, orPortrait) == orLandscape
+                       ? orLandscape
+                       : orPortrait);
     SetPlacesTextByLayout(file.ReadString(PatternKeys::Options, PatternKeys::TextPlacement, QString())
                               .compare(PatternKeys::TextPlacementByLayout, Qt::CaseInsensitive) == 0);
     ReadExternalData(file);

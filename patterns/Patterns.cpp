@@ -44,7 +44,7 @@ TPattern *TPatterns::NewPattern(const TPatternRecord &record) {
         pattern->SetWidth(record.Width);
         pattern->SetHeight(record.Height);
     }
-    pattern->SetOrientation(record.Orientation);
+    pattern->SetOrientation(static_cast<TOrientation>(record.Orientation));
     if (record.FileName.isEmpty()) {
         // A new user-sized sheet starts with its copies 5 mm in from the paper's corner.
         if (pattern->IsUserSize()) pattern->UserLeft = pattern->UserTop = 5.0;

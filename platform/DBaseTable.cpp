@@ -195,7 +195,6 @@ int RightTrimmedLength(const char *p, int width) {
 }
 
 struct TField {
-    QString name;
     char type;
     int offset;  // in the record, whose first byte is the deletion flag
     int width;
@@ -203,17 +202,12 @@ struct TField {
 
 // ---------------------------------------------------------------------------------------------
 
-class TDBaseTable final : public TCursorTable {
+class TDBaseTable final : public TFileTable {
 public:
     TDBaseTable(const QString &fileName, const QByteArray &codePage);
 
-    int FieldCount() const override { return static_cast<int>(fields_.size()); }
-    QString FieldName(int index) const override {
-        return index >= 0 && index < FieldCount() ? fields_[index].name : QString();
-    }
     QString Value(int field) const override;
     QByteArray Bytes(int field) const override;
-    TTextEncoding TextEncoding() const override { return {decoder_.CodePage(), encodingSource_}; }
 
 private:
     struct TCloser {
@@ -228,7 +222,7 @@ private:
     const char *Record(int record) const;
     const char *CurrentRecord() const { return Record(hasDeleted_ ? rows_[CurrentRow()] : CurrentRow()); }
     QByteArray Memo(int field) const;
-    QByteArray ReadMemo(const TField &field) const;
+    QByteArray ReadMemo(int column) const;
     QByteArray MemoFromBlock(quint32 block, bool text) const;
     EDataError Damaged(const QString &what) const { return FileError(fileName_, what); }
 
@@ -238,8 +232,6 @@ private:
     // Rows marked deleted are left out, as dBase does by default: then rows_ maps rows to records.
     bool hasDeleted_ = false;
     std::vector<int> rows_;
-    TTextDecoder decoder_;
-    TTextEncoding::Source encodingSource_ = TTextEncoding::Source::Assumed;
     QString memoName_;
     mutable QFile memo_;
     qint64 memoSize_ = 0;
@@ -248,7 +240,7 @@ private:
 };
 
 TDBaseTable::TDBaseTable(const QString &fileName, const QByteArray &codePage)
-    : fileName_(fileName), decoder_(kDefaultCodePage) {
+    : TFileTable(kDefaultCodePage), fileName_(fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(fileName, QStringLiteral("the file cannot be opened: %1").arg(file.errorString()));
@@ -271,14 +263,7 @@ TDBaseTable::TDBaseTable(const QString &fileName, const QByteArray &codePage)
         throw Damaged(QStringLiteral("the dBase header is damaged%1")
                           .arg(libraryError.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(libraryError)));
 
-    if (!codePage.isEmpty()) {
-        decoder_ = TTextDecoder(codePage);
-        encodingSource_ = TTextEncoding::Source::Chosen;
-    } else if (const QByteArray name = CodePageName(CodePageOfLanguageDriver(static_cast<unsigned char>(header[29])));
-               !name.isEmpty()) {
-        decoder_ = TTextDecoder(name);
-        encodingSource_ = TTextEncoding::Source::File;
-    }
+    SetCodePage(codePage, CodePageName(CodePageOfLanguageDriver(static_cast<unsigned char>(header[29]))));
 
     if (dbf_->nRecords < 0) throw Damaged(QStringLiteral("the record count in the header is damaged"));
     if (dbf_->nFields <= 0) throw Damaged(QStringLiteral("the table has no columns"));
@@ -333,7 +318,8 @@ void TDBaseTable::ReadFields(const char *descriptors, Variant variant) {
                                                                                                             : 0;
         if (binaryWidth != 0 && width != binaryWidth)
             throw Damaged(QStringLiteral("the description of column %1 is damaged").arg(i + 1));
-        fields_.push_back({decoder_.Decode(descriptor, nameLength), type, offset, width});
+        AddFieldName(Decoder().Decode(descriptor, nameLength));
+        fields_.push_back({type, offset, width});
     }
     if (fields_.empty()) throw Damaged(QStringLiteral("the table has no columns"));
 }
@@ -385,11 +371,11 @@ const char *TDBaseTable::Record(int record) const {
 QString TDBaseTable::Value(int field) const {
     if (RecordCount() == 0 || field < 0 || field >= FieldCount()) return {};
     const TField &f = fields_[field];
-    if (IsMemoType(f.type)) return IsBinaryType(f.type) ? QString() : decoder_.Decode(Memo(field));
+    if (IsMemoType(f.type)) return IsBinaryType(f.type) ? QString() : Decoder().Decode(Memo(field));
     const char *p = CurrentRecord() + f.offset;
     switch (f.type) {
     case 'C':
-    case 'V': return decoder_.Decode(p, RightTrimmedLength(p, f.width));
+    case 'V': return Decoder().Decode(p, RightTrimmedLength(p, f.width));
     case 'N':
     case 'F': return QString::fromLatin1(Trimmed(p, f.width));
     case 'D': {
@@ -442,20 +428,21 @@ QString TDBaseTable::Value(int field) const {
 QByteArray TDBaseTable::Bytes(int field) const {
     if (RecordCount() > 0 && field >= 0 && field < FieldCount() && IsBinaryType(fields_[field].type))
         return Memo(field);
-    return TCursorTable::Bytes(field);
+    return TFileTable::Bytes(field);
 }
 
 QByteArray TDBaseTable::Memo(int field) const {
-    return memos_.Get(CurrentRow(), field, [this, field] { return ReadMemo(fields_[field]); });
+    return memos_.Get(CurrentRow(), field, [this, field] { return ReadMemo(field); });
 }
 
-QByteArray TDBaseTable::ReadMemo(const TField &field) const {
+QByteArray TDBaseTable::ReadMemo(int column) const {
+    const TField &field = fields_[column];
     // The record holds the number of the memo's first block, as ten digits with leading blanks.
     const QByteArray pointer = Trimmed(CurrentRecord() + field.offset, field.width);
     if (pointer.isEmpty()) return {};
     bool ok = false;
     const quint32 block = pointer.toUInt(&ok);
-    if (!ok) throw Damaged(QStringLiteral("the memo reference of column %1 is damaged").arg(field.name));
+    if (!ok) throw Damaged(QStringLiteral("the memo reference of column %1 is damaged").arg(FieldName(column)));
     return block == 0 ? QByteArray() : MemoFromBlock(block, !IsBinaryType(field.type));
 }
 

@@ -153,6 +153,16 @@ bool IsMultiByte(const QByteArray &codePage) {
 
 }  // namespace
 
+void TFileTable::SetCodePage(const QByteArray &chosen, const QByteArray &named) {
+    if (!chosen.isEmpty()) {
+        decoder_ = TTextDecoder(chosen);
+        encodingSource_ = TTextEncoding::Source::Chosen;
+    } else if (!named.isEmpty()) {
+        decoder_ = TTextDecoder(named);
+        encodingSource_ = TTextEncoding::Source::File;
+    }
+}
+
 TTextDecoder::TTextDecoder(QByteArray codePage) : codePage_(std::move(codePage)) {
     singleByte_ = !IsMultiByte(codePage_);
     for (int i = 0; singleByte_ && i < 128; ++i) {

@@ -212,4 +212,28 @@ private:
     std::array<char16_t, 128> upperHalf_{};
 };
 
+// A table file of the DOS and Windows world (dBase, Paradox): its columns as its header names them,
+// and its text, names included, in one code page.
+class TFileTable : public TCursorTable {
+public:
+    int FieldCount() const override { return static_cast<int>(fieldNames_.size()); }
+    QString FieldName(int index) const override { return fieldNames_.value(index); }
+    TTextEncoding TextEncoding() const override { return {decoder_.CodePage(), encodingSource_}; }
+
+protected:
+    // `defaultCodePage`: the format's, for a file that names none.
+    explicit TFileTable(QByteArray defaultCodePage) : decoder_(std::move(defaultCodePage)) {}
+
+    // The caller's code page when there is one, else the one the file names, else the default stays.
+    void SetCodePage(const QByteArray &chosen, const QByteArray &named);
+    const TTextDecoder &Decoder() const { return decoder_; }
+    // The next column of the header, in table order.
+    void AddFieldName(QString name) { fieldNames_.push_back(std::move(name)); }
+
+private:
+    QStringList fieldNames_;
+    TTextDecoder decoder_;
+    TTextEncoding::Source encodingSource_ = TTextEncoding::Source::Assumed;
+};
+
 }  // namespace DataFiles

@@ -1,11 +1,11 @@
 #include "platform/FileDialogs.h"
 
 namespace {
-class NoFileDialogs : public IFileDialogs {
+class TNoFileDialogs : public IFileDialogs {
 public:
     QString AskSaveFileName(const TSaveFileRequest &) override { return {}; }
 };
-NoFileDialogs noDialogs;
+TNoFileDialogs noDialogs;
 IFileDialogs *current = nullptr;
 }  // namespace
 

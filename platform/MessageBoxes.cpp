@@ -34,7 +34,7 @@ TMsgDlgBtn EscapeButton(TMsgDlgButtons buttons) {
 
 namespace {
 
-class ConsoleMessageBoxes : public IMessageBoxes {
+class TConsoleMessageBoxes : public IMessageBoxes {
 public:
     TModalResult Show(TMsgDlgType, const QString &text, TMsgDlgButtons buttons) override {
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
@@ -44,7 +44,7 @@ public:
     }
 };
 
-ConsoleMessageBoxes consoleBoxes;
+TConsoleMessageBoxes consoleBoxes;
 IMessageBoxes *currentBoxes = nullptr;
 
 }  // namespace

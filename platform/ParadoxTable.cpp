@@ -130,7 +130,6 @@ QString Bcd(const unsigned char *p) {
 }
 
 struct TField {
-    QString name;
     unsigned char type;
     int size;    // in the record
     int offset;  // in the record
@@ -142,17 +141,12 @@ struct TBlock {
     int rows;
 };
 
-class TParadoxTable final : public TCursorTable {
+class TParadoxTable final : public TFileTable {
 public:
     TParadoxTable(const QString &fileName, const QByteArray &codePage);
 
-    int FieldCount() const override { return static_cast<int>(fields_.size()); }
-    QString FieldName(int index) const override {
-        return index >= 0 && index < FieldCount() ? fields_[index].name : QString();
-    }
     QString Value(int field) const override;
     QByteArray Bytes(int field) const override;
-    TTextEncoding TextEncoding() const override { return {decoder_.CodePage(), encodingSource_}; }
 
 private:
     void ReadHeader(const QByteArray &codePage);
@@ -160,7 +154,7 @@ private:
     void OpenMemoFile();
     const unsigned char *CurrentRecord() const;
     QByteArray Blob(int field) const;
-    QByteArray ReadBlob(const TField &field) const;
+    QByteArray ReadBlob(int column) const;
     QByteArray ReadMemo(qint64 offset, qint64 size) const;
     EDataError Damaged(const QString &what) const { return FileError(fileName_, what); }
 
@@ -172,8 +166,6 @@ private:
     int blockSize_ = 0;
     std::vector<TField> fields_;
     std::vector<TBlock> blocks_;
-    TTextDecoder decoder_{"CP437"};
-    TTextEncoding::Source encodingSource_ = TTextEncoding::Source::Assumed;
     QString memoName_;
     mutable QFile memo_;
     qint64 memoSize_ = 0;
@@ -184,7 +176,7 @@ private:
 };
 
 TParadoxTable::TParadoxTable(const QString &fileName, const QByteArray &codePage)
-    : fileName_(fileName), file_(fileName) {
+    : TFileTable("CP437"), fileName_(fileName), file_(fileName) {
     if (!file_.open(QIODevice::ReadOnly))
         throw FileError(fileName, QStringLiteral("the file cannot be opened: %1").arg(file_.errorString()));
     fileSize_ = file_.size();
@@ -229,13 +221,7 @@ void TParadoxTable::ReadHeader(const QByteArray &codePage) {
     if (headerSize_ < fieldInfoAt || headerSize_ > fileSize_)
         throw Damaged(QStringLiteral("the header is damaged or the file is truncated"));
 
-    if (!codePage.isEmpty()) {
-        decoder_ = TTextDecoder(codePage);
-        encodingSource_ = TTextEncoding::Source::Chosen;
-    } else if (const QByteArray named = version4 ? CodePageName(word(h + 0x6A)) : QByteArray(); !named.isEmpty()) {
-        decoder_ = TTextDecoder(named);
-        encodingSource_ = TTextEncoding::Source::File;
-    }
+    SetCodePage(codePage, version4 ? CodePageName(word(h + 0x6A)) : QByteArray());
 
     if (!file_.seek(0)) throw Damaged(QStringLiteral("the header cannot be read"));
     const QByteArray header = file_.read(headerSize_);
@@ -260,7 +246,8 @@ void TParadoxTable::ReadHeader(const QByteArray &codePage) {
         const auto *nameEnd = static_cast<const unsigned char *>(std::memchr(nameStart, 0, headerSize_ - nameAt));
         if (!nameEnd) throw Damaged(QStringLiteral("the header is damaged (field names)"));
         const int nameLength = static_cast<int>(nameEnd - nameStart);
-        fields_.push_back({decoder_.Decode(reinterpret_cast<const char *>(nameStart), nameLength), type, size, offset});
+        AddFieldName(Decoder().Decode(reinterpret_cast<const char *>(nameStart), nameLength));
+        fields_.push_back({type, size, offset});
         nameAt += nameLength + 1;
         offset += size;
     }
@@ -341,14 +328,14 @@ QString TParadoxTable::Value(int field) const {
     if (RecordCount() == 0 || field < 0 || field >= FieldCount()) return {};
     const TField &f = fields_[field];
     if (IsBinary(f.type)) return {};
-    if (f.type == kMemo || f.type == kFormattedMemo) return decoder_.Decode(Blob(field));
+    if (f.type == kMemo || f.type == kFormattedMemo) return Decoder().Decode(Blob(field));
     const unsigned char *p = CurrentRecord() + f.offset;
     qint64 integer = 0;
     double number = 0;
     switch (f.type) {
     case kAlpha: {
         const auto *end = static_cast<const unsigned char *>(std::memchr(p, 0, f.size));
-        return decoder_.Decode(reinterpret_cast<const char *>(p), end ? end - p : f.size);
+        return Decoder().Decode(reinterpret_cast<const char *>(p), end ? end - p : f.size);
     }
     case kShort:
     case kLong:
@@ -380,7 +367,7 @@ QString TParadoxTable::Value(int field) const {
 
 QByteArray TParadoxTable::Bytes(int field) const {
     if (RecordCount() == 0 || field < 0 || field >= FieldCount() || !IsBinary(fields_[field].type))
-        return TCursorTable::Bytes(field);
+        return TFileTable::Bytes(field);
     const TField &f = fields_[field];
     if (f.type == kBytes) {
         const unsigned char *p = CurrentRecord() + f.offset;
@@ -390,10 +377,11 @@ QByteArray TParadoxTable::Bytes(int field) const {
 }
 
 QByteArray TParadoxTable::Blob(int field) const {
-    return memos_.Get(CurrentRow(), field, [this, field] { return ReadBlob(fields_[field]); });
+    return memos_.Get(CurrentRow(), field, [this, field] { return ReadBlob(field); });
 }
 
-QByteArray TParadoxTable::ReadBlob(const TField &field) const {
+QByteArray TParadoxTable::ReadBlob(int column) const {
+    const TField &field = fields_[column];
     const unsigned char *p = CurrentRecord() + field.offset;
     // The record keeps the value's first bytes (the leader), then where the rest lies in the memo file:
     // the block's file offset with the slot number in its low byte, the length, a modification number.
@@ -403,13 +391,13 @@ QByteArray TParadoxTable::ReadBlob(const TField &field) const {
     const auto damaged = [&] {
         return FileError(
             memoName_,
-            QStringLiteral("the value of field %1 in row %2 is damaged").arg(field.name).arg(CurrentRow() + 1));
+            QStringLiteral("the value of field %1 in row %2 is damaged").arg(FieldName(column)).arg(CurrentRow() + 1));
     };
     if (length == 0) return {};
     if (!IsBinary(field.type) && length > kMaxMemoText)
         throw FileError(memoName_, QStringLiteral("the text of field %1 in row %2 claims %3 bytes, more than a memo "
                                                   "text holds; the memo file is damaged")
-                                       .arg(field.name)
+                                       .arg(FieldName(column))
                                        .arg(CurrentRow() + 1)
                                        .arg(length));
     if (pointer == 0) {

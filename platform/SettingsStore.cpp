@@ -27,9 +27,9 @@ namespace SettingsStore {
 
 namespace {
 // The store, opened for one operation.
-class Branch : public QSettings {
+class TBranch : public QSettings {
 public:
-    Branch() : QSettings(QSettings::NativeFormat, QSettings::UserScope, BranchName()) {}
+    TBranch() : QSettings(QSettings::NativeFormat, QSettings::UserScope, BranchName()) {}
 };
 }  // namespace
 
@@ -39,24 +39,24 @@ QString BranchName() {
 }
 
 bool SectionExists(const QString &section) {
-    Branch s;
+    TBranch s;
     s.beginGroup(GroupPath(section));
     return !s.childKeys().isEmpty() || !s.childGroups().isEmpty();
 }
 
 bool ValueExists(const QString &section, const QString &name) {
-    Branch s;
+    TBranch s;
     return s.contains(KeyPath(section, name));
 }
 
 QString ReadString(const QString &section, const QString &name, const QString &def) {
-    Branch s;
+    TBranch s;
     const QVariant v = s.value(KeyPath(section, name));
     return v.isValid() ? v.toString() : def;
 }
 
 int32_t ReadInteger(const QString &section, const QString &name, int32_t def) {
-    Branch s;
+    TBranch s;
     const QVariant v = s.value(KeyPath(section, name));
     if (!v.isValid()) return def;
     int32_t out;
@@ -64,12 +64,12 @@ int32_t ReadInteger(const QString &section, const QString &name, int32_t def) {
 }
 
 QByteArray ReadBinary(const QString &section, const QString &name) {
-    Branch s;
+    TBranch s;
     return s.value(KeyPath(section, name)).toByteArray();
 }
 
 void WriteString(const QString &section, const QString &name, const QString &value) {
-    Branch s;
+    TBranch s;
     s.setValue(KeyPath(section, name), value);
 }
 
@@ -78,18 +78,18 @@ void WriteInteger(const QString &section, const QString &name, int32_t value) {
 }
 
 void WriteBinary(const QString &section, const QString &name, const QByteArray &value) {
-    Branch s;
+    TBranch s;
     s.setValue(KeyPath(section, name), value);
 }
 
 void CreateSection(const QString &section) {
     if (SectionExists(section)) return;
-    Branch s;
+    TBranch s;
     s.setValue(KeyPath(section, kSectionMarker), true);
 }
 
 void ClearBranch() {
-    Branch s;
+    TBranch s;
     s.clear();
 }
 

@@ -10,16 +10,16 @@
 
 namespace {
 
-class IconvHandle {
+class TIconvHandle {
 public:
-    IconvHandle(const char *to, const char *from) : handle_(iconv_open(to, from)) {}
-    ~IconvHandle() {
-        if (valid()) iconv_close(handle_);
+    TIconvHandle(const char *to, const char *from) : handle_(iconv_open(to, from)) {}
+    ~TIconvHandle() {
+        if (Valid()) iconv_close(handle_);
     }
-    IconvHandle(const IconvHandle &) = delete;
-    IconvHandle &operator=(const IconvHandle &) = delete;
-    bool valid() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
-    iconv_t get() const { return handle_; }
+    TIconvHandle(const TIconvHandle &) = delete;
+    TIconvHandle &operator=(const TIconvHandle &) = delete;
+    bool Valid() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t Get() const { return handle_; }
 
 private:
     iconv_t handle_;
@@ -29,8 +29,8 @@ private:
 // target encoding) and skipping `skipBytes` input bytes for it.
 QByteArray Convert(const QByteArray &input, const char *to, const char *from, const QByteArray &replacement,
                    size_t skipBytes, bool *ok) {
-    IconvHandle cd(to, from);
-    if (!cd.valid()) {
+    TIconvHandle cd(to, from);
+    if (!cd.Valid()) {
         *ok = false;
         return {};
     }
@@ -43,7 +43,7 @@ QByteArray Convert(const QByteArray &input, const char *to, const char *from, co
     while (inLeft > 0) {
         char *outPtr = buffer.data();
         size_t outLeft = buffer.size();
-        size_t rc = iconv(cd.get(), &in, &inLeft, &outPtr, &outLeft);
+        size_t rc = iconv(cd.Get(), &in, &inLeft, &outPtr, &outLeft);
         out.append(buffer.data(), static_cast<qsizetype>(buffer.size() - outLeft));
         if (rc == static_cast<size_t>(-1)) {
             if (errno == E2BIG) continue;
@@ -52,7 +52,7 @@ QByteArray Convert(const QByteArray &input, const char *to, const char *from, co
             size_t skip = std::min(std::max<size_t>(skipBytes, 1), inLeft);
             in += skip;
             inLeft -= skip;
-            iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+            iconv(cd.Get(), nullptr, nullptr, nullptr, nullptr);
         }
     }
     return out;

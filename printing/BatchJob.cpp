@@ -26,10 +26,10 @@ namespace {
 
 // Records what the document reports while the design loads: an error box there means the design
 // or its data could not be read.
-class LoadReports : public IMessageBoxes {
+class TLoadReports : public IMessageBoxes {
 public:
-    LoadReports() { SetMessageBoxes(this); }
-    ~LoadReports() override { SetMessageBoxes(nullptr); }
+    TLoadReports() { SetMessageBoxes(this); }
+    ~TLoadReports() override { SetMessageBoxes(nullptr); }
     TModalResult Show(TMsgDlgType type, const QString &text, TMsgDlgButtons buttons) override {
         if (type == TMsgDlgType::mtError && firstError.isEmpty()) firstError = text;
         TMsgDlgBtn answer = DefaultButton(buttons);
@@ -40,10 +40,10 @@ public:
 
 // The run's own boxes ("printing has finished") have no one to read them: the exit code and the
 // one-line error say it all.
-class QuietBoxes : public IMessageBoxes {
+class TQuietBoxes : public IMessageBoxes {
 public:
-    QuietBoxes() { SetMessageBoxes(this); }
-    ~QuietBoxes() override { SetMessageBoxes(nullptr); }
+    TQuietBoxes() { SetMessageBoxes(this); }
+    ~TQuietBoxes() override { SetMessageBoxes(nullptr); }
     TModalResult Show(TMsgDlgType, const QString &, TMsgDlgButtons buttons) override {
         TMsgDlgBtn answer = DefaultButton(buttons);
         return ResultOfButton(answer ? answer : EscapeButton(buttons));
@@ -92,7 +92,7 @@ int RunCalibrationSheet(const TBatchJob &o, QString *errors) {
         return Fail(errors, beBadArguments,
                     QStringLiteral("tessara: the calibration sheet goes to one printer or PDF file, without a design"));
     if (!SizeTypeCatalogue()) LoadStartupSettings();
-    QuietBoxes quiet;
+    TQuietBoxes quiet;
     std::unique_ptr<TOutputFile> outputFile;
     try {
         if (!o.output.isEmpty()) outputFile = std::make_unique<TOutputFile>(o.output);
@@ -147,7 +147,7 @@ int RunBatchJob(const TBatchJob &o, QString *errors) {
                     QStringLiteral("tessara: the output \"%1\" is the design itself").arg(outputPath));
     std::unique_ptr<TPattern> pattern;
     {
-        LoadReports reports;
+        TLoadReports reports;
         if (!SizeTypeCatalogue()) LoadStartupSettings();
         if (LanguageQuitRequested())
             return Fail(errors, beUnreadable, QStringLiteral("tessara: ") + reports.firstError);
@@ -168,7 +168,7 @@ int RunBatchJob(const TBatchJob &o, QString *errors) {
             errors, beUnreadable,
             QStringLiteral("tessara: %1: pictures not found: %2").arg(o.design, missing.join(QStringLiteral("; "))));
 
-    QuietBoxes quiet;
+    TQuietBoxes quiet;
     // Pages go to a temporary file beside the target, renamed into place only when complete.
     std::unique_ptr<TOutputFile> outputFile;
     try {

@@ -196,11 +196,11 @@ void TPatternCanvas::DrawCropMarks(bool cross) {
     Canvas->setPen(QPen(QColor(192, 192, 192), 1));
     Canvas->setRenderHint(QPainter::Antialiasing, false);
     try {
-        const auto ToDevice = [&](TAxis axis, double mm) { return m.ToDevice(axis, mm, UnitOfMeasure); };
-        const auto px = [&](int c) { return ToDevice(axHorizontal, w * c + LeftMargin + c * SpaceX); };
-        const auto py = [&](int r) { return ToDevice(axVertical, h * r + TopMargin + r * SpaceY); };
+        const auto toDevice = [&](TAxis axis, double mm) { return m.ToDevice(axis, mm, UnitOfMeasure); };
+        const auto px = [&](int c) { return toDevice(axHorizontal, w * c + LeftMargin + c * SpaceX); };
+        const auto py = [&](int r) { return toDevice(axVertical, h * r + TopMargin + r * SpaceY); };
         if (cross) {
-            const double lx = ToDevice(axHorizontal, 2.0), ly = ToDevice(axVertical, 2.0);
+            const double lx = toDevice(axHorizontal, 2.0), ly = toDevice(axVertical, 2.0);
             for (int r = 0; r <= Rows; ++r) {
                 for (int c = 0; c <= Columns; ++c) {
                     DrawLine(px(c) - lx - ox + s, py(r) - oy, 2 * lx, 0);
@@ -208,8 +208,8 @@ void TPatternCanvas::DrawCropMarks(bool cross) {
                 }
             }
         } else {
-            const double lx = ToDevice(axHorizontal, 4.0), ly = ToDevice(axVertical, 4.0);
-            const double gx = ToDevice(axHorizontal, 3.0), gy = ToDevice(axVertical, 3.0);
+            const double lx = toDevice(axHorizontal, 4.0), ly = toDevice(axVertical, 4.0);
+            const double gx = toDevice(axHorizontal, 3.0), gy = toDevice(axVertical, 3.0);
             for (int c = 0; c <= Columns; ++c) {
                 for (int r = 0; r <= Rows; ++r) {
                     const double x = px(c), y = py(r);

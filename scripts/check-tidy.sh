@@ -42,7 +42,8 @@ build=$(cd "$build" && pwd)
 mapfile -t sources < <(python3 - "$build/compile_commands.json" "$root" <<'EOF'
 import json, os, re, sys
 commands, root = sys.argv[1], sys.argv[2]
-folders = re.compile(re.escape(root) + r"/(platform|settings|catalogue|patterns|printing|import|ui|app)/([^/]+/)?[^/]+\.cpp$")
+# ui/ keeps its files in rooms, one folder deeper (ui/main/MainForm.cpp).
+folders = re.compile(re.escape(root) + r"/(platform|settings|catalogue|patterns|printing|import|ui|app)/([a-z]+/)?[^/]+\.cpp$")
 seen = set()
 for entry in json.load(open(commands)):
     path = os.path.normpath(os.path.join(entry["directory"], entry["file"]))

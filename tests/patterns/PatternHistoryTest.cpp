@@ -260,7 +260,7 @@ TEST_F(PatternHistory, TwoHundredRandomEditsGoBackToTheSameFileAndForwardAgain) 
         case 10:
             if (TTextElement *t = anyText(*p)) t->SetAngle(pick(4) * 90);
             break;
-        default: p->SetOrientation(uint8_t(pick(2))); break;
+        default: p->SetOrientation(pick(2) == 0 ? orPortrait : orLandscape); break;
         }
         steps = p->History().Stack().count();
     }

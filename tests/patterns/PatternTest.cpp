@@ -9,14 +9,14 @@ using PatternShape = PatternFixture;
 TEST_F(PatternShape, OrientationDecidesWhichSideIsTheWidth) {
     struct Case {
         double nominalWidth, nominalHeight;
-        uint8_t orientation;
+        TOrientation orientation;
         double width, height;
     } cases[] = {
         {40, 60, orPortrait, 40, 60},
         {60, 40, orPortrait, 40, 60},
         {90, 50, orLandscape, 90, 50},
         {50, 90, orLandscape, 90, 50},
-        {50, 90, 7, 0, 0},
+        {50, 90, static_cast<TOrientation>(7), 0, 0},
     };
     for (const Case &c : cases) {
         TPattern p(Path("a.tqp"));
@@ -55,6 +55,23 @@ TEST_F(PatternShape, LandscapeSizeIsWrittenAndReadBackForTheUserSize) {
     EXPECT_DOUBLE_EQ(back.UserLeft, 7.5);
     EXPECT_FALSE(back.Changed());
     EXPECT_TRUE(back.HasFile());
+}
+
+// The file holds the orientation as a number: a value the Windows version never writes is read as
+// portrait, so the design still has a size (and is written back as 0).
+TEST_F(PatternShape, OrientationIsReadAsPortraitUnlessTheFileSaysLandscape) {
+    const struct {
+        const char *value;
+        TOrientation expected;
+    } cases[] = {{"0", orPortrait}, {"1", orLandscape}, {"7", orPortrait}, {"-1", orPortrait}, {"256", orPortrait}};
+    for (const auto &c : cases) {
+        TestSupport::WriteFile(
+            Path("o.tqp"), QByteArray("[Pattern options]\r\nWidth=50\r\nHeight=90\r\nOrientation=") + c.value + "\r\n");
+        TPattern p(Path("o.tqp"));
+        p.Load();
+        EXPECT_EQ(p.Orientation(), c.expected) << c.value;
+        EXPECT_DOUBLE_EQ(p.GetWidth(), c.expected == orLandscape ? 90 : 50) << c.value;
+    }
 }
 
 TEST_F(PatternShape, CatalogueSizeTypesIgnoreTheFileSize) {

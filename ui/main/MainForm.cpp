@@ -316,7 +316,7 @@ void TMainForm::CreateActions() {
         snap.gridStep = step;
         SetSnapSettings(snap);
     });
-    auto dataMode = [this](uint8_t mode) {
+    auto dataMode = [this](TDataMode mode) {
         if (TPattern *p = ActivePattern()) p->SetDataMode(mode);
         RefreshMainWindow(true);
     };
