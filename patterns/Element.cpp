@@ -7,7 +7,7 @@
 #include <algorithm>
 
 TElement::TElement(TPattern *pattern, const QString &name)
-    : pattern_(pattern), id_(++pattern->lastElementId_), name_(name) {
+    : TElementValues{.name_ = name}, pattern_(pattern), id_(++pattern->lastElementId_) {
     pattern_->elements_.push_back(this);
 }
 
@@ -18,6 +18,13 @@ TElement::~TElement() {
 }
 
 void TElement::SetChanged() { pattern_->SetChanged(true); }
+
+void TElement::RestoreValues(uint64_t id, const TElementValues &values) {
+    id_ = id;
+    const bool renamed = name_ != values.name_;
+    static_cast<TElementValues &>(*this) = values;
+    if (renamed && control_) control_->SetHint(name_);
+}
 
 void TElement::ApplyNameRule(const QString &name) {
     for (const TElement *other : pattern_->Elements()) {
