@@ -14,63 +14,24 @@
 
 TElementState TElementState::Of(const TElement &element, const QHash<QString, int> *fields) {
     TElementState s;
-    s.id = element.id_;
-    s.name = element.name_;
-    s.left = element.left_;
-    s.top = element.top_;
-    s.width = element.width_;
-    s.height = element.height_;
-    s.angle = element.angle_;
+    s.id = element.Id();
+    s.values = element.Values();
     if (const auto *t = dynamic_cast<const TTextElement *>(&element)) {
-        s.fontName = t->fontName_;
-        s.fontSize = t->fontSize_;
+        s.textValues = t->TextValues();
         s.textFromData = TextFromData(element, fields);
-        if (!s.textFromData) s.textValue = t->text_;
-        s.textColor = t->textColor_;
-        s.textBColor = t->textBColor_;
-        s.fontStyles = t->fontStyles_;
-        s.alignment = t->alignment_;
-        s.layout = t->layout_;
-        s.dataColumn = t->dataColumn_;
+        if (!s.textFromData) s.textValue = t->Text();
     } else if (const auto *g = dynamic_cast<const TGraphElement *>(&element)) {
         s.text = false;
-        s.fileName = g->fileName_;
-        s.storedName = g->storedName_;
-        s.picturePath = g->picturePath_;
-        s.stretch = g->stretch_;
-        s.center = g->center_;
-        s.picture = g->picture_;
+        s.graphValues = g->GraphValues();
     }
     return s;
 }
 
 void TElementState::ApplyTo(TElement &element) const {
-    element.id_ = id;
-    element.name_ = name;
-    element.left_ = left;
-    element.top_ = top;
-    element.width_ = width;
-    element.height_ = height;
-    element.angle_ = angle;
-    if (auto *t = dynamic_cast<TTextElement *>(&element)) {
-        t->fontName_ = fontName;
-        t->fontSize_ = fontSize;
-        if (!textFromData) t->text_ = textValue;
-        t->textColor_ = textColor;
-        t->textBColor_ = textBColor;
-        t->fontStyles_ = fontStyles;
-        t->alignment_ = alignment;
-        t->layout_ = layout;
-        t->dataColumn_ = dataColumn;
-    } else if (auto *g = dynamic_cast<TGraphElement *>(&element)) {
-        g->fileName_ = fileName;
-        g->storedName_ = storedName;
-        g->picturePath_ = picturePath;
-        g->stretch_ = stretch;
-        g->center_ = center;
-        g->picture_ = picture;
-    }
-    element.NotifyChanged();
+    if (auto *t = dynamic_cast<TTextElement *>(&element))
+        t->Restore(id, values, textValues, textFromData ? nullptr : &textValue);
+    else if (auto *g = dynamic_cast<TGraphElement *>(&element))
+        g->Restore(id, values, graphValues);
 }
 
 namespace {
@@ -84,23 +45,17 @@ bool Same(const QString &a, const QString &b) {
 bool TElementState::TextFromData(const TElement &element, const QHash<QString, int> *fields) {
     const auto *t = dynamic_cast<const TTextElement *>(&element);
     if (!t) return false;
-    return fields ? fields->contains(t->name_) : !t->dataColumn_.isEmpty();
+    return fields ? fields->contains(t->Name()) : !t->DataColumn().isEmpty();
 }
 
 bool TElementState::Matches(const TElement &e, bool fromData) const {
-    if (id != e.id_ || !Same(name, e.name_) || left != e.left_ || top != e.top_ || width != e.width_ ||
-        height != e.height_ || angle != e.angle_)
-        return false;
+    if (id != e.Id() || !(values == e.Values())) return false;
     if (const auto *t = dynamic_cast<const TTextElement *>(&e)) {
-        return text && textFromData == fromData && (fromData || Same(textValue, t->text_)) &&
-               Same(fontName, t->fontName_) && fontSize == t->fontSize_ && textColor == t->textColor_ &&
-               textBColor == t->textBColor_ && fontStyles == t->fontStyles_ && alignment == t->alignment_ &&
-               layout == t->layout_ && Same(dataColumn, t->dataColumn_);
+        return text && textFromData == fromData && (fromData || Same(textValue, t->Text())) &&
+               textValues == t->TextValues();
     }
     const auto *g = dynamic_cast<const TGraphElement *>(&e);
-    return g && !text && Same(fileName, g->fileName_) && Same(storedName, g->storedName_) &&
-           Same(picturePath, g->picturePath_) && stretch == g->stretch_ && center == g->center_ &&
-           picture == g->picture_;
+    return g && !text && graphValues == g->GraphValues();
 }
 
 // --- the design as a whole ------------------------------------------------------------------------
@@ -240,7 +195,7 @@ uint64_t TDesignDelta::SoleElement() const {
 size_t TDesignDelta::OwnBytes() const {
     size_t bytes = sizeof(*this) + elements.capacity() * sizeof(elements.front()) + removed.capacity() * 8;
     for (const auto &e : elements)
-        bytes += sizeof(TElementState) + 2 * size_t(e->textValue.capacity() + e->name.capacity());
+        bytes += sizeof(TElementState) + 2 * size_t(e->textValue.capacity() + e->values.name_.capacity());
     if (order) bytes += order->capacity() * sizeof(uint64_t);
     if (records) {
         bytes += sizeof(TRecordsState) + records->rows.capacity() * sizeof(TRecordsState::TRow);
@@ -330,21 +285,12 @@ std::vector<const TElement *> TDesignDelta::ApplyTo(TPattern &p) const {
         TElement *e = p.FindElementById(state->id);
         if (!e) {
             // Made under its own name: a text's record field is set right by the records below.
-            e = state->text ? static_cast<TElement *>(new TTextElement(&p, state->name))
-                            : static_cast<TElement *>(new TGraphElement(&p, state->name));
+            e = state->text ? static_cast<TElement *>(new TTextElement(&p, state->values.name_))
+                            : static_cast<TElement *>(new TGraphElement(&p, state->values.name_));
         }
         state->ApplyTo(*e);
     }
-    if (order) {
-        std::vector<TElement *> sorted;
-        sorted.reserve(order->size());
-        for (uint64_t id : *order)
-            if (TElement *e = p.FindElementById(id)) sorted.push_back(e);
-        // Anything not named keeps its place at the back (there should be none).
-        for (TElement *e : p.elements_)
-            if (std::find(sorted.begin(), sorted.end(), e) == sorted.end()) sorted.push_back(e);
-        p.elements_ = std::move(sorted);
-    }
+    if (order) p.RestoreOrder(*order);
     if (records) records->ApplyTo(p);
     if (recNo) {
         {
@@ -353,10 +299,7 @@ std::vector<const TElement *> TDesignDelta::ApplyTo(TPattern &p) const {
         }
         p.RefreshElementTexts();
         for (const auto &[id, text] : strayTexts)
-            if (auto *t = dynamic_cast<TTextElement *>(p.FindElementById(id))) {
-                t->text_ = text;
-                t->NotifyChanged();
-            }
+            if (auto *t = dynamic_cast<TTextElement *>(p.FindElementById(id))) t->RestoreText(text);
         p.UpdateRecordIndicator();
     }
     return deleted;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "patterns/Element.h"
+
 #include <QHash>
 #include <QString>
 
@@ -9,32 +11,24 @@
 #include <utility>
 #include <vector>
 
-class TElement;
 class TPattern;
 class TPatternSizeType;
 class TPatternType;
 class TPicture;
 
 // Everything a design file keeps of one element, and which element it was (its id lives as long as
-// the pattern; an element made again from its state gets its old id back).
+// the pattern; an element made again from its state gets its old id back). The values are the
+// element's own structs, copied whole: a property added to them is kept without a change here.
 struct TElementState {
     uint64_t id = 0;
     bool text = true;
-    QString name;
-    float left = 0, top = 0, width = 0, height = 0;
-    int32_t angle = 0;
-    QString fontName;
-    int32_t fontSize = 0;
+    TElementValues values;
+    TTextValues textValues;    // a text's
+    TGraphValues graphValues;  // a picture's
     // A text that shows a record's value (or a column of the external data) is kept by the records:
     // moving to another record changes what it shows, not the design.
     bool textFromData = false;
     QString textValue;
-    uint32_t textColor = 0, textBColor = 0;
-    uint8_t fontStyles = 0, alignment = 0, layout = 0;
-    QString dataColumn;
-    QString fileName, storedName, picturePath;
-    bool stretch = true, center = true;
-    std::shared_ptr<const TPicture> picture;
 
     // `fields`: the own records' fields, when the pattern has no external data.
     static TElementState Of(const TElement &element, const QHash<QString, int> *fields);

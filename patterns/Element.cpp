@@ -7,7 +7,7 @@
 #include <algorithm>
 
 TElement::TElement(TPattern *pattern, const QString &name)
-    : pattern_(pattern), id_(++pattern->lastElementId_), name_(name) {
+    : TElementValues{.name_ = name}, pattern_(pattern), id_(++pattern->lastElementId_) {
     pattern_->elements_.push_back(this);
 }
 
@@ -23,6 +23,11 @@ void TElement::Joined() { emit pattern_->Notifier().ElementInserted(this); }
 void TElement::NotifyChanged() const { pattern_->NotifyElementChanged(const_cast<TElement *>(this)); }
 
 void TElement::SetChanged() { pattern_->SetChanged(true); }
+
+void TElement::RestoreValues(uint64_t id, const TElementValues &values) {
+    id_ = id;
+    static_cast<TElementValues &>(*this) = values;
+}
 
 void TElement::ApplyNameRule(const QString &name) {
     for (const TElement *other : pattern_->Elements()) {

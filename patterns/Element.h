@@ -1,5 +1,6 @@
 #pragma once
 
+#include "patterns/ElementProperties.h"
 #include "platform/Errors.h"
 #include "platform/Units.h"
 
@@ -20,10 +21,22 @@ public:
     using EError::EError;
 };
 
+// An element's values, one struct per kind (this one every kind has), apart from its on-screen
+// parts: the undo history copies, compares and puts them back whole, so a member added here is
+// undone with the rest; the kind's table of file properties (Properties()) says which of them its
+// design file section holds and how. The element derives from its structs, so its own code reads
+// the members as its own.
+struct TElementValues {
+    QString name_;
+    float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    int32_t angle_ = 0;
+    bool operator==(const TElementValues &) const = default;
+};
+
 // Something placed on a pattern: a text or a picture, with a unique name and a rectangle in
 // millimetres from the pattern's top-left corner. Elements are made by the pattern (AddElement),
 // which owns them; an element joins the pattern's list when made and leaves it when destroyed.
-class TElement {
+class TElement : protected TElementValues {
 public:
     virtual ~TElement();
     TElement(const TElement &) = delete;
@@ -38,9 +51,13 @@ public:
     float Width() const { return width_; }
     float Height() const { return height_; }
     int32_t Angle() const { return angle_; }
+    const TElementValues &Values() const { return *this; }
 
     // The class name written to pattern files.
     virtual QString ClassName() const = 0;
+    // The kind's properties in its design file section after the rectangle and the class name
+    // (none of its own for a kind that has only the rectangle).
+    virtual TElementProperties Properties() const { return {}; }
 
     // Raises EElemName when another element has this name (letter case ignored: names become file
     // sections, which ignore case); removes "PatternElement_" from it.
@@ -72,16 +89,13 @@ protected:
     // Tells the pattern's observers that the element is to be read again.
     void NotifyChanged() const;
     void SetChanged();
+    // Puts back what the undo history kept, as it is: the values were valid when kept, so none of
+    // the setters' checks and side effects (names, record fields, messages) apply. The kinds put
+    // back their own values, then call NotifyChanged.
+    void RestoreValues(uint64_t id, const TElementValues &values);
 
     TPattern *pattern_;
     uint64_t id_;
-    QString name_;
-    float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-    int32_t angle_ = 0;
-
-    friend class TPattern;
-    friend struct TElementState;
-    friend struct TDesignDelta;
 };
 
 enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4 };
@@ -92,8 +106,21 @@ enum TTextLayout : uint8_t { tlTop = 0, tlCenter = 1, tlBottom = 2 };
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 
+// A text's values besides its text, which a record may hold (see TElementValues).
+struct TTextValues {
+    QString fontName_;
+    int32_t fontSize_ = 16;
+    uint32_t textColor_ = 0;
+    uint32_t textBColor_ = kWhite;
+    TFontStyles fontStyles_ = 0;
+    TTextAlignment alignment_ = taCenter;
+    TTextLayout layout_ = tlCenter;
+    QString dataColumn_;
+    bool operator==(const TTextValues &) const = default;
+};
+
 // A text in a font, colours, alignment and rotation, possibly filled from a data record.
-class TTextElement : public TElement {
+class TTextElement : public TElement, protected TTextValues {
 public:
     // `name` empty: the pattern names it ("Tekst1", "Tekst2", ...).
     TTextElement(TPattern *pattern, const QString &name);
@@ -106,10 +133,12 @@ public:
     uint32_t TextColor() const { return textColor_; }
     uint32_t TextBColor() const { return textBColor_; }
     TFontStyles FontStyles() const { return fontStyles_; }
-    uint8_t Alignment() const { return alignment_; }
-    uint8_t Layout() const { return layout_; }
+    TTextAlignment Alignment() const { return alignment_; }
+    TTextLayout Layout() const { return layout_; }
     const QString &DataColumn() const { return dataColumn_; }
     bool Transparent() const { return textBColor_ == kWhite; }
+    const TTextValues &TextValues() const { return *this; }
+    TElementProperties Properties() const override;
 
     void SetName(const QString &name) override;
     void SetAngle(int32_t angle) override;
@@ -120,10 +149,15 @@ public:
     void SetTextColor(uint32_t color);
     void SetTextBColor(uint32_t color);
     void SetFontStyles(TFontStyles styles);
-    void SetAlignment(uint8_t alignment);
-    void SetLayout(uint8_t layout);
+    void SetAlignment(TTextAlignment alignment);
+    void SetLayout(TTextLayout layout);
     // Only stored: binding a column is not a change of the design.
     void SetDataColumn(const QString &column) { dataColumn_ = column; }
+    // Puts back what the undo history kept (see TElement::RestoreValues); `text` null when the text
+    // shows a record's value, which the records put back.
+    void Restore(uint64_t id, const TElementValues &values, const TTextValues &textValues, const QString *text);
+    // Puts back a text shown from the data as it was, without writing it into the record.
+    void RestoreText(const QString &text);
 
     QString ValueText() const override { return text_; }
     bool ValueEditable() const override { return true; }
@@ -133,28 +167,30 @@ public:
     static QString DefaultFontName();
 
 private:
-    QString fontName_;
-    int32_t fontSize_ = 16;
     QString text_;
-    uint32_t textColor_ = 0;
-    uint32_t textBColor_ = kWhite;
-    TFontStyles fontStyles_ = 0;
-    uint8_t alignment_ = taCenter;
-    uint8_t layout_ = tlCenter;
-    QString dataColumn_;
     bool syncField_ = false;
+};
 
-    friend struct TElementState;
-    friend struct TDesignDelta;
+// A picture's values (see TElementValues).
+struct TGraphValues {
+    QString fileName_;
+    QString storedName_;   // the text of the design file that named the picture
+    QString picturePath_;  // where the picture was found; empty for none
+    bool stretch_ = true;
+    bool center_ = true;
+    std::shared_ptr<const TPicture> picture_;
+    bool operator==(const TGraphValues &) const = default;
 };
 
 // A picture file shown in the element's rectangle.
-class TGraphElement : public TElement {
+class TGraphElement : public TElement, protected TGraphValues {
 public:
     TGraphElement(TPattern *pattern, const QString &name);
     ~TGraphElement() override;
 
     QString ClassName() const override { return QStringLiteral("TGraphElement"); }
+    TElementProperties Properties() const override;
+    const TGraphValues &GraphValues() const { return *this; }
     // The picture file the element names (empty: none).
     const QString &FileName() const { return fileName_; }
     bool Stretch() const { return stretch_; }
@@ -179,6 +215,8 @@ public:
     // for it (empty when none was: the element keeps the name and shows the placeholder). Nothing
     // is reported here; the pattern tells about all missing pictures at once.
     void TakeStoredPicture(const QString &stored, const QString &found);
+    // Puts back what the undo history kept (see TElement::RestoreValues).
+    void Restore(uint64_t id, const TElementValues &values, const TGraphValues &graphValues);
 
     // Decodes the picture now, for a pattern that a view begins to show (a shown pattern decodes
     // pictures as they are chosen; see ShowPicture).
@@ -191,14 +229,4 @@ private:
     // In a shown pattern the picture is decoded at once and a file that does not decode is
     // reported; otherwise it is decoded when first drawn. Returns false after a report.
     bool ShowPicture(const QString &path);
-
-    QString fileName_;
-    QString storedName_;   // the text of the design file that named the picture
-    QString picturePath_;  // where the picture was found; empty for none
-    bool stretch_ = true;
-    bool center_ = true;
-    std::shared_ptr<const TPicture> picture_;
-
-    friend struct TElementState;
-    friend struct TDesignDelta;
 };

@@ -1,5 +1,6 @@
 #include "patterns/Element.h"
 #include "patterns/Pattern.h"
+#include "patterns/PatternFileKeys.h"
 #include "patterns/PictureFile.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PathKind.h"
@@ -7,6 +8,29 @@
 #include "settings/AppPaths.h"
 
 #include <QFileInfo>
+
+namespace {
+using namespace ElementProperty;
+using G = TGraphElement;
+
+// The picture as the file names it, taken with the file found for it (see TakeStoredPicture).
+constexpr TElementProperty StoredPicture() {
+    TElementProperty row{&PatternKeys::FileName, TPropertyFormat::Text};
+    row.text = [](const TElement &e) { return static_cast<const G &>(e).StoredFileName(); };
+    row.setText = [](TElement &e, const QString &stored) {
+        static_cast<G &>(e).TakeStoredPicture(stored, FindDesignPicture(stored, e.Pattern()->FileName()));
+    };
+    return row;
+}
+
+constexpr TElementProperty kProperties[] = {
+    StoredPicture(),
+    Row<&G::Stretch, &G::SetStretch>(PatternKeys::Stretch, TPropertyFormat::Bool),
+    Row<&G::Center, &G::SetCenter>(PatternKeys::Center, TPropertyFormat::Bool),
+};
+}  // namespace
+
+TElementProperties TGraphElement::Properties() const { return kProperties; }
 
 TGraphElement::TGraphElement(TPattern *pattern, const QString &name) : TElement(pattern, name) {
     if (name_.isEmpty()) pattern_->NameElement(this, QStringLiteral("Grafika"));
@@ -94,6 +118,12 @@ void TGraphElement::SetStretch(bool stretch) {
 void TGraphElement::SetCenter(bool center) {
     if (center != center_) SetChanged();
     center_ = center;
+    NotifyChanged();
+}
+
+void TGraphElement::Restore(uint64_t id, const TElementValues &values, const TGraphValues &graphValues) {
+    RestoreValues(id, values);
+    static_cast<TGraphValues &>(*this) = graphValues;
     NotifyChanged();
 }
 

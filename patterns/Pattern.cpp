@@ -220,6 +220,17 @@ void TPattern::BringToFront(TElement *element) { MoveInStack(element, true); }
 
 void TPattern::SendToBack(TElement *element) { MoveInStack(element, false); }
 
+void TPattern::RestoreOrder(const std::vector<uint64_t> &ids) {
+    std::vector<TElement *> sorted;
+    sorted.reserve(ids.size());
+    for (uint64_t id : ids)
+        if (TElement *e = FindElementById(id)) sorted.push_back(e);
+    // Anything not named keeps its place at the back (there should be none).
+    for (TElement *e : elements_)
+        if (std::find(sorted.begin(), sorted.end(), e) == sorted.end()) sorted.push_back(e);
+    elements_ = std::move(sorted);
+}
+
 void TPattern::MoveInStack(TElement *element, bool toFront) {
     auto it = std::find(elements_.begin(), elements_.end(), element);
     if (it == elements_.end()) return;

@@ -112,6 +112,9 @@ public:
     void DeleteElement(TElement *element);
     void BringToFront(TElement *element);
     void SendToBack(TElement *element);
+    // Puts the elements into this order, front to back, by id (the undo history's order); any not
+    // named keep theirs behind.
+    void RestoreOrder(const std::vector<uint64_t> &ids);
     // The picture files the design names that are not here, each once (see TGraphElement).
     QStringList MissingPictures() const;
     // Gives a new element the first free "Tekst<n>" or "Grafika<n>" name.
@@ -192,7 +195,6 @@ private:
     friend class TGraphElement;
     friend struct TPatternSettings;
     friend struct TRecordsState;
-    friend struct TDesignDelta;
 
     void ReadElements(const TIniFile &file);
     void ReadDataSection(const TIniFile &file);

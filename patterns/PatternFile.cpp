@@ -2,6 +2,7 @@
 // section per element ("PatternElement_" + its name, back-most first) and the "Data" section.
 
 #include "catalogue/SizeTypeCatalogue.h"
+#include "patterns/ElementProperties.h"
 #include "patterns/FileReplace.h"
 #include "patterns/Pattern.h"
 #include "patterns/PatternFileKeys.h"
@@ -22,9 +23,6 @@
 #include <QScopedValueRollback>
 
 namespace {
-
-const char *const kAlignmentNames[] = {"Left", "Right", "Center"};
-const char *const kLayoutNames[] = {"Top", "Center", "Bottom"};
 
 // The file as a design. Any file may be named as one (a picture dropped on the window, a wrong
 // argument of a batch run): one that holds NUL bytes is no text, and every design has the section
@@ -159,31 +157,7 @@ void TPattern::ReadElements(const TIniFile &file) {
         QString name = section;
         element->SetName(name.remove(PatternKeys::ElementPrefix));
 
-        if (auto *text = dynamic_cast<TTextElement *>(element)) {
-            text->SetDataColumn(file.ReadString(section, PatternKeys::DataColumn, QString()));
-            text->SetFontName(file.ReadString(section, PatternKeys::FontName, QString()));
-            text->SetFontSize(file.ReadInteger(section, PatternKeys::FontSize, 10));
-            text->SetAngle(file.ReadInteger(section, PatternKeys::TextAngle, 0));
-            text->SetText(UnescapeNewLines(file.ReadString(section, PatternKeys::Text, QString())));
-            text->SetTextColor(static_cast<uint32_t>(file.ReadInteger(section, PatternKeys::TextColor, 0)));
-            text->SetTextBColor(static_cast<uint32_t>(file.ReadInteger(section, PatternKeys::TextBColor, 16777215)));
-            TFontStyles styles = text->FontStyles();
-            if (file.ReadBool(section, PatternKeys::FontStylesB, false)) styles |= fsBold;
-            if (file.ReadBool(section, PatternKeys::FontStylesI, false)) styles |= fsItalic;
-            if (file.ReadBool(section, PatternKeys::FontStylesU, false)) styles |= fsUnderline;
-            text->SetFontStyles(styles);
-            const QString alignment = file.ReadString(section, PatternKeys::Alignment, QStringLiteral("Left"));
-            for (uint8_t i = 0; i < 3; ++i)
-                if (alignment == QLatin1String(kAlignmentNames[i])) text->SetAlignment(i);
-            const QString layout = file.ReadString(section, PatternKeys::Layout, QStringLiteral("Center"));
-            for (uint8_t i = 0; i < 3; ++i)
-                if (layout == QLatin1String(kLayoutNames[i])) text->SetLayout(i);
-        } else if (auto *graph = dynamic_cast<TGraphElement *>(element)) {
-            const QString picture = file.ReadString(section, PatternKeys::FileName, QString());
-            graph->TakeStoredPicture(picture, FindDesignPicture(picture, fileName_));
-            graph->SetStretch(file.ReadBool(section, PatternKeys::Stretch, false));
-            graph->SetCenter(file.ReadBool(section, PatternKeys::Center, false));
-        }
+        ReadElementProperties(file, section, *element);
     }
 }
 
@@ -223,24 +197,7 @@ bool TPattern::Save() {
         file.WriteFloat(section, PatternKeys::Width, e->Width());
         file.WriteFloat(section, PatternKeys::Height, e->Height());
         file.WriteString(section, PatternKeys::ClassType, e->ClassName());
-        if (const auto *graph = dynamic_cast<const TGraphElement *>(e)) {
-            file.WriteString(section, PatternKeys::FileName, graph->StoredFileName());
-            file.WriteBool(section, PatternKeys::Stretch, graph->Stretch());
-            file.WriteBool(section, PatternKeys::Center, graph->Center());
-        } else if (const auto *text = dynamic_cast<const TTextElement *>(e)) {
-            file.WriteString(section, PatternKeys::Text, EscapeNewLines(text->Text()));
-            file.WriteString(section, PatternKeys::DataColumn, text->DataColumn());
-            file.WriteString(section, PatternKeys::FontName, text->FontName());
-            file.WriteInteger(section, PatternKeys::FontSize, text->FontSize());
-            file.WriteInteger(section, PatternKeys::TextAngle, text->Angle());
-            file.WriteInteger(section, PatternKeys::TextColor, static_cast<int32_t>(text->TextColor()));
-            file.WriteInteger(section, PatternKeys::TextBColor, static_cast<int32_t>(text->TextBColor()));
-            file.WriteBool(section, PatternKeys::FontStylesB, text->FontStyles() & fsBold);
-            file.WriteBool(section, PatternKeys::FontStylesI, text->FontStyles() & fsItalic);
-            file.WriteBool(section, PatternKeys::FontStylesU, text->FontStyles() & fsUnderline);
-            file.WriteString(section, PatternKeys::Alignment, QLatin1String(kAlignmentNames[text->Alignment() % 3]));
-            file.WriteString(section, PatternKeys::Layout, QLatin1String(kLayoutNames[text->Layout() % 3]));
-        }
+        WriteElementProperties(file, section, *e);
     }
     WriteDataSection(file);
 

@@ -1,9 +1,48 @@
 #include "patterns/Element.h"
 #include "patterns/Pattern.h"
+#include "patterns/PatternFileKeys.h"
 #include "settings/LanguageStrings.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
+
+namespace {
+// By the enum values.
+constexpr const char *kAlignmentNames[] = {"Left", "Right", "Center"};
+constexpr const char *kLayoutNames[] = {"Top", "Center", "Bottom"};
+
+template <TFontStyle Style> constexpr TElementProperty StyleFlag(const QString &key) {
+    TElementProperty row{&key, TPropertyFormat::Bool};
+    row.number = [](const TElement &e) {
+        return (static_cast<const TTextElement &>(e).FontStyles() & Style) ? 1.0 : 0.0;
+    };
+    row.setNumber = [](TElement &e, double on) {
+        auto &text = static_cast<TTextElement &>(e);
+        text.SetFontStyles(on != 0 ? text.FontStyles() | Style : text.FontStyles() & ~Style);
+    };
+    return row;
+}
+
+using namespace ElementProperty;
+using T = TTextElement;
+constexpr TElementProperty kProperties[] = {
+    Row<&T::Text, &T::SetText>(PatternKeys::Text, TPropertyFormat::Lines),
+    Row<&T::DataColumn, &T::SetDataColumn>(PatternKeys::DataColumn, TPropertyFormat::Text),
+    Row<&T::FontName, &T::SetFontName>(PatternKeys::FontName, TPropertyFormat::Text),
+    Row<&T::FontSize, &T::SetFontSize>(PatternKeys::FontSize, TPropertyFormat::Integer, 10),
+    // Before the alignment and the layout: turning a text sets both, and the file's own win.
+    Row<&TElement::Angle, &TElement::SetAngle>(PatternKeys::TextAngle, TPropertyFormat::Integer),
+    Row<&T::TextColor, &T::SetTextColor>(PatternKeys::TextColor, TPropertyFormat::Colour),
+    Row<&T::TextBColor, &T::SetTextBColor>(PatternKeys::TextBColor, TPropertyFormat::Colour, kWhite),
+    StyleFlag<fsBold>(PatternKeys::FontStylesB),
+    StyleFlag<fsItalic>(PatternKeys::FontStylesI),
+    StyleFlag<fsUnderline>(PatternKeys::FontStylesU),
+    Choice<&T::Alignment, &T::SetAlignment>(PatternKeys::Alignment, kAlignmentNames, taLeftJustify),
+    Choice<&T::Layout, &T::SetLayout>(PatternKeys::Layout, kLayoutNames, tlCenter),
+};
+}  // namespace
+
+TElementProperties TTextElement::Properties() const { return kProperties; }
 
 TTextElement::TTextElement(TPattern *pattern, const QString &name) : TElement(pattern, name) {
     if (name_.isEmpty()) pattern_->NameElement(this, QStringLiteral("Tekst"));
@@ -92,12 +131,25 @@ void TTextElement::SetFontStyles(TFontStyles styles) {
     NotifyChanged();
 }
 
-void TTextElement::SetAlignment(uint8_t alignment) {
+void TTextElement::SetAlignment(TTextAlignment alignment) {
     if (Store(alignment_, alignment)) SetChanged();
     NotifyChanged();
 }
 
-void TTextElement::SetLayout(uint8_t layout) {
+void TTextElement::SetLayout(TTextLayout layout) {
     if (Store(layout_, layout)) SetChanged();
+    NotifyChanged();
+}
+
+void TTextElement::Restore(uint64_t id, const TElementValues &values, const TTextValues &textValues,
+                           const QString *text) {
+    RestoreValues(id, values);
+    static_cast<TTextValues &>(*this) = textValues;
+    if (text) text_ = *text;
+    NotifyChanged();
+}
+
+void TTextElement::RestoreText(const QString &text) {
+    text_ = text;
     NotifyChanged();
 }

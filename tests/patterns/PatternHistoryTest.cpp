@@ -147,6 +147,58 @@ TEST_F(PatternHistory, EveryKindOfChangeIsUndoneAndRedoneExactly) {
     }
 }
 
+// Gives the element a value of the row's format that it does not hold now.
+void ChangeThrough(const TElementProperty &row, TElement &e) {
+    switch (row.format) {
+    case TPropertyFormat::Number: row.setNumber(e, row.number(e) + 1.25); break;
+    case TPropertyFormat::Integer: row.setNumber(e, row.number(e) + 7); break;
+    case TPropertyFormat::Colour: row.setNumber(e, static_cast<uint32_t>(row.number(e)) ^ 0x102030U); break;
+    case TPropertyFormat::Bool: row.setNumber(e, row.number(e) != 0 ? 0 : 1); break;
+    case TPropertyFormat::Text: row.setText(e, row.text(e) + "2"); break;
+    case TPropertyFormat::Lines: row.setText(e, row.text(e) + "\r\nand a line"); break;
+    case TPropertyFormat::Choice:
+        row.setNumber(e, static_cast<double>((static_cast<size_t>(row.number(e)) + 1) % row.choices.size()));
+        break;
+    }
+}
+
+// Each property an element kind's table names, the ones added later too: a change of it is
+// written, read back as it was and undone to the very bytes of the file before.
+TEST_F(PatternHistory, EachPropertyOfEachKindIsSavedReadBackAndUndone) {
+    for (const bool text : {true, false}) {
+        auto probe = Design();
+        const TElement *kind = text ? static_cast<TElement *>(Text(*probe, 0)) : Graph(*probe);
+        for (const TElementProperty &row : kind->Properties()) {
+            SCOPED_TRACE(row.key->toStdString());
+            boxes.answers = {};
+            auto p = Design();
+            TElement *e = text ? static_cast<TElement *>(Text(*p, 0)) : Graph(*p);
+            const std::string before = Saved(*p);
+            {
+                TEditStep step(p.get(), "change");
+                ChangeThrough(row, *e);
+            }
+            const std::string after = Saved(*p);
+            ASSERT_NE(before, after);
+
+            TPattern back(p->FileName());
+            back.Load();
+            back.GoToRecord(p->Records().RecNo());  // a text shows its record's value
+            const TElement *read = back.FindElement(e->Name());
+            ASSERT_TRUE(read);
+            if (row.text)
+                EXPECT_EQ(row.text(*read), row.text(*e));
+            else
+                EXPECT_EQ(row.number(*read), row.number(*e));
+
+            p->History().Undo();
+            EXPECT_EQ(Saved(*p), before);
+            p->History().Redo();
+            EXPECT_EQ(Saved(*p), after);
+        }
+    }
+}
+
 TEST_F(PatternHistory, TheDesignIsUnchangedExactlyWhereItWasSaved) {
     auto p = Design();
     ASSERT_TRUE(p->Save());

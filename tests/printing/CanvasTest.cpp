@@ -297,7 +297,8 @@ TEST_F(Canvas, TextsSitInTheirBoxesAsTheDesignPlacesThem) {
     const char *one = "ONE", *three = "ONE\r\nTWO\r\nTHREE", *wraps = "ONE TWO THREE FOUR FIVE";
     struct Case {
         bool byLayout;
-        uint8_t layout, alignment;
+        TTextLayout layout;
+        TTextAlignment alignment;
         const char *text;
         int lines;
         Where where;

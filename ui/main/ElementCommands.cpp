@@ -221,10 +221,10 @@ void TElementCommands::Format(TCommandId id) {
     switch (c->kind) {
     case TFormatCommand::Alignment:
         // Unchecking an alignment changes nothing; the next update checks it again.
-        if (checked) t->SetAlignment(c->value);
+        if (checked) t->SetAlignment(static_cast<TTextAlignment>(c->value));
         break;
     case TFormatCommand::Layout:
-        if (checked) t->SetLayout(c->value);
+        if (checked) t->SetLayout(static_cast<TTextLayout>(c->value));
         break;
     case TFormatCommand::Style:
         t->SetFontStyles(checked ? t->FontStyles() | c->value : t->FontStyles() & ~c->value);

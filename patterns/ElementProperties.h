@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <span>
+#include <type_traits>
+
+class TElement;
+class TIniFile;
+
+// How a design file writes a property's value (the Windows version reads these files).
+enum class TPropertyFormat : uint8_t {
+    Number,   // a float with the file's decimal separator
+    Integer,  // a whole number
+    Colour,   // 0x00BBGGRR, written as the signed number the Windows version writes
+    Bool,     // 0 or 1
+    Text,     // as it is
+    Lines,    // a text whose line breaks are escaped (TPattern::EscapeNewLines)
+    Choice,   // the name of an enum value (`choices`, indexed by the value)
+};
+
+// One property of an element kind as its section of a design file holds it: the key, how it is
+// written, what reading takes when the key is missing, and how the value is got from the element
+// and given to it. Numbers, flags, colours and choices pass as double (exact for all of them), texts
+// as QString; a row fills the pair its format uses. Reading gives the value through the element's
+// public setter, so a file's value meets the same rules as a typed one; the undo history does not
+// go through here: it copies the element's values whole (TElementValues and the kinds' own).
+struct TElementProperty {
+    const QString *key;
+    TPropertyFormat format;
+    double fallback = 0;  // a choice: the index of its default name
+    double (*number)(const TElement &) = nullptr;
+    void (*setNumber)(TElement &, double) = nullptr;
+    QString (*text)(const TElement &) = nullptr;
+    void (*setText)(TElement &, const QString &) = nullptr;
+    std::span<const char *const> choices = {};
+};
+
+// An element kind's rows, in the order its section writes them.
+using TElementProperties = std::span<const TElementProperty>;
+
+// Writes the element's rows into `section`, in order.
+void WriteElementProperties(TIniFile &file, const QString &section, const TElement &element);
+// Reads them: a missing key gives the row's fallback; a choice whose name is unknown leaves the
+// element's value as it is.
+void ReadElementProperties(const TIniFile &file, const QString &section, TElement &element);
+
+namespace ElementProperty {
+
+template <typename> struct TGetterOf;
+template <typename E, typename R> struct TGetterOf<R (E::*)() const> {
+    using Element = E;
+    using Value = std::remove_cvref_t<R>;
+};
+
+// A row over a public getter and setter of an element class (the class of the getter).
+template <auto Get, auto Set> constexpr TElementProperty Row(const QString &key, TPropertyFormat format,
+                                                             double fallback = 0,
+                                                             std::span<const char *const> choices = {}) {
+    using E = typename TGetterOf<decltype(Get)>::Element;
+    using T = typename TGetterOf<decltype(Get)>::Value;
+    TElementProperty row{&key, format, fallback};
+    if constexpr (std::is_same_v<T, QString>) {
+        row.text = [](const TElement &e) { return (static_cast<const E &>(e).*Get)(); };
+        row.setText = [](TElement &e, const QString &value) { (static_cast<E &>(e).*Set)(value); };
+    } else {
+        row.number = [](const TElement &e) { return static_cast<double>((static_cast<const E &>(e).*Get)()); };
+        static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>, "a number, flag, colour or choice");
+        row.setNumber = [](TElement &e, double value) {
+            if constexpr (std::is_same_v<T, bool>)
+                (static_cast<E &>(e).*Set)(value != 0);
+            else
+                (static_cast<E &>(e).*Set)(static_cast<T>(static_cast<int64_t>(value)));
+        };
+    }
+    row.choices = choices;
+    return row;
+}
+
+// A choice: the enum value's name out of `names`; `fallback` the index of the name a missing key gives.
+template <auto Get, auto Set>
+constexpr TElementProperty Choice(const QString &key, std::span<const char *const> names, int fallback) {
+    return Row<Get, Set>(key, TPropertyFormat::Choice, fallback, names);
+}
+
+}  // namespace ElementProperty
