@@ -840,23 +840,16 @@ void TMainForm::ApplyZoomBox() {
         view->SetZoom(ParseZoomText(text));
 }
 
-void TMainForm::ZoomIn() {
-    const TPatternView *view = ActiveView();
-    TEditorForm *editor = ActiveEditor();
-    if (!view || !editor) return;
-    const int index = ZoomInEntry(ZoomEntrySelected(), view->FitToWindow(), view->Zoom(), view->Pattern()->GetWidth(),
-                                  editor->PanelGeometry().width());
-    if (index < 0) return;
-    cbScale_->setCurrentIndex(index);
-    ApplyZoomBox();
-}
+void TMainForm::ZoomIn() { StepZoom(ZoomInEntry); }
 
-void TMainForm::ZoomOut() {
+void TMainForm::ZoomOut() { StepZoom(ZoomOutEntry); }
+
+void TMainForm::StepZoom(int (*entry)(int selected, bool fit, int zoom, double widthMm, int panelWidth)) {
     const TPatternView *view = ActiveView();
     TEditorForm *editor = ActiveEditor();
     if (!view || !editor) return;
-    const int index = ZoomOutEntry(ZoomEntrySelected(), view->FitToWindow(), view->Zoom(), view->Pattern()->GetWidth(),
-                                   editor->PanelGeometry().width());
+    const int index = entry(ZoomEntrySelected(), view->FitToWindow(), view->Zoom(), view->Pattern()->GetWidth(),
+                            editor->PanelGeometry().width());
     if (index < 0) return;
     cbScale_->setCurrentIndex(index);
     ApplyZoomBox();

@@ -97,6 +97,8 @@ public:
     void ApplyZoomBox();
     void ZoomIn();
     void ZoomOut();
+    // Selects the zoom box's entry that `entry` (ZoomInEntry or ZoomOutEntry) gives, and applies it.
+    void StepZoom(int (*entry)(int selected, bool fit, int zoom, double widthMm, int panelWidth));
     // The close rules: all document windows, the last first, each asked once; a refusal leaves it
     // open and goes on.
     void CloseAllFiles();
