@@ -4,4 +4,4 @@
 
 #include "patterns/Element.h"
 
-#include "moc_PatternNotifier.cpp"
+#include "moc_PatternNotifier.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here
