@@ -1,7 +1,3 @@
-// The notifier is signals only. Its meta-object is compiled here, where the element types its
-// signals carry are complete, as Qt's type registration needs them.
+// The notifier is signals only; its meta-object is made from the header (moc reads the header of a
+// source of the library).
 #include "patterns/PatternNotifier.h"
-
-#include "patterns/Element.h"
-
-#include "moc_PatternNotifier.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

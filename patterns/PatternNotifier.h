@@ -1,10 +1,10 @@
 #pragma once
 
+#include "patterns/Element.h"
+
 #include <QObject>
 
 #include <vector>
-
-class TElement;
 
 // What a pattern tells the views and windows that show it, as it happens. The document never calls
 // a window: views (TPatternView), the main window and the property windows connect to these
