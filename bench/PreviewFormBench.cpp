@@ -56,7 +56,8 @@ TPattern &Labels() {
 }
 
 void SetZoom(TPreviewForm &preview, const char *zoom) {
-    preview.cbScale->setCurrentIndex(preview.cbScale->findText(QLatin1String(zoom)));
+    auto *scale = preview.findChild<QComboBox *>(QStringLiteral("cbScale"));
+    scale->setCurrentIndex(scale->findText(QLatin1String(zoom)));
 }
 
 void BM_PreviewPage(benchmark::State &state) {
@@ -75,9 +76,10 @@ BENCHMARK(BM_PreviewPage)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 void BM_PagingThroughHundredPages(benchmark::State &state) {
     TPreviewForm preview(&Labels(), nullptr);
     preview.show();
+    auto *pageNo = preview.findChild<QSpinBox *>(QStringLiteral("ePageNo"));
     for (auto _ : state) {
-        for (int page = 1; page <= 100; ++page) preview.ePageNo->setValue(page);
-        preview.ePageNo->setValue(1);
+        for (int page = 1; page <= 100; ++page) pageNo->setValue(page);
+        pageNo->setValue(1);
     }
     // 101 pages an iteration: the hundred and back to the first.
     state.counters["pages"] = benchmark::Counter(static_cast<double>(state.iterations()) * 101,

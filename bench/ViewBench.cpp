@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractScrollArea>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -102,7 +103,7 @@ void BM_RelayoutAndPaint(benchmark::State &state) {
     OpenDesign design;
     const int entry = static_cast<int>(state.range(0));
     state.SetLabel(ZoomEntries().at(entry).toStdString());
-    QWidget *viewport = design.editor->sbEditor->viewport();
+    QWidget *viewport = design.editor->findChild<QAbstractScrollArea *>(QStringLiteral("sbEditor"))->viewport();
     QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         state.PauseTiming();
