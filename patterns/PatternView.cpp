@@ -141,8 +141,14 @@ void TPatternView::LayoutView() {
                                      MmToPx(axVertical, zoom_, viewCentre_.y()));
     window_->SetPanelOffset(QPoint(h.offset, v.offset));
     window_->SetScrollPositions(QPoint(h.scroll, v.scroll));
-    // The controls and frames follow the zoom.
-    for (TElement *e : p.Elements()) ElementChanged(e);
+    // The controls and frames follow the zoom; names and values are as they were.
+    for (TElement *e : p.Elements()) {
+        if (IElementControl *control = Control(e)) {
+            control->SetGeometry(ScreenRect(*e));
+            control->Refresh();
+        }
+    }
+    for (TElement *e : selection_) window_->MoveSelectionFrame(e, ScreenRect(*e));
     window_->RefreshStacking();
     DrawRulers();
     p.RefreshElementTexts();
