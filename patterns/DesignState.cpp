@@ -16,11 +16,11 @@ TElementState TElementState::Of(const TElement &element, const QHash<QString, in
     TElementState s;
     s.id = element.Id();
     s.values = element.Values();
-    if (const auto *t = dynamic_cast<const TTextElement *>(&element)) {
+    if (const auto *t = element.AsText()) {
         s.textValues = t->TextValues();
         s.textFromData = TextFromData(element, fields);
         if (!s.textFromData) s.textValue = t->Text();
-    } else if (const auto *g = dynamic_cast<const TGraphElement *>(&element)) {
+    } else if (const auto *g = element.AsGraph()) {
         s.text = false;
         s.graphValues = g->GraphValues();
     }
@@ -28,9 +28,9 @@ TElementState TElementState::Of(const TElement &element, const QHash<QString, in
 }
 
 void TElementState::ApplyTo(TElement &element) const {
-    if (auto *t = dynamic_cast<TTextElement *>(&element))
+    if (auto *t = element.AsText())
         t->Restore(id, values, textValues, textFromData ? nullptr : &textValue);
-    else if (auto *g = dynamic_cast<TGraphElement *>(&element))
+    else if (auto *g = element.AsGraph())
         g->Restore(id, values, graphValues);
 }
 
@@ -43,18 +43,18 @@ bool Same(const QString &a, const QString &b) {
 }  // namespace
 
 bool TElementState::TextFromData(const TElement &element, const QHash<QString, int> *fields) {
-    const auto *t = dynamic_cast<const TTextElement *>(&element);
+    const auto *t = element.AsText();
     if (!t) return false;
     return fields ? fields->contains(t->Name()) : !t->DataColumn().isEmpty();
 }
 
 bool TElementState::Matches(const TElement &e, bool fromData) const {
     if (id != e.Id() || !(values == e.Values())) return false;
-    if (const auto *t = dynamic_cast<const TTextElement *>(&e)) {
+    if (const auto *t = e.AsText()) {
         return text && textFromData == fromData && (fromData || Same(textValue, t->Text())) &&
                textValues == t->TextValues();
     }
-    const auto *g = dynamic_cast<const TGraphElement *>(&e);
+    const auto *g = e.AsGraph();
     return g && !text && graphValues == g->GraphValues();
 }
 
@@ -299,7 +299,7 @@ std::vector<const TElement *> TDesignDelta::ApplyTo(TPattern &p) const {
         }
         p.RefreshElementTexts();
         for (const auto &[id, text] : strayTexts)
-            if (auto *t = dynamic_cast<TTextElement *>(p.FindElementById(id))) t->RestoreText(text);
+            if (TElement *e = p.FindElementById(id); e && e->AsText()) e->AsText()->RestoreText(text);
         p.UpdateRecordIndicator();
     }
     return deleted;

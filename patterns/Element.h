@@ -14,6 +14,8 @@
 class QPainter;
 class TPicture;
 class TPattern;
+class TTextElement;
+class TGraphElement;
 
 // A name that another element of the pattern already has.
 class EElemName : public EError {
@@ -52,6 +54,12 @@ public:
     float Height() const { return height_; }
     int32_t Angle() const { return angle_; }
     const TElementValues &Values() const { return *this; }
+    // The element as a text or a picture, or null. Cheaper than a dynamic_cast, which walks the
+    // kinds' several bases by name; the undo history asks it of every element at every step.
+    virtual TTextElement *AsText() { return nullptr; }
+    virtual TGraphElement *AsGraph() { return nullptr; }
+    const TTextElement *AsText() const { return const_cast<TElement *>(this)->AsText(); }
+    const TGraphElement *AsGraph() const { return const_cast<TElement *>(this)->AsGraph(); }
 
     // The class name written to pattern files.
     virtual QString ClassName() const = 0;
@@ -127,6 +135,8 @@ public:
     ~TTextElement() override;
 
     QString ClassName() const override { return QStringLiteral("TTextElement"); }
+    TTextElement *AsText() override { return this; }
+    using TElement::AsText;
     const QString &FontName() const { return fontName_; }
     int32_t FontSize() const { return fontSize_; }
     const QString &Text() const { return text_; }
@@ -189,6 +199,8 @@ public:
     ~TGraphElement() override;
 
     QString ClassName() const override { return QStringLiteral("TGraphElement"); }
+    TGraphElement *AsGraph() override { return this; }
+    using TElement::AsGraph;
     TElementProperties Properties() const override;
     const TGraphValues &GraphValues() const { return *this; }
     // The picture file the element names (empty: none).

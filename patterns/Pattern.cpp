@@ -169,7 +169,7 @@ QStringList TPattern::MissingPictures() const {
     QStringList missing;
     // In the order of the file, back-most first.
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
-        const auto *graph = dynamic_cast<const TGraphElement *>(*it);
+        const auto *graph = (*it)->AsGraph();
         if (graph && graph->PictureMissing() && !missing.contains(graph->FileName())) missing << graph->FileName();
     }
     return missing;

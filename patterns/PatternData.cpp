@@ -134,7 +134,7 @@ void TPattern::RefreshElementTexts() {
     const QScopedValueRollback keepChanged(changed_);
     if (HasExternalData() && externalTable_) {
         for (TElement *e : elements_) {
-            auto *text = dynamic_cast<TTextElement *>(e);
+            auto *text = e->AsText();
             if (!text || text->DataColumn().isEmpty()) continue;
             const int column = externalTable_->FieldIndex(text->DataColumn());
             if (column >= 0) text->SetText(externalTable_->Value(column));
@@ -147,7 +147,7 @@ void TPattern::RefreshElementTexts() {
     const std::vector<QString> values = records_->CurrentValues();
     QHash<QString, TTextElement *> texts;
     for (TElement *e : elements_)
-        if (auto *text = dynamic_cast<TTextElement *>(e)) texts.insert(text->Name(), text);
+        if (auto *text = e->AsText()) texts.insert(text->Name(), text);
     for (int i = 0; i < records_->FieldCount() && static_cast<size_t>(i) < values.size(); ++i) {
         TTextElement *text = texts.value(records_->FieldName(i));
         const QString &value = values[static_cast<size_t>(i)];

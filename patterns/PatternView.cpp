@@ -20,7 +20,7 @@ TPatternView::TPatternView(TPattern &pattern, IEditorWindow *window) : pattern_(
     pattern.AddView();
     if (first)
         for (TElement *e : pattern.Elements())
-            if (auto *graph = dynamic_cast<TGraphElement *>(e)) graph->DecodeForView();
+            if (auto *graph = e->AsGraph()) graph->DecodeForView();
     ShowAll();
 }
 
