@@ -858,8 +858,10 @@ void TMainForm::StepZoom(int (*entry)(int selected, bool fit, int zoom, double w
 // --- opening and closing --------------------------------------------------------------------------
 
 void TMainForm::OpenFile() {
-    openDialog_->setDirectory(GetPatternsFolder());
-    if (openDialog_->exec() != QDialog::Accepted) return;
+    // Where the user last went for a design, as the save dialog does.
+    openDialog_->setDirectory(DesignSaveFolder(QString(), false));
+    if (openDialog_->exec() != QDialog::Accepted || openDialog_->selectedFiles().isEmpty()) return;
+    RememberDesignFolder(QFileInfo(openDialog_->selectedFiles().first()).absolutePath());
     OpenPatternFiles(openDialog_->selectedFiles());
 }
 
