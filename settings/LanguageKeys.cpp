@@ -267,6 +267,10 @@ const QStringList &SystemLanguageKeys() {
         QStringLiteral("fsCalibrationSheetOf"),
         QStringLiteral("fsCalibrationValues"),
         QStringLiteral("rsCalibrationSheetHint"),
+        // The data source file dialog's filters beside the formats' own names: every supported table
+        // at once, and any file.
+        QStringLiteral("rsAllDataTables"),
+        QStringLiteral("rsAllFiles"),
         // Product keys of the catalogue, used as filters and captions.
         QStringLiteral("ptA4"),
         QStringLiteral("ptBusinessCards"),
