@@ -271,6 +271,9 @@ const QStringList &SystemLanguageKeys() {
         // at once, and any file.
         QStringLiteral("rsAllDataTables"),
         QStringLiteral("rsAllFiles"),
+        // The help window's buttons.
+        QStringLiteral("rsHelpBack"),
+        QStringLiteral("rsHelpForward"),
         // Product keys of the catalogue, used as filters and captions.
         QStringLiteral("ptA4"),
         QStringLiteral("ptBusinessCards"),
