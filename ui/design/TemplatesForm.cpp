@@ -99,6 +99,8 @@ TTemplatesForm::TTemplatesForm(TPatternSizeType *sizeType, TPatternType *pattern
         }
     });
     connect(bOK, &QPushButton::clicked, this, &QDialog::accept);
+    // The product's own templates are listed at once: choosing "template" is all it takes.
+    SetTemplatesFolder(StartFolder());
 }
 
 void TTemplatesForm::showEvent(QShowEvent *event) {
