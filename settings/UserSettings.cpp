@@ -47,7 +47,7 @@ void SaveLanguageId(int32_t languageId) { SettingsStore::WriteInteger(kOptions, 
 QString GetPatternsFolder() {
     SettingsStore::CreateSection(kOptions);
     if (SettingsStore::ValueExists(kOptions, kPatternsDir)) {
-        const QString stored = SettingsStore::ReadString(kOptions, kPatternsDir, QString());
+        QString stored = SettingsStore::ReadString(kOptions, kPatternsDir, QString());
         // Earlier versions made the folder inside the program's own folder, where an installed
         // program has none; such a folder that never came to be is made afresh below.
         if (!InsideApplicationFolder(stored) || IsFolder(stored)) return stored;
@@ -60,11 +60,11 @@ QString GetPatternsFolder() {
 void SetPatternsFolder(const QString &path) { SettingsStore::WriteString(kOptions, kPatternsDir, path); }
 
 QString DesignSaveFolder(const QString &designFile, bool hasFile) {
-    const QString own = QFileInfo(designFile).absolutePath();
+    QString own = QFileInfo(designFile).absolutePath();
     if (hasFile && IsFolder(own) && !InsideApplicationFolder(own)) return own;
-    const QString last = SettingsStore::ReadString(kOptions, kLastDesignFolder, QString());
+    QString last = SettingsStore::ReadString(kOptions, kLastDesignFolder, QString());
     if (IsFolder(last) && !InsideApplicationFolder(last)) return last;
-    const QString folder = StripFolderSlash(GetPatternsFolder());
+    QString folder = StripFolderSlash(GetPatternsFolder());
     QDir().mkpath(folder);
     return folder;
 }
