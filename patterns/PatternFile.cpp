@@ -226,7 +226,7 @@ bool TPattern::SaveAs() {
     TSaveFileRequest request;
     request.Title = LangString(QStringLiteral("rsSaveFileaAs")) + QStringLiteral(" ... ");
     request.FileName = fileName_;
-    if (!hasFile_ && !savingAs_) request.InitialFolder = ApplicationFolder() + QStringLiteral("Templates");
+    request.InitialFolder = DesignSaveFolder(fileName_, hasFile_);
     request.Filter = LangString(QStringLiteral("rsTQFile")) + QStringLiteral(" (*.tqp)");
     request.DefaultSuffix = QStringLiteral("tqp");
     const QString chosen = FileDialogs().AskSaveFileName(request);
@@ -243,6 +243,7 @@ bool TPattern::SaveAs() {
         throw;
     }
     if (saved) {
+        RememberDesignFolder(QFileInfo(chosen).absolutePath());
         if (owner_) owner_->ReleaseName(oldName);
     } else {
         SetFileName(oldName);

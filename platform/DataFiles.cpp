@@ -8,12 +8,20 @@
 
 namespace DataFiles {
 
+const std::vector<TFormat> &Formats() {
+    static const std::vector<TFormat> formats{
+        {Kind::DBase, "rsDBase", {QStringLiteral("dbf")}},
+        {Kind::Paradox, "rsParadox", {QStringLiteral("db")}},
+        {Kind::Access, "rsMSAccess", {QStringLiteral("mdb")}},
+        {Kind::Csv, "rsCsvTable", {QStringLiteral("csv"), QStringLiteral("txt")}},
+    };
+    return formats;
+}
+
 Kind KindOf(const QString &fileName) {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix == QLatin1String("dbf")) return Kind::DBase;
-    if (suffix == QLatin1String("db")) return Kind::Paradox;
-    if (suffix == QLatin1String("mdb")) return Kind::Access;
-    if (suffix == QLatin1String("csv") || suffix == QLatin1String("txt")) return Kind::Csv;
+    for (const TFormat &format : Formats())
+        if (format.extensions.contains(suffix)) return format.kind;
     return Kind::Unknown;
 }
 

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 // A failure of the data layer: a file that cannot be opened or read, a table that does not exist.
 // The message is plain text for the user.
@@ -135,6 +136,17 @@ namespace DataFiles {
 // The kind of data file, from its extension in any letter case.
 enum class Kind { Unknown, DBase, Paradox, Access, Csv };
 Kind KindOf(const QString &fileName);
+
+// One supported kind of data file: the language key of its name in the file dialogs and its
+// extensions (lower case, without the dot, the usual one first).
+struct TFormat {
+    Kind kind;
+    const char *nameKey;
+    QStringList extensions;
+};
+// Every supported kind, in the order the file dialogs offer them: a new format is one entry here
+// (and its reader), and both KindOf and the dialogs' filters follow.
+const std::vector<TFormat> &Formats();
 
 // How a one-table file is read.
 struct OpenOptions {

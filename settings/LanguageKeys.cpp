@@ -267,6 +267,13 @@ const QStringList &SystemLanguageKeys() {
         QStringLiteral("fsCalibrationSheetOf"),
         QStringLiteral("fsCalibrationValues"),
         QStringLiteral("rsCalibrationSheetHint"),
+        // The data source file dialog's filters beside the formats' own names: every supported table
+        // at once, and any file.
+        QStringLiteral("rsAllDataTables"),
+        QStringLiteral("rsAllFiles"),
+        // The help window's buttons.
+        QStringLiteral("rsHelpBack"),
+        QStringLiteral("rsHelpForward"),
         // Product keys of the catalogue, used as filters and captions.
         QStringLiteral("ptA4"),
         QStringLiteral("ptBusinessCards"),

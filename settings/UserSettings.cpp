@@ -4,14 +4,15 @@
 #include "settings/AppPaths.h"
 #include "settings/LanguageStrings.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 namespace {
 const QString kOptions = QStringLiteral("Options");
 const QString kLanId = QStringLiteral("LanID");
 const QString kPatternsDir = QStringLiteral("PatternsDir");
+const QString kLastDesignFolder = QStringLiteral("LastDesignFolder");
 const QString kDesignCodePage = QStringLiteral("DesignCodePage");
 const QString kWindowsDesignFiles = QStringLiteral("WindowsDesignFiles");
 
@@ -20,24 +21,23 @@ bool IsWindowsCodePage(int32_t codePage) {
            codePage == 949 || codePage == 950;
 }
 
-// Whether a file can be made in the folder; asked by trying, as permission bits do not tell
-// (read-only mounts, or root, for whom every folder looks writable).
-bool FolderAcceptsFiles(const QString &folder) {
-    QTemporaryFile probe(folder + QStringLiteral(".write-test-XXXXXX"));
-    return probe.open();
-}
-
+// The user's documents folder (the home folder where the desktop names none): the program's own
+// folder is no place for the user's files, and cannot be written to once installed.
 QString DefaultPatternsParent() {
-    QString appFolder = ApplicationFolder();
-    if (FolderAcceptsFiles(appFolder)) return appFolder;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return NormalizeFolder(documents.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::HomeLocation)
                                                : documents);
 }
 
 QString DefaultPatternsFolder() {
-    return NormalizeFolder(NormalizeFolder(DefaultPatternsParent()) + LangString(QStringLiteral("rsMyPatterns")));
+    return NormalizeFolder(DefaultPatternsParent() + LangString(QStringLiteral("rsMyPatterns")));
 }
+
+bool InsideApplicationFolder(const QString &path) {
+    return NativeSeparators(path).startsWith(ApplicationFolder(), Qt::CaseInsensitive);
+}
+
+bool IsFolder(const QString &path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 }  // namespace
 
 int32_t StoredLanguageId() { return SettingsStore::ReadInteger(kOptions, kLanId, kDefaultLanguageId); }
@@ -47,7 +47,10 @@ void SaveLanguageId(int32_t languageId) { SettingsStore::WriteInteger(kOptions, 
 QString GetPatternsFolder() {
     SettingsStore::CreateSection(kOptions);
     if (SettingsStore::ValueExists(kOptions, kPatternsDir)) {
-        return SettingsStore::ReadString(kOptions, kPatternsDir, QString());
+        QString stored = SettingsStore::ReadString(kOptions, kPatternsDir, QString());
+        // Earlier versions made the folder inside the program's own folder, where an installed
+        // program has none; such a folder that never came to be is made afresh below.
+        if (!InsideApplicationFolder(stored) || IsFolder(stored)) return stored;
     }
     QString folder = DefaultPatternsFolder();
     SettingsStore::WriteString(kOptions, kPatternsDir, folder);
@@ -55,6 +58,18 @@ QString GetPatternsFolder() {
 }
 
 void SetPatternsFolder(const QString &path) { SettingsStore::WriteString(kOptions, kPatternsDir, path); }
+
+QString DesignSaveFolder(const QString &designFile, bool hasFile) {
+    QString own = QFileInfo(designFile).absolutePath();
+    if (hasFile && IsFolder(own) && !InsideApplicationFolder(own)) return own;
+    QString last = SettingsStore::ReadString(kOptions, kLastDesignFolder, QString());
+    if (IsFolder(last) && !InsideApplicationFolder(last)) return last;
+    QString folder = StripFolderSlash(GetPatternsFolder());
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void RememberDesignFolder(const QString &folder) { SettingsStore::WriteString(kOptions, kLastDesignFolder, folder); }
 
 int32_t ChosenDesignCodePage() {
     const int32_t codePage = SettingsStore::ReadInteger(kOptions, kDesignCodePage, 0);

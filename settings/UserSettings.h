@@ -11,11 +11,18 @@ int32_t StoredLanguageId();
 
 void SaveLanguageId(int32_t languageId);
 
-// The folder for the user's own designs, as stored. On first use it is made from the language's
-// name for it, inside the application folder, or inside the user's documents folder when the
-// application folder cannot be written to (an installed program), and stored from then on.
+// The folder for the user's own designs, as stored. On first use (or when the stored one lies in
+// the application folder and does not exist) it is made from the language's name for it inside the
+// user's documents folder, and stored from then on. The folder itself is made when a design is saved.
 QString GetPatternsFolder();
 void SetPatternsFolder(const QString &path);
+
+// Where the save dialog starts for a design: its own folder when it has a file (outside the
+// application folder); else the folder a design was last saved into or opened from, while it
+// exists; else the designs folder, made when missing. Never the application folder.
+QString DesignSaveFolder(const QString &designFile, bool hasFile);
+// The folder a design was last saved into or opened from (value "LastDesignFolder").
+void RememberDesignFolder(const QString &folder);
 
 // Design files shared with the Windows version, which reads and writes them in the code page of
 // the system it runs on (the one of the system's language).

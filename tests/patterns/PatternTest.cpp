@@ -214,12 +214,22 @@ TEST_F(PatternFile, SaveAsAsksForANameAndCancelChangesNothing) {
     EXPECT_EQ(list.ReservedNumbers(), QStringList{"1"});
     EXPECT_FALSE(p->Save());  // no file yet: asks, and the answer is cancel
     EXPECT_EQ(dialogs.asked.DefaultSuffix, "tqp");
-    EXPECT_TRUE(dialogs.asked.InitialFolder.endsWith("Templates"));
+    // A new design starts in the user's designs folder, not among the program's templates.
+    EXPECT_EQ(dialogs.asked.InitialFolder, tempDir.path());
     EXPECT_EQ(p->FileName(), generated);
-    dialogs.answer = Path("chosen.tqp");
+    ASSERT_TRUE(QDir().mkpath(Path("chosen")));
+    dialogs.answer = Path("chosen/card.tqp");
     EXPECT_TRUE(p->Save());
-    EXPECT_EQ(p->FileName(), Path("chosen.tqp"));
+    EXPECT_EQ(p->FileName(), Path("chosen/card.tqp"));
     EXPECT_TRUE(list.ReservedNumbers().isEmpty());  // the no-name number is free again
+    // The next new design starts where the last one went; a saved one in its own folder.
+    TPattern *next = list.NewPattern(TPatternRecord{});
+    dialogs.answer.clear();
+    EXPECT_FALSE(next->SaveAs());
+    EXPECT_EQ(dialogs.asked.InitialFolder, Path("chosen"));
+    RememberDesignFolder(tempDir.path());
+    EXPECT_FALSE(p->SaveAs());
+    EXPECT_EQ(dialogs.asked.InitialFolder, Path("chosen"));
     SetFileDialogs(nullptr);
 }
 

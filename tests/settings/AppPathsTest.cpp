@@ -5,7 +5,9 @@
 #include "settings/AppPaths.h"
 #include "settings/UserSettings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 TEST(AppPaths, NormalizeAndStripFolders) {
     struct Case {
@@ -58,10 +60,12 @@ TEST_F(UserSettings, PatternsFolderIsMadeOnceFromTheLanguageAndKeptAfterwards) {
     SaveLanguageId(1045);
     LoadStartupSettings();
     EXPECT_FALSE(SettingsStore::ValueExists("Options", "PatternsDir"));
-    EXPECT_EQ(GetPatternsFolder(), ApplicationFolder() + "Moje wzory/");
+    // In the user's documents, never in the program's own folder (writable here as it may be).
+    const QString documents = NormalizeFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    EXPECT_EQ(GetPatternsFolder(), documents + "Moje wzory/");
     ResetLanguage();
     LoadLanguage(1033);
-    EXPECT_EQ(GetPatternsFolder(), ApplicationFolder() + "Moje wzory/");
+    EXPECT_EQ(GetPatternsFolder(), documents + "Moje wzory/");
     SetPatternsFolder("/srv/shared/designs/");
     EXPECT_EQ(GetPatternsFolder(), "/srv/shared/designs/");
 }
@@ -72,6 +76,60 @@ TEST_F(UserSettings, UnwritableApplicationFolderPutsPatternsInDocuments) {
     const QString folder = GetPatternsFolder();
     EXPECT_FALSE(folder.startsWith("/proc/")) << folder.toStdString();
     EXPECT_TRUE(folder.endsWith("/"));
+}
+
+TEST_F(UserSettings, AStoredPatternsFolderInTheProgramFolderThatIsMissingIsMadeAfresh) {
+    UseTempAppFolder();
+    WriteLanguageFile("ENU", "rsMyPatterns=My designs\r\n");
+    LoadStartupSettings();
+    const QString documents = NormalizeFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    struct Case {
+        const char *name;
+        QString stored, expected;
+    } cases[] = {
+        {"missing, in the program folder", ApplicationFolder() + "My designs/", documents + "My designs/"},
+        {"existing, in the program folder", ApplicationFolder() + "System/", ApplicationFolder() + "System/"},
+        {"missing, elsewhere", "/srv/shared/designs/", "/srv/shared/designs/"},
+    };
+    QDir().mkpath(ApplicationFolder() + "System");
+    for (const Case &c : cases) {
+        SetPatternsFolder(c.stored);
+        EXPECT_EQ(GetPatternsFolder(), c.expected) << c.name;
+        EXPECT_EQ(GetPatternsFolder(), c.expected) << c.name << ", kept";
+    }
+}
+
+TEST_F(UserSettings, TheSaveDialogStartsInTheDesignsFolderOrTheDesignsOwnAndRemembersTheLast) {
+    OverrideApplicationFolder(tempDir.path() + "/app");
+    const QString app = StripFolderSlash(ApplicationFolder());
+    const QString designs = tempDir.path() + "/user/My designs";
+    const QString elsewhere = tempDir.path() + "/user/elsewhere";
+    SetPatternsFolder(designs + "/");
+    ASSERT_FALSE(QFileInfo::exists(designs));
+    // A new design: the designs folder, made for it.
+    EXPECT_EQ(DesignSaveFolder(designs + "/NoName1.tqp", false), designs);
+    EXPECT_TRUE(QFileInfo(designs).isDir());
+    QDir().mkpath(elsewhere);
+    QDir().mkpath(app + "/Templates/Cards");
+    struct Case {
+        const char *name;
+        QString file;
+        bool hasFile;
+        QString expected;
+    } cases[] = {
+        {"a design of its own", elsewhere + "/card.tqp", true, elsewhere},
+        {"a design in the program folder", app + "/Templates/Cards/card.tqp", true, designs},
+        {"a new design", designs + "/NoName1.tqp", false, designs},
+    };
+    for (const Case &c : cases) EXPECT_EQ(DesignSaveFolder(c.file, c.hasFile), c.expected) << c.name;
+    // The folder last used, while it exists; the program folder is never remembered into use.
+    RememberDesignFolder(elsewhere);
+    EXPECT_EQ(DesignSaveFolder(designs + "/NoName2.tqp", false), elsewhere);
+    EXPECT_EQ(DesignSaveFolder(app + "/Templates/Cards/card.tqp", true), elsewhere);
+    RememberDesignFolder(app + "/Templates/Cards");
+    EXPECT_EQ(DesignSaveFolder(designs + "/NoName2.tqp", false), designs);
+    RememberDesignFolder(tempDir.path() + "/gone");
+    EXPECT_EQ(DesignSaveFolder(designs + "/NoName2.tqp", false), designs);
 }
 
 TEST_F(UserSettings, StoredLanguageThatIsNotANumberGivesEnglish) {

@@ -299,8 +299,9 @@ TEST_F(DataSource, CloseGivesTheDesignBackItsData) {
     }
 }
 
-// The file dialog: its title, the types in order (Paradox, dBase, then CSV), and its start: the
-// patterns folder at first, then the folder a file was last chosen from, or the field's file's.
+// The file dialog: its title, the types in order (every table at once, each format alone, any file),
+// and its start: the patterns folder at first, then the folder a file was last chosen from, or the
+// field's file's.
 TEST_F(DataSource, TheFileDialogOffersTheTypesInOrderAndStartsWhereTheUserWas) {
     const QString x = Copy("dbase/dbase_8b.dbf", "tables/X.dbf");
     const QString other = Copy("paradox/STATES.DB", "other/STATES.DB");
@@ -333,8 +334,11 @@ TEST_F(DataSource, TheFileDialogOffersTheTypesInOrderAndStartsWhereTheUserWas) {
             static_cast<QDialog *>(dialog)->accept();
         });
         Child<QToolButton>(&d, "feFileButton")->click();
-        EXPECT_EQ(filters, QStringList({LangString("rsParadox") + " (*.db)", LangString("rsDBase") + " (*.dbf)",
-                                        LangString("rsCsvTable") + " (*.csv *.txt)"}));
+        EXPECT_EQ(filters,
+                  QStringList({LangString("rsAllDataTables") + " (*.dbf *.db *.mdb *.csv *.txt)",
+                               LangString("rsDBase") + " (*.dbf)", LangString("rsParadox") + " (*.db)",
+                               LangString("rsMSAccess") + " (*.mdb)", LangString("rsCsvTable") + " (*.csv *.txt)",
+                               LangString("rsAllFiles") + " (*)"}));
         EXPECT_EQ(title, LangString("rsDataSourceFile"));
         EXPECT_EQ(start, c.start);
         EXPECT_EQ(Child<QLineEdit>(&d, "feFile")->text(), c.field);

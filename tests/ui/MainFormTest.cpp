@@ -508,6 +508,30 @@ TEST_F(MainForm, FileOpenLeavesNoPopupOfItsDialogOnScreen) {
         EXPECT_FALSE(w->isVisible() && w->windowType() == Qt::Popup) << w->metaObject()->className();
 }
 
+// File > Open starts in the designs folder, then where the user last went for a design, which a new
+// design's save dialog starts in as well.
+TEST_F(MainForm, FileOpenStartsWhereTheUserLastWentForADesign) {
+    form->show();
+    ASSERT_TRUE(QDir(tempDir.path()).mkpath("cards"));
+    const QString file = WriteDesign("cards/card.tqp");
+    RememberDesignFolder(QString());  // as on a first start
+    QStringList started;
+    const auto open = [&](const QString &choose) {
+        AnswerWindow<QFileDialog>([&, choose](QFileDialog *dialog) {
+            started << dialog->directory().absolutePath();
+            if (choose.isEmpty()) return dialog->reject();
+            dialog->selectFile(choose);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        form->Action(Cmd::OpenFile)->trigger();
+    };
+    open(file);
+    open(QString());
+    EXPECT_EQ(started, QStringList({QDir(tempDir.path()).absolutePath(), QDir(Path("cards")).absolutePath()}));
+    EXPECT_EQ(form->EditorWindows().size(), 1);
+    EXPECT_EQ(DesignSaveFolder(Path("NoName1.tqp"), false), Path("cards"));
+}
+
 // Neither the first start nor a new design leaves part of a window outside what the user sees.
 TEST_F(MainForm, NewEditorWindowsFitInsideTheFrame) {
     form->resize(700, 450);

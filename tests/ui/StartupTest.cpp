@@ -5,6 +5,8 @@
 #include "ui/common/ToolForms.h"
 #include "ui/main/Startup.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 class Startup : public AppFolderFixture {};
@@ -67,4 +69,46 @@ TEST_F(Startup, ToolWindowsKeepTheirPlacement) {
     free.show();
     EXPECT_EQ(free.pos(), QPoint(10, 20));
     EXPECT_NE(free.minimumSize(), free.maximumSize());
+}
+
+TEST_F(Startup, AKeptPlacementOffTheScreensIsPutBackOnOne) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char *name;
+        QRect kept;
+    } cases[] = {
+        {"above the screen", QRect(area.left() + 100, area.top() - 20, 300, 200)},
+        {"left of the screen", QRect(area.left() - 250, area.top() + 50, 300, 200)},
+        {"off every screen", QRect(area.right() + 500, area.bottom() + 500, 300, 200)},
+        {"hanging off the bottom right", QRect(area.right() - 100, area.bottom() - 50, 300, 200)},
+    };
+    for (const Case &c : cases) {
+        {
+            TSampleToolForm form;
+            form.setGeometry(c.kept);
+            FormPlacement::Save(form, form.PlacementSection());
+        }
+        TSampleToolForm again;
+        again.show();
+        EXPECT_TRUE(area.contains(again.frameGeometry())) << c.name;
+        EXPECT_EQ(again.size(), c.kept.size()) << c.name;
+        again.hide();
+    }
+}
+
+TEST(FormPlacement, AFrameIsMovedWholeOntoTheScreenItOverlapsMost) {
+    const QRect left(0, 0, 1000, 700), right(1000, 0, 800, 600);
+    struct Case {
+        const char *name;
+        QRect frame, expected;
+    } cases[] = {
+        {"on the screen", QRect(100, 100, 300, 200), QRect(100, 100, 300, 200)},
+        {"on the second screen", QRect(1200, 50, 300, 200), QRect(1200, 50, 300, 200)},
+        {"title bar above", QRect(100, -20, 300, 200), QRect(100, 0, 300, 200)},
+        {"mostly on the second", QRect(950, 450, 300, 200), QRect(1000, 400, 300, 200)},
+        {"off every screen", QRect(5000, -900, 300, 200), QRect(700, 0, 300, 200)},
+        {"larger than its screen", QRect(1100, -10, 900, 700), QRect(1000, 0, 800, 600)},
+    };
+    for (const Case &c : cases) EXPECT_EQ(FormPlacement::OnScreen(c.frame, {left, right}), c.expected) << c.name;
+    EXPECT_EQ(FormPlacement::OnScreen(QRect(-50, -50, 10, 10), {}), QRect(-50, -50, 10, 10));
 }

@@ -117,6 +117,39 @@ TEST_F(Templates, TheAnswerIsOkWithAPathOnlyForAChosenTemplate) {
     }
 }
 
+TEST_F(Templates, TheProductsShippedTemplatesAreListedAsTheWindowOpens) {
+    struct Case {
+        const char *sizeType;
+        QStringList entries;
+        int row;
+        QString chosen;
+    } cases[] = {
+        {"ptBusinessCards",
+         {"Classic business card", "Company business card", "Garden business card", "Modern business card"},
+         1,
+         "BusinessCards/Company business card.tqp"},
+        {"ptDiplomaPortrait",
+         {"Course diploma", "Diploma of honour", "School diploma", "Sports diploma"},
+         3,
+         "Diplomas/Sports diploma.tqp"},
+    };
+    for (const Case &c : cases) {
+        TPatternSizeType *product = SizeType(c.sizeType);
+        AnswerWindow<TTemplatesForm>([&](TTemplatesForm *dialog) {
+            // No folder to pick: "template" and an entry are all it takes.
+            EXPECT_EQ(Entries(*dialog), c.entries) << c.sizeType;
+            Child<QRadioButton>(dialog, "rbTemplate")->click();
+            Child<QListWidget>(dialog, "lbTemplates")->setCurrentRow(c.row);
+            EXPECT_FALSE(dialog->Preview().isNull()) << c.sizeType;
+            Child<QPushButton>(dialog, "bOK")->click();
+        });
+        QString path;
+        EXPECT_TRUE(TemplatesDialog(product, product->PatternTypes.front().get(), path, form.get())) << c.sizeType;
+        EXPECT_EQ(path, ApplicationFolder() + "Templates/" + c.chosen) << c.sizeType;
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST_F(Templates, AFolderListsItsTemplatesByName) {
     const QString folder = WriteFolderOfThree();
     TTemplatesForm dialog(Cards(), CardDesign(), form.get());

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -9,8 +11,12 @@ class QWidget;
 // class, holding the toolkit's own description of the window's geometry.
 namespace FormPlacement {
 void Save(const QWidget &window, const QString &section);
-// False when nothing was stored (the window keeps the placement it has).
+// False when nothing was stored (the window keeps the placement it has). A window is put back
+// whole on a screen, however its placement was kept.
 bool Restore(QWidget &window, const QString &section);
+// A window's frame moved (and, when larger, shrunk) to lie whole on one of the screens' free
+// areas: the one it overlaps most, else the first.
+QRect OnScreen(const QRect &frame, const QList<QRect> &screens);
 }  // namespace FormPlacement
 
 // Hides the popup windows (completions, drop-down lists) that belong to a window, which nothing else

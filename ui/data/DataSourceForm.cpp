@@ -226,10 +226,20 @@ TDataSourceForm::~TDataSourceForm() {
 }
 
 QStringList TDataSourceForm::FileFilters() {
-    const auto filter = [](const char *key, const char *patterns) {
-        return QStringLiteral("%1 (%2)").arg(LangString(QLatin1String(key)), QLatin1String(patterns));
+    const auto filter = [](const char *key, const QStringList &patterns) {
+        return QStringLiteral("%1 (%2)").arg(LangString(QLatin1String(key)), patterns.join(QLatin1Char(' ')));
     };
-    return {filter("rsParadox", "*.db"), filter("rsDBase", "*.dbf"), filter("rsCsvTable", "*.csv *.txt")};
+    QStringList filters, every;
+    for (const DataFiles::TFormat &format : DataFiles::Formats()) {
+        QStringList patterns;
+        for (const QString &extension : format.extensions) patterns << QStringLiteral("*.") + extension;
+        filters << filter(format.nameKey, patterns);
+        every << patterns;
+    }
+    // Every table at once first, as the dialog opens on it; any file last, for a table named unusually.
+    filters.prepend(filter("rsAllDataTables", every));
+    filters << filter("rsAllFiles", {QStringLiteral("*")});
+    return filters;
 }
 
 QString TDataSourceForm::StartFolder() const {

@@ -35,7 +35,8 @@ public:
     // Stands in the column lists for "no column".
     static const QString kNoColumn;
 
-    // The file dialog's types, in the order offered: Paradox, dBase, then CSV.
+    // The file dialog's types, in the order offered: every supported table, each format alone (in
+    // the order of DataFiles::Formats()), then any file.
     static QStringList FileFilters();
     // Where the file dialog starts: the folder of the file in the field, else the folder a file was
     // last chosen from (kept between runs), else the user's patterns folder.

@@ -4,6 +4,7 @@
 #include "patterns/Patterns.h"
 #include "ui/common/Captions.h"
 #include "ui/common/DialogButtons.h"
+#include "ui/common/HelpPages.h"
 #include "ui/design/PatternOptionsFrame.h"
 #include "ui/design/TemplatesForm.h"
 #include "ui/main/MainForm.h"
@@ -18,6 +19,7 @@
 
 TNewFileForm::TNewFileForm(const QString &filter, QWidget *parent) : TToolForm(parent) {
     setObjectName(QStringLiteral("NewFileForm"));
+    HelpPages::SetPageOf(this, HelpPages::kNewPattern);
     // Centred each time; the tree and the picture grow with the window.
     SetPlacementRemembered(false);
     SetSizeKept(false);

@@ -37,6 +37,7 @@ constexpr int kFileNameRole = Qt::UserRole;
 TTemplatesForm::TTemplatesForm(TPatternSizeType *sizeType, TPatternType *patternType, QWidget *parent)
     : TToolForm(parent), sizeType_(sizeType), patternType_(patternType) {
     setObjectName(QStringLiteral("TemplatesForm"));
+    HelpPages::SetPageOf(this, HelpPages::kTemplates);
     // Centred each time, and as large as the user wants the preview.
     SetPlacementRemembered(false);
     SetSizeKept(false);
@@ -98,6 +99,8 @@ TTemplatesForm::TTemplatesForm(TPatternSizeType *sizeType, TPatternType *pattern
         }
     });
     connect(bOK, &QPushButton::clicked, this, &QDialog::accept);
+    // The product's own templates are listed at once: choosing "template" is all it takes.
+    SetTemplatesFolder(StartFolder());
 }
 
 void TTemplatesForm::showEvent(QShowEvent *event) {

@@ -16,7 +16,8 @@ class TPictureBox;
 class TPatternSizeType;
 class TPatternType;
 
-// Starts a design from nothing ("own") or from a template: a design file picked from a folder and
+// Starts a design from nothing ("own") or from a template: a design file of a folder (at first the
+// product's shipped templates, listed as the window opens; another through the folder button),
 // previewed on the product's background with its elements drawn over it, as it prints.
 class TTemplatesForm : public TToolForm {
     Q_OBJECT

@@ -14,6 +14,7 @@
 #include "settings/SnapSettings.h"
 #include "settings/UserSettings.h"
 #include "ui/common/ColorGlyphs.h"
+#include "ui/common/HelpPages.h"
 #include "ui/common/ToolForms.h"
 #include "ui/data/DataSourceCommands.h"
 #include "ui/data/ToolDialogs.h"
@@ -221,6 +222,8 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent) {
     ConnectPrintDialogs(*this);
     ConnectDataSourceDialog(*this);
     ConnectToolDialogs(*this);
+    // F1 opens the help of whichever window of the program is in front.
+    HelpPages::InstallHelpKey();
 
     // The commands' states are worked out whenever the program has nothing else to do.
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
@@ -450,6 +453,13 @@ void TMainForm::CreateMenus() {
     add(mWindow_, {Cmd::WindowCascade, Cmd::WindowTileHorizontal, Cmd::WindowTileVertical});
     connect(mWindow_, &QMenu::aboutToShow, this, &TMainForm::FillWindowMenu);
     mHelp_ = menu("mHelp");
+    for (const HelpPages::TPage &page : HelpPages::Pages()) {
+        QAction *action = mHelp_->addAction(LangString(QLatin1String(page.captionKey)));
+        action->setObjectName(QLatin1String(page.actionName));
+        connect(action, &QAction::triggered, this,
+                [this, file = page.file] { HelpPages::Open(QLatin1String(file), this); });
+    }
+    mHelp_->addSeparator();
     add(mHelp_, {Cmd::About});
 }
 
@@ -858,8 +868,10 @@ void TMainForm::StepZoom(int (*entry)(int selected, bool fit, int zoom, double w
 // --- opening and closing --------------------------------------------------------------------------
 
 void TMainForm::OpenFile() {
-    openDialog_->setDirectory(GetPatternsFolder());
-    if (openDialog_->exec() != QDialog::Accepted) return;
+    // Where the user last went for a design, as the save dialog does.
+    openDialog_->setDirectory(DesignSaveFolder(QString(), false));
+    if (openDialog_->exec() != QDialog::Accepted || openDialog_->selectedFiles().isEmpty()) return;
+    RememberDesignFolder(QFileInfo(openDialog_->selectedFiles().first()).absolutePath());
     OpenPatternFiles(openDialog_->selectedFiles());
 }
 
