@@ -100,6 +100,25 @@ void DrawElementText(QPainter &painter, const TTextElement &element, const QRect
     }
 }
 
+void DrawCopyGuide(QPainter &painter, const QRect &copy, const TDeviceMapping &mapping) {
+    if (copy.width() < 2 || copy.height() < 2) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    // Pixel-wide lines on the pixels just inside the rectangles, whatever the zoom.
+    const auto inside = [](const QRect &r) { return QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5); };
+    painter.setPen(QPen(QColor(150, 150, 150), 0));
+    painter.drawRect(inside(copy));
+    const int dx = RoundHalfEven(mapping.ToDevice(axHorizontal, kSafeMarginMm));
+    const int dy = RoundHalfEven(mapping.ToDevice(axVertical, kSafeMarginMm));
+    const QRect safe = copy.adjusted(dx, dy, -dx, -dy);
+    if (safe.width() >= 2 && safe.height() >= 2) {
+        painter.setPen(QPen(QColor(195, 195, 195), 0, Qt::DashLine));
+        painter.drawRect(inside(safe));
+    }
+    painter.restore();
+}
+
 QRect TElement::GetDeviceRect(const TDeviceMapping &mapping, QPointF position) const {
     TSingleRect r;
     r.Left = static_cast<float>(mapping.DeviceX(position.x() + left_));

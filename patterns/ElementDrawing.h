@@ -7,6 +7,7 @@
 class QFont;
 class QPainter;
 class TTextElement;
+struct TDeviceMapping;
 
 // Drawing of element texts, shared by printing, previews and the editor's element controls, so
 // that the editor shows what will be printed. The elements' own Draw uses these.
@@ -35,3 +36,11 @@ QFont ElementFont(const TTextElement &element, int pixelHeight);
 // Sets font, pen and background of the painter and draws the element's text into `rect`, placed
 // as the element's pattern places texts (TPattern::PlacesTextByLayout).
 void DrawElementText(QPainter &painter, const TTextElement &element, const QRect &rect, int pixelHeight);
+
+// How far inside a copy's edge its contents are safe from a cut or a label's rounded corner.
+constexpr double kSafeMarginMm = 1.5;
+
+// The guide of a copy whose paper has no pre-printed picture, for the screen only (the editor,
+// previews), never for a printer or a file: the copy's outline, and lighter and dashed, its safe
+// margin. `copy` is the copy's rectangle in device pixels.
+void DrawCopyGuide(QPainter &painter, const QRect &copy, const TDeviceMapping &mapping);

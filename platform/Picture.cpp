@@ -37,6 +37,17 @@ std::shared_ptr<const TPicture> TPicture::FromSvg(const QByteArray &svg, QSizeF 
 TPicture::~TPicture() = default;
 
 void TPicture::Draw(QPainter &painter, const QRectF &target) const {
+    // The PDF writer (PDF files and print jobs alike) stores a picture as JPEG unless told
+    // otherwise, which blurs the sharp edges of logos and drawings. Only a picture that came as
+    // a JPEG is stored as one again; the hint means nothing to the screen.
+    const bool wasLossless = painter.testRenderHint(QPainter::LosslessImageRendering);
+    const bool lossless = format_ != TPictureFormat::Jpeg;
+    if (lossless != wasLossless) painter.setRenderHint(QPainter::LosslessImageRendering, lossless);
+    DrawPixels(painter, target);
+    if (lossless != wasLossless) painter.setRenderHint(QPainter::LosslessImageRendering, wasLossless);
+}
+
+void TPicture::DrawPixels(QPainter &painter, const QRectF &target) const {
     if (renderer_) {
         // A drawing may reach past its own frame (converted metafiles often do by a pen's width);
         // nothing of it may land outside the element.

@@ -52,7 +52,8 @@ public:
 
     // Draws the whole picture stretched over `target`. A raster is passed to the painter as the
     // very same QImage each time: the PDF writer keys the pictures it embeds by cacheKey(), so a
-    // picture printed in a hundred copies is stored in the document once.
+    // picture printed in a hundred copies is stored in the document once. A PDF stores a JPEG
+    // picture as JPEG again and every other one losslessly (Flate).
     void Draw(QPainter &painter, const QRectF &target) const;
 
     // The picture as pixels of the given size (the natural size, rounded, when `size` is empty;
@@ -69,6 +70,8 @@ public:
 
 private:
     TPicture() = default;
+    // Draw without the choice of how a PDF stores the pixels.
+    void DrawPixels(QPainter &painter, const QRectF &target) const;
 
     TPictureFormat format_ = TPictureFormat::Png;
     QSizeF size_;

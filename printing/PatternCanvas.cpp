@@ -1,6 +1,7 @@
 #include "printing/PatternCanvas.h"
 
 #include "catalogue/SizeTypeCatalogue.h"
+#include "patterns/ElementDrawing.h"
 #include "patterns/Pattern.h"
 #include "patterns/PictureFile.h"
 #include "platform/Picture.h"
@@ -120,12 +121,17 @@ void TPatternCanvas::LoadBackground() {
     Background = RequirePicture(patternType->BitmapPath());
 }
 
-void TPatternCanvas::DrawBackground(const TDeviceMapping &m) {
+QRect TPatternCanvas::CopyRect(const TDeviceMapping &m) const {
     const double w = Pattern->GetWidth(), h = Pattern->GetHeight();
     const auto x = [&](double mm) { return static_cast<float>(m.ToDevice(axHorizontal, mm, UnitOfMeasure)); };
     const auto y = [&](double mm) { return static_cast<float>(m.ToDevice(axVertical, mm, UnitOfMeasure)); };
     QRect rect = RoundSingleRect(TSingleRect{x(CopyX), y(CopyY), x(w + CopyX), y(h + CopyY)});
     rect.translate(Round(m.Offset.x()) - Round(m.Margin.x()), -Round(m.Margin.y()));
+    return rect;
+}
+
+void TPatternCanvas::DrawBackground(const TDeviceMapping &m) {
+    const QRect rect = CopyRect(m);
     if (Background)
         Background->Draw(*Canvas, QRectF(rect));
     else
@@ -165,6 +171,7 @@ void TPatternCanvas::DrawCopy() {
         const TPatternSizeType *type = Pattern->SizeType();
         if (type && type->PrintBackground) DrawBackground(m);
         if (Options & coFrame) DrawFrame(m);
+        if (ScreenGuides && Dest == pdScreen && !Pattern->BackgroundPicture()) DrawCopyGuide(*Canvas, CopyRect(m), m);
         const QPointF position(static_cast<float>(CopyX), static_cast<float>(CopyY));
         const auto &elements = Pattern->Elements();
         for (auto it = elements.rbegin(); it != elements.rend(); ++it) {

@@ -5,6 +5,7 @@
 #include "printing/PrinterUnits.h"
 
 #include <QPointF>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -54,6 +55,9 @@ public:
     // Printer queues get a short pause before each element (some drivers drop output when fed
     // too fast); images and PDF files are drawn without it.
     bool PauseBeforeElements = false;
+    // On screen (the previews), each copy on paper without a pre-printed picture shows its outline
+    // and safe margin as the editor does; a printer or a file never gets them.
+    bool ScreenGuides = false;
     // The printer's correction (see TCalibration), on top of the layout and the paper centring;
     // it moves what goes to the printer only, never a picture or the screen.
     TCalibration Calibration;
@@ -109,6 +113,8 @@ private:
     // The paper's width in the design's unit.
     double PaperWidth() const;
     double ToDevice(TAxis axis, double mm) const;
+    // The current copy's rectangle in device pixels.
+    QRect CopyRect(const TDeviceMapping &mapping) const;
     void DrawBackground(const TDeviceMapping &mapping);
     void DrawFrame(const TDeviceMapping &mapping);
     void DrawLine(double x, double y, double dx, double dy);

@@ -3,9 +3,11 @@
 #include "platform/PrinterDevice.h"
 #include "printing/PatternCanvas.h"
 #include "printing/PrintJob.h"
+#include "printing/PrintRun.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 
 #include <set>
 
@@ -287,6 +289,70 @@ TEST_F(Canvas, FrameIsAnOutlineAndBackgroundsAreDrawnWhenPrinted) {
     EXPECT_EQ(image.pixel(349, 184), qRgb(0, 0, 0));  // 70 x 37 mm: the last pixel inside
     EXPECT_EQ(image.pixel(350, 100), qRgb(255, 255, 255));
     EXPECT_FALSE(InkBox(image.copy(2, 2, 340, 180)).isEmpty());  // the design shows inside the frame
+}
+
+// A label without a pre-printed picture shows its outline and safe margin in the previews (canvases
+// that ask for screen guides), never in a printer's pages or a PDF file, even when the print
+// dialog's canvas, which asks for them, runs the job; a label with a picture shows none anywhere.
+TEST_F(Canvas, GuidesOfPlainCopiesAreForTheScreenOnly) {
+    const bool poppler = QProcess::execute("pdftoppm", {"-v"}) >= 0;
+    for (const char *type : {"ptLabelPlain", "ptLabelAddress"}) {
+        SCOPED_TRACE(type);
+        const bool plain = QLatin1String(type) == QLatin1String("ptLabelPlain");
+        auto p = NewPattern();
+        p->SetSizeType(SizeType("ptLabel63x38"));
+        p->SetPatternType(p->SizeType()->FindPatternType(type));
+        ASSERT_EQ(p->BackgroundPicture() == nullptr, plain);
+        AddText(*p)->SetText("");  // a record to print, with nothing to show
+        const auto onScreen = [&](bool guides) {
+            QImage image = Blank(500, 400);
+            QPainter painter(&image);
+            TPatternCanvas canvas(&painter, p.get(), pdScreen);
+            canvas.ScreenGuides = guides;
+            canvas.LoadBackground();
+            canvas.CopyX = 10;
+            canvas.CopyY = 20;
+            canvas.DrawCopy();
+            return image;
+        };
+        const QImage guided = onScreen(true), bare = onScreen(false);
+        // The left edge of the 63.5 x 38.1 mm copy at (10, 20) mm and the safe margin 1.5 mm in.
+        const int x = 10 * 5, y = 20 * 5 + 38 * 5 / 2, inset = 8;
+        if (plain) {
+            EXPECT_EQ(guided.pixel(x, y), qRgb(150, 150, 150));
+            EXPECT_EQ(guided.pixel(x - 1, y), qRgb(255, 255, 255));
+            EXPECT_EQ(bare.pixel(x, y), qRgb(255, 255, 255));
+            bool dashed = false;
+            for (int dy = 0; dy < 20; ++dy) dashed |= guided.pixel(x + inset, y + dy) == qRgb(195, 195, 195);
+            EXPECT_TRUE(dashed);
+        } else {
+            EXPECT_EQ(guided, bare);
+        }
+
+        // The print dialog's canvas, with its guides asked for, runs a job of a sheet of these.
+        TPatternCanvas canvas(nullptr, p.get(), pdScreen);
+        canvas.ScreenGuides = true;
+        canvas.LoadLayoutFromPattern();
+        canvas.SetRecordRange("All");
+        TImagePrintJob pages;
+        RunPrint(canvas, pages, 1);
+        ASSERT_EQ(pages.Pages().size(), 1u);
+        if (plain) EXPECT_TRUE(InkBox(pages.Pages()[0]).isEmpty());
+
+        if (!poppler) continue;
+        const QString pdf = Path("labels.pdf");
+        const std::shared_ptr<TQtPrinterDevice> file = TQtPrinterDevice::PdfFile(pdf);
+        SetCurrentPrinter(file);
+        {
+            TPrinterJob job(*file->Printer());
+            RunPrint(canvas, job, 1);
+        }
+        SetCurrentPrinter(std::make_shared<TFixedPrinterDevice>("test", kDpi, 210, 297, 4));
+        ASSERT_EQ(QProcess::execute("pdftoppm", {"-r", "127", "-singlefile", "-png", pdf, Path("labels")}), 0);
+        const QImage printed(Path("labels.png"));
+        ASSERT_FALSE(printed.isNull());
+        if (plain) EXPECT_TRUE(InkBox(printed.convertToFormat(QImage::Format_RGB32)).isEmpty());
+    }
 }
 
 // Every layout with a text of one line, one of three lines and one that wraps, in both ways of

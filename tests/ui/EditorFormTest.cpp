@@ -4,6 +4,7 @@
 #include "Child.h"
 #include "UiFixture.h"
 #include "patterns/PatternView.h"
+#include "platform/Picture.h"
 #include "ui/editor/ElementControls.h"
 #include "ui/editor/RectBox.h"
 #include "ui/editor/ScrollBox.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QPainter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -86,6 +88,43 @@ TEST_F(EditorWindow, ControlsSitWhereTheirElementsAre) {
     EXPECT_EQ(ControlOf(front)->geometry(), QRect(50, 170, 300, 100));
     EXPECT_EQ(Child<TBackgroundImage>(editor, "BackgroundImage")->size(),
               Child<QWidget>(editor, "PatternPanel")->size());
+}
+
+// Paper without a pre-printed picture shows where the design ends and, dashed, its safe margin
+// 1.5 mm inside (8 pixels at 100 %, 15 at 200 %); a product with a picture shows the picture alone.
+TEST_F(EditorWindow, PlainPaperShowsItsOutlineAndSafeMargin) {
+    Open();
+    auto *background = Child<TBackgroundImage>(editor, "BackgroundImage");
+    const QRgb outline = qRgb(150, 150, 150), margin = qRgb(195, 195, 195);
+    for (const auto &[zoom, inset] : {std::pair{100, 8}, std::pair{200, 15}}) {
+        SCOPED_TRACE(zoom);
+        View()->SetZoom(zoom);
+        const QImage shown = Painted(background);
+        ASSERT_EQ(shown.size(), QSize(60 * zoom / 20, 80 * zoom / 20));
+        const int w = shown.width(), h = shown.height();
+        for (const QPoint edge : {QPoint(0, h / 2), QPoint(w - 1, h / 3), QPoint(w / 2, 0), QPoint(w / 3, h - 1)})
+            EXPECT_EQ(shown.pixel(edge), outline) << edge.x() << "," << edge.y();
+        int dashes = 0, gaps = 0;
+        for (int y = inset; y < h - inset; ++y) (shown.pixel(inset, y) == margin ? dashes : gaps) += 1;
+        EXPECT_GT(dashes, 0);
+        EXPECT_GT(gaps, 0);
+        EXPECT_EQ(qAlpha(shown.pixel(inset - 1, h / 2)), 0);
+        EXPECT_EQ(qAlpha(shown.pixel(w / 2, h / 2)), 0);
+    }
+
+    View()->SetZoom(100);
+    TPatternSizeType *cards = SizeType("ptBusinessCards");
+    pattern->SetSizeType(cards);
+    pattern->SetPatternType(cards->FindPatternType("ptCardGoldCorner"));
+    ASSERT_EQ(background->Picture(), pattern->BackgroundPicture());
+    ASSERT_TRUE(background->Picture());
+    QImage face(background->size(), QImage::Format_ARGB32_Premultiplied);
+    face.fill(Qt::transparent);
+    QPainter painter(&face);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    background->Picture()->Draw(painter, QRectF(face.rect()));
+    painter.end();
+    EXPECT_EQ(Painted(background), face);
 }
 
 TEST_F(EditorWindow, ClickSelectsAndTheFrameStacksOnTop) {

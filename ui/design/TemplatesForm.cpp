@@ -192,6 +192,7 @@ QImage TTemplatesForm::DrawPreview(const QString &templateFile, TPatternType *pa
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (const auto background = preview.BackgroundPicture()) background->Draw(painter, QRectF(picture.rect()));
     TPatternCanvas canvas(&painter, &preview, pdScreen);
+    canvas.ScreenGuides = true;
     // A product whose background prints gets it from the canvas as well, as on the page.
     canvas.LoadBackground();
     canvas.DrawCopy();

@@ -146,7 +146,7 @@ TEditorForm::TEditorForm(TMainForm *mainForm, QWidget *parent) : TMDIChild(paren
     backgroundMouse.move = [this](QPoint pos) {
         if (view_) view_->MoveRulerMarkers(pos);
     };
-    BackgroundImage = new TBackgroundImage(PatternPanel, backgroundMouse);
+    BackgroundImage = new TBackgroundImage(PatternPanel, backgroundMouse, ViewZoom());
     panel->background = BackgroundImage;
     GridOverlay = new TGridOverlay(
         PatternPanel, [this] { return View(); }, snap_);
@@ -307,11 +307,15 @@ std::unique_ptr<IElementControl> TEditorForm::CreateElementControl(TElement *ele
     mouse.move = [this](QPoint pos) {
         if (view_) view_->MoveRulerMarkers(pos);
     };
-    // The view makes its first controls while it is being made, before view_ holds it.
-    auto zoom = [this] { return view_ ? view_->Zoom() : 100; };
     if (auto *text = dynamic_cast<TTextElement *>(element))
-        return std::make_unique<TVisibleTextElement>(text, PatternPanel, mouse, zoom);
-    return std::make_unique<TVisibleGraphElement>(static_cast<TGraphElement *>(element), PatternPanel, mouse, zoom);
+        return std::make_unique<TVisibleTextElement>(text, PatternPanel, mouse, ViewZoom());
+    return std::make_unique<TVisibleGraphElement>(static_cast<TGraphElement *>(element), PatternPanel, mouse,
+                                                  ViewZoom());
+}
+
+std::function<int()> TEditorForm::ViewZoom() {
+    // The view makes its first controls while it is being made, before view_ holds it.
+    return [this] { return view_ ? view_->Zoom() : 100; };
 }
 
 void TEditorForm::ShowRecordPosition(const QString &position) {

@@ -9,6 +9,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -100,6 +101,8 @@ private:
         // The lines the frame snaps to during this drag (taken when the mouse goes down).
         TSnapLines lines;
     };
+    // The view's zoom for the panel's controls; they may be made before the view is.
+    std::function<int()> ViewZoom();
     void FrameMouseDown(TElement *element);
     void FrameMoved(TElement *element);
     void FrameMouseUp(TElement *element);

@@ -1,6 +1,7 @@
 #include "ui/editor/ElementControls.h"
 
 #include "patterns/Element.h"
+#include "patterns/ElementDrawing.h"
 #include "patterns/Pattern.h"
 #include "platform/Picture.h"
 #include "platform/Units.h"
@@ -88,7 +89,8 @@ TVisibleGraphElement::TVisibleGraphElement(TGraphElement *element, QWidget *pane
 
 // --- background ---------------------------------------------------------------------------------
 
-TBackgroundImage::TBackgroundImage(QWidget *panel, TPanelMouse mouse) : QWidget(panel), mouse_(std::move(mouse)) {
+TBackgroundImage::TBackgroundImage(QWidget *panel, TPanelMouse mouse, std::function<int()> zoom)
+    : QWidget(panel), mouse_(std::move(mouse)), zoom_(std::move(zoom)) {
     setObjectName(QStringLiteral("BackgroundImage"));
     setMouseTracking(true);
 }
@@ -99,8 +101,11 @@ void TBackgroundImage::SetPicture(std::shared_ptr<const TPicture> picture) {
 }
 
 void TBackgroundImage::paintEvent(QPaintEvent *) {
-    if (!picture_) return;
     QPainter painter(this);
+    if (!picture_) {
+        DrawCopyGuide(painter, rect(), TDeviceMapping::Screen(zoom_()));
+        return;
+    }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     picture_->Draw(painter, QRectF(rect()));
 }

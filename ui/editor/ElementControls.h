@@ -90,11 +90,12 @@ private:
     TGraphElement *element_;
 };
 
-// The product's pre-printed face under the elements: a picture stretched over the whole panel.
+// The product's pre-printed face under the elements: a picture stretched over the whole panel;
+// on paper without one, the design's outline and safe margin as a guide (never printed).
 class TBackgroundImage : public QWidget {
     Q_OBJECT
 public:
-    TBackgroundImage(QWidget *panel, TPanelMouse mouse);
+    TBackgroundImage(QWidget *panel, TPanelMouse mouse, std::function<int()> zoom);
     void SetPicture(std::shared_ptr<const TPicture> picture);
     const std::shared_ptr<const TPicture> &Picture() const { return picture_; }
 
@@ -107,5 +108,6 @@ protected:
 private:
     std::shared_ptr<const TPicture> picture_;
     TPanelMouse mouse_;
+    std::function<int()> zoom_;
     TClickTracker click_;
 };

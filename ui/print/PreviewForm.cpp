@@ -203,6 +203,7 @@ void TPreviewForm::ShowPage() {
 
     TPatternCanvas &c = *canvas_;
     c.Dest = pdScreen;
+    c.ScreenGuides = true;
     c.SetScale(zoom);
     if (ownCanvas_) {
         c.SetRecordRange(QStringLiteral("All"));

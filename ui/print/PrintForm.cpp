@@ -413,6 +413,7 @@ void TPrintForm::Open() {
     cbFrame->setChecked(false);
 
     canvas_ = std::make_unique<TPatternCanvas>(nullptr, pattern_, pdScreen);
+    canvas_->ScreenGuides = true;
     openPrintCanvas = canvas_.get();
 
     {
