@@ -55,7 +55,8 @@ public:
     // too fast); images and PDF files are drawn without it.
     bool PauseBeforeElements = false;
     // The printer's correction (see TCalibration), on top of the layout and the paper centring;
-    // it moves what goes to the printer only, never a picture or the screen.
+    // it moves what goes to the printer only, never a picture or the screen. In the axes of the
+    // upright paper it was measured on, whichever way the page lies on it.
     TCalibration Calibration;
 
     void SetScale(int percent) { Scale = percent; }
@@ -106,6 +107,9 @@ private:
     TDeviceMapping Mapping() const;
     // The calibration's offset in whole pixels of the destination, by which the painter is moved.
     QPoint CalibrationShift() const;
+    // The calibration in the axes of the page drawn on: the paper's own, turned with a page that
+    // lies across upright paper; none off the printer.
+    TCalibration PageCalibration() const;
     // The paper's width in the design's unit.
     double PaperWidth() const;
     double ToDevice(TAxis axis, double mm) const;

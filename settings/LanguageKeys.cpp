@@ -267,6 +267,10 @@ const QStringList &SystemLanguageKeys() {
         QStringLiteral("fsCalibrationSheetOf"),
         QStringLiteral("fsCalibrationValues"),
         QStringLiteral("rsCalibrationSheetHint"),
+        // The print dialog: crop marks left out, and printing to a PDF file chosen in a file dialog.
+        QStringLiteral("rsCropMarksNone"),
+        QStringLiteral("rsPrintToFileButton"),
+        QStringLiteral("rsPdfFiles"),
         // Product keys of the catalogue, used as filters and captions.
         QStringLiteral("ptA4"),
         QStringLiteral("ptBusinessCards"),
