@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -54,6 +55,25 @@ bool TQtPrinterDevice::QueueExists(const QString &printerName) {
 TQtPrinterDevice::~TQtPrinterDevice() = default;
 
 bool TQtPrinterDevice::IsPdf() const { return printer_->outputFormat() == QPrinter::PdfFormat; }
+
+QString TQtPrinterDevice::OutputFile() const { return IsPdf() ? printer_->outputFileName() : QString(); }
+
+void TQtPrinterDevice::Turn(bool landscape) {
+    const auto orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    if (printer_->pageLayout().orientation() != orientation) printer_->setPageOrientation(orientation);
+}
+
+void TQtPrinterDevice::PrepareRun(bool landscape, int copies) {
+    Turn(landscape);
+    printer_->setCopyCount(std::max(1, copies));
+    // Collated, the print system makes the copies itself (a queue may pass uncollated ones to a
+    // printer that does not make them).
+    printer_->setCollateCopies(true);
+}
+
+bool TQtPrinterDevice::PageTurnedOnPaper() const {
+    return !IsPdf() && printer_->pageLayout().orientation() == QPageLayout::Landscape;
+}
 
 QString TQtPrinterDevice::Name() const { return IsPdf() ? QStringLiteral("PDF") : printer_->printerName(); }
 

@@ -29,6 +29,16 @@ public:
     virtual QPrinter *Printer() { return nullptr; }
     // A printer that writes a file (a PDF file) rather than paper.
     virtual bool WritesFile() const { return false; }
+    // The file it writes; empty for paper, or while no file is chosen.
+    virtual QString OutputFile() const { return {}; }
+    // Turns the paper across (landscape) or upright, so that the geometry follows the sheet.
+    virtual void Turn(bool /*landscape*/) {}
+    // Sets every option a run relies on, at the start of each run, so that nothing another run
+    // left on this shared printer (a turn, a number of copies) carries over into it.
+    virtual void PrepareRun(bool landscape, int /*copies*/) { Turn(landscape); }
+    // Whether the page now lies turned a quarter anticlockwise on the paper: a queue feeds its
+    // paper upright and prints a landscape page across it, while a PDF file has pages across.
+    virtual bool PageTurnedOnPaper() const { return false; }
 };
 
 // A printer of fixed geometry: the test double, and the metrics of a sheet of paper when no
@@ -62,6 +72,10 @@ public:
     TPrinterMetrics Metrics() const override;
     QPrinter *Printer() override { return printer_.get(); }
     bool WritesFile() const override { return IsPdf(); }
+    QString OutputFile() const override;
+    void Turn(bool landscape) override;
+    void PrepareRun(bool landscape, int copies) override;
+    bool PageTurnedOnPaper() const override;
     bool IsPdf() const;
 
 private:

@@ -78,6 +78,13 @@ TDeviceMapping TCalibration::Stretch(TDeviceMapping mapping) const {
     return mapping;
 }
 
+TCalibration TCalibration::OnTurnedPage(double pageWidthMm) const {
+    // A page point (x, y) lies on the paper at (y, W - x). Across the paper it becomes
+    // y (1 + ScaleX) + OffsetX; down it W - x' = (W - x)(1 + ScaleY) + OffsetY, so that
+    // x' = x (1 + ScaleY) - W ScaleY - OffsetY.
+    return TCalibration{-OffsetY - pageWidthMm * ScaleY / 100, OffsetX, ScaleY, ScaleX};
+}
+
 QPoint TCalibration::Shift(const TDeviceMapping &mapping) const {
     return QPoint(RoundHalfEven(OffsetX * mapping.PixelsPerMmX), RoundHalfEven(OffsetY * mapping.PixelsPerMmY));
 }

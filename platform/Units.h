@@ -83,4 +83,10 @@ struct TCalibration {
     // The offset in whole pixels of a device of this resolution, rounded as every edge is: moved by
     // it, everything lands the same number of pixels away.
     QPoint Shift(const TDeviceMapping &mapping) const;
+    // The same correction in the axes of a page that lies turned a quarter anticlockwise on the
+    // paper (its top along the paper's left edge), `pageWidthMm` wide: the calibration is measured
+    // on the upright sheet, so across the paper is down the page and down the paper is leftwards
+    // along it, stretched from the paper's corner, which is the page's bottom left. Not held to
+    // the ranges: it only says the same thing in other axes.
+    TCalibration OnTurnedPage(double pageWidthMm) const;
 };

@@ -9,7 +9,6 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPrinter>
 
 #include <algorithm>
 #include <cmath>
@@ -118,7 +117,7 @@ QSizeF UprightPaperMm() {
 
 void PrintCalibrationSheet(IPrintJob &job, const TCalibration &calibration) {
     IPrinterDevice &printer = CurrentPrinter();
-    if (QPrinter *qt = printer.Printer()) qt->setPageOrientation(QPageLayout::Portrait);
+    printer.PrepareRun(false, 1);
     const QString name = printer.WritesFile() ? LangString(QStringLiteral("rsPrintToFile")) : printer.Name();
     job.Begin(ApplicationTitle() + QStringLiteral(" - ") + LangString(QStringLiteral("rsCalibrationSheet")));
     try {

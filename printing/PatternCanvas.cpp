@@ -9,7 +9,7 @@
 #include "settings/LanguageStrings.h"
 
 #include <QPainter>
-#include <QPrinter>
+#include <QRegion>
 #include <QScopedValueRollback>
 #include <QThread>
 
@@ -64,21 +64,17 @@ bool TPatternCanvas::SheetIsLandscape() const {
     return width > height;
 }
 
-void TPatternCanvas::TurnPrinterToSheet() const {
-    QPrinter *printer = CurrentPrinter().Printer();
-    if (!printer) return;
-    const auto orientation = SheetIsLandscape() ? QPageLayout::Landscape : QPageLayout::Portrait;
-    if (printer->pageLayout().orientation() != orientation) printer->setPageOrientation(orientation);
+void TPatternCanvas::TurnPrinterToSheet() const { CurrentPrinter().Turn(SheetIsLandscape()); }
+
+TCalibration TPatternCanvas::PageCalibration() const {
+    if (Dest != pdPrinter) return {};
+    if (!CurrentPrinter().PageTurnedOnPaper()) return Calibration;
+    return Calibration.OnTurnedPage(PrinterPaperSize().X / CalcPrinterRes(axHorizontal));
 }
 
-TDeviceMapping TPatternCanvas::Mapping() const {
-    const TDeviceMapping m = DeviceMapping(Dest, Scale);
-    return Dest == pdPrinter ? Calibration.Stretch(m) : m;
-}
+TDeviceMapping TPatternCanvas::Mapping() const { return PageCalibration().Stretch(DeviceMapping(Dest, Scale)); }
 
-QPoint TPatternCanvas::CalibrationShift() const {
-    return Dest == pdPrinter ? Calibration.Shift(DeviceMapping(Dest, Scale)) : QPoint();
-}
+QPoint TPatternCanvas::CalibrationShift() const { return PageCalibration().Shift(DeviceMapping(Dest, Scale)); }
 
 double TPatternCanvas::ToDevice(TAxis axis, double mm) const { return Mapping().ToDevice(axis, mm, UnitOfMeasure); }
 
@@ -207,6 +203,20 @@ void TPatternCanvas::DrawCropMarks(bool cross) {
         const auto px = [&](int c) { return toDevice(axHorizontal, w * c + LeftMargin + c * SpaceX); };
         const auto py = [&](int r) { return toDevice(axVertical, h * r + TopMargin + r * SpaceY); };
         if (cross) {
+            // The crosses mark the cells' corners from outside: an arm that reached into a cell
+            // would print on the card. Each cell keeps its edge pixels to the right and below as
+            // well, so that the marks are alike on every side of the grid.
+            constexpr int kFar = 1 << 20;  // beyond any page, within the painters' fixed-point range
+            QRegion outside(-kFar, -kFar, 2 * kFar, 2 * kFar);
+            for (int r = 0; r < Rows; ++r) {
+                for (int c = 0; c < Columns; ++c) {
+                    const int x1 = Round(px(c) - ox + s), y1 = Round(py(r) - oy);
+                    const int x2 = Round(toDevice(axHorizontal, w * (c + 1) + LeftMargin + c * SpaceX) - ox + s);
+                    const int y2 = Round(toDevice(axVertical, h * (r + 1) + TopMargin + r * SpaceY) - oy);
+                    outside -= QRegion(x1, y1, x2 - x1 + 1, y2 - y1 + 1);
+                }
+            }
+            Canvas->setClipRegion(outside, Qt::IntersectClip);
             const double lx = toDevice(axHorizontal, 2.0), ly = toDevice(axVertical, 2.0);
             for (int r = 0; r <= Rows; ++r) {
                 for (int c = 0; c <= Columns; ++c) {

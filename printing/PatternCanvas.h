@@ -59,7 +59,8 @@ public:
     // and safe margin as the editor does; a printer or a file never gets them.
     bool ScreenGuides = false;
     // The printer's correction (see TCalibration), on top of the layout and the paper centring;
-    // it moves what goes to the printer only, never a picture or the screen.
+    // it moves what goes to the printer only, never a picture or the screen. In the axes of the
+    // upright paper it was measured on, whichever way the page lies on it.
     TCalibration Calibration;
 
     void SetScale(int percent) { Scale = percent; }
@@ -110,6 +111,9 @@ private:
     TDeviceMapping Mapping() const;
     // The calibration's offset in whole pixels of the destination, by which the painter is moved.
     QPoint CalibrationShift() const;
+    // The calibration in the axes of the page drawn on: the paper's own, turned with a page that
+    // lies across upright paper; none off the printer.
+    TCalibration PageCalibration() const;
     // The paper's width in the design's unit.
     double PaperWidth() const;
     double ToDevice(TAxis axis, double mm) const;

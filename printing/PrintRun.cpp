@@ -2,6 +2,7 @@
 
 #include "patterns/Pattern.h"
 #include "platform/MessageBoxes.h"
+#include "platform/PrinterDevice.h"
 #include "printing/PatternCanvas.h"
 #include "printing/PrintJob.h"
 #include "settings/AppPaths.h"
@@ -44,7 +45,8 @@ bool RunPrint(TPatternCanvas &canvas, IPrintJob &job, int savedRecNo, const TPri
     bool begun = false;
     try {
         // A sheet across goes to the printer across: left upright, the printer cuts its right part.
-        canvas.TurnPrinterToSheet();
+        // The run repeats each sheet itself, so the printer makes one copy of the job.
+        CurrentPrinter().PrepareRun(canvas.SheetIsLandscape(), 1);
         job.Begin(title);
         begun = true;
         canvas.Canvas = &job.Page();

@@ -274,6 +274,10 @@ const QStringList &SystemLanguageKeys() {
         // The help window's buttons.
         QStringLiteral("rsHelpBack"),
         QStringLiteral("rsHelpForward"),
+        // The print dialog: crop marks left out, and printing to a PDF file chosen in a file dialog.
+        QStringLiteral("rsCropMarksNone"),
+        QStringLiteral("rsPrintToFileButton"),
+        QStringLiteral("rsPdfFiles"),
         // Product keys of the catalogue, used as filters and captions.
         QStringLiteral("ptA4"),
         QStringLiteral("ptBusinessCards"),

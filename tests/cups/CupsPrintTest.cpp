@@ -276,6 +276,11 @@ TEST_F(RealPrinting, APackSheetComesOutAsManyTimesAsItsCopies) {
     const QString pdf = server->WaitForNextPdf();
     ASSERT_FALSE(pdf.isEmpty()) << "the queue wrote nothing into " << server->Out().toStdString();
     EXPECT_EQ(Facts(pdf).pages, 3);
+    // The pack's copies are the pack's: the next run on the same printer comes out once.
+    PrintAll(*p);
+    const QString next = server->WaitForNextPdf();
+    ASSERT_FALSE(next.isEmpty()) << "the queue wrote nothing into " << server->Out().toStdString();
+    EXPECT_EQ(Facts(next).pages, 2);  // 30 labels on sheets of 24, each sheet once
 }
 
 TEST_F(RealPrinting, ASheetPrintedToAPdfFileThroughQt) {
@@ -370,6 +375,52 @@ TEST_F(RealPrinting, TheQueuesCalibrationMovesItsRunsOnThePaper) {
     const QPointF dialog = FirstWordAt(server->WaitForNextPdf());
     EXPECT_NEAR(dialog.x(), moved.x(), 0.1);
     EXPECT_NEAR(dialog.y(), moved.y(), 0.1);
+}
+
+}  // namespace
+
+namespace {
+
+// The calibration is measured on the upright calibration sheet: a design across the queue's
+// upright paper is corrected in the paper's millimetres (across and down the paper), whichever way
+// its page is turned on it.
+TEST_F(RealPrinting, ADesignAcrossTheQueuesPaperIsCalibratedInThePapersAxes) {
+    if (!whyNot->isEmpty()) GTEST_SKIP() << "no CUPS print system here: " << whyNot->toStdString();
+    auto design = Diploma(Path("across.tqp"));
+    ASSERT_TRUE(design->Save());
+    const auto printed = [&](QPointF offset, QPointF scale) {
+        TBatchJob job;
+        job.design = design->FileName();
+        job.printer = kQueue;
+        job.offset = offset;
+        job.scale = scale;
+        QString errors;
+        EXPECT_EQ(RunBatchJob(job, &errors), beDone) << errors.toStdString();
+        const QString pdf = server->WaitForNextPdf();
+        EXPECT_FALSE(pdf.isEmpty()) << "the queue wrote nothing into " << server->Out().toStdString();
+        // The queue's paper is upright.
+        const QString size = Facts(pdf).size;
+        EXPECT_TRUE(size.startsWith("595")) << size.toStdString();
+        return FirstWordAt(pdf);
+    };
+    const QPointF plain = printed({0, 0}, {0, 0});
+    ASSERT_GE(plain.x(), 0);
+    struct Case {
+        const char *name;
+        QPointF offset, scale;
+        QPointF landsAt;  // millimetres from the paper's corner
+    } cases[] = {
+        {"2 mm right, 1 mm down", {2, 1}, {0, 0}, plain + QPointF(2, 1)},
+        {"1.5 mm left, 2.5 mm up", {-1.5, -2.5}, {0, 0}, plain + QPointF(-1.5, -2.5)},
+        // Stretched from the paper's corner: what lies x mm across lands at 1.01 x.
+        {"1 % larger", {0, 0}, {1, 1}, plain * 1.01},
+        {"1 % wider, 1 mm down", {0, 1}, {1, 0}, QPointF(plain.x() * 1.01, plain.y() + 1)},
+    };
+    for (const Case &c : cases) {
+        const QPointF at = printed(c.offset, c.scale);
+        EXPECT_NEAR(at.x(), c.landsAt.x(), 0.15) << c.name;
+        EXPECT_NEAR(at.y(), c.landsAt.y(), 0.15) << c.name;
+    }
 }
 
 }  // namespace

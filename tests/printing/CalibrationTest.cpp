@@ -83,6 +83,15 @@ protected:
     }
 };
 
+// A printer that feeds its paper upright (210 x 297 mm) and prints a page across it turned a
+// quarter anticlockwise, as a queue prints a landscape page: the page is 297 x 210 mm, its top along
+// the paper's left edge.
+class TTurnedPagePrinter : public TFixedPrinterDevice {
+public:
+    TTurnedPagePrinter() : TFixedPrinterDevice("upright paper", kDpi, 297, 210, kMarginMm) {}
+    bool PageTurnedOnPaper() const override { return true; }
+};
+
 int CountOf(const QImage &image, QRgb colour) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -118,9 +127,10 @@ TEST_F(Calibration, AnOffsetMovesElementsCropMarksAndBackgroundsByTheSameWholeDo
         // What is compared holds the element and either the crop marks or the background.
         ASSERT_GT(CountOf(plain, kRed), 0);
         const int blank = CountOf(plain, qRgb(255, 255, 255)) + CountOf(plain, kRed);
-        // Four crosses of one-dot lines 4 mm long, or the label's airmail stripes.
+        // The arms of the crosses beside the cards on the paper (four one-dot lines 2 mm long, the
+        // arms outside the cells), or the label's airmail stripes.
         EXPECT_GT(marks ? CountOf(plain, qRgb(192, 192, 192)) : plain.width() * plain.height() - blank,
-                  marks ? 4 * 2 * 90 : 100000);
+                  marks ? 4 * 45 : 100000);
         EXPECT_TRUE(TestSupport::IsMovedBy(plain, moved, by)) << p->FileName().toStdString();
     }
 }
@@ -177,6 +187,39 @@ TEST_F(Calibration, ScaleStretchesFromThePaperCornerUnderTheOffsetAndTheCentring
         if (row[x] == qRgb(192, 192, 192)) arms.push_back(x);
     EXPECT_EQ(arms, (std::vector<int>{Dot(20 * 1.005) - kMarginDots, Dot(105 * 1.005) - kMarginDots,
                                       Dot(190 * 1.005) - kMarginDots}));
+}
+
+// The calibration is measured on the upright sheet: on a page turned across the paper it still
+// moves and stretches along the paper's own edges, from the paper's corner.
+TEST_F(Calibration, APageAcrossUprightPaperIsCorrectedAlongThePaper) {
+    SetCurrentPrinter(std::make_shared<TTurnedPagePrinter>());
+    auto p = BoxDesign(297, 210, {200, 60, 4, 3});
+    // Where the box lies on the paper, in millimetres from its corner: across the paper is down
+    // the page, and down the paper runs from the page's right edge leftwards.
+    const auto onPaper = [](const QImage &page) {
+        const QRect box = RedBoxOn(page);
+        const double right = (box.right() + 1 + kMarginDots) / kDotsPerMm, top = (box.top() + kMarginDots) / kDotsPerMm;
+        return QPointF(top, 297 - right);
+    };
+    const QPointF plain = onPaper(Printed(*p, {}));
+    ASSERT_NEAR(plain.x(), 60, 0.1);
+    ASSERT_NEAR(plain.y(), 297 - 204, 0.1);
+    struct Case {
+        const char *name;
+        TCalibration calibration;
+        QPointF landsAt;
+    } cases[] = {
+        {"2 mm right, 1 mm down", {2, 1, 0, 0}, plain + QPointF(2, 1)},
+        {"1.5 mm left, 0.8 mm up", {-1.5, -0.8, 0, 0}, plain + QPointF(-1.5, -0.8)},
+        {"0.5 % wider", {0, 0, 0.5, 0}, QPointF(plain.x() * 1.005, plain.y())},
+        {"2 % longer", {0, 0, 0, 2}, QPointF(plain.x(), plain.y() * 1.02)},
+        {"all at once", {1.5, -0.8, -1, 2.5}, QPointF(plain.x() * 0.99 + 1.5, plain.y() * 1.025 - 0.8)},
+    };
+    for (const Case &c : cases) {
+        const QPointF at = onPaper(Printed(*p, c.calibration));
+        EXPECT_NEAR(at.x(), c.landsAt.x(), 0.1) << c.name;
+        EXPECT_NEAR(at.y(), c.landsAt.y(), 0.1) << c.name;
+    }
 }
 
 TEST_F(Calibration, EachPrinterKeepsItsOwnAndPdfFilesOnlyWhenAsked) {

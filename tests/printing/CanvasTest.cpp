@@ -246,13 +246,25 @@ TEST_F(Canvas, CropMarksOfBothKindsSitOnTheGrid) {
     ASSERT_EQ(canvas.Rows, 5);
     canvas.DrawCropMarks(true);
     painter.end();
-    EXPECT_EQ(SilverMarks(image), 3 * 6);
+    // The cards touch: of each cross only the arms outside the grid are left, one stroke for each
+    // grid line on each side.
+    EXPECT_EQ(SilverMarks(image), 3 + 3 + 6 + 6);
+    const QRgb silver = qRgb(192, 192, 192), white = qRgb(255, 255, 255);
     for (int r = 0; r <= 5; ++r)
         for (int c = 0; c <= 2; ++c) {
+            SCOPED_TRACE(testing::Message() << r << "," << c);
             const QPoint grid((20 + 85 * c) * 5, (11 + 55 * r) * 5);
-            EXPECT_EQ(image.pixel(grid), qRgb(192, 192, 192)) << r << "," << c;
-            EXPECT_EQ(image.pixel(grid + QPoint(2 * 5 - 1, 0)), qRgb(192, 192, 192));  // 2 mm arm
-            EXPECT_EQ(image.pixel(grid + QPoint(2 * 5, 0)), qRgb(255, 255, 255));      // end not painted
+            // 2 mm arms, drawn where they lie beside the grid.
+            const auto arm = [&](QPoint step, bool drawn) {
+                EXPECT_EQ(image.pixel(grid + step), drawn ? silver : white) << step.x() << "," << step.y();
+                EXPECT_EQ(image.pixel(grid + step * 9), drawn ? silver : white) << step.x() << "," << step.y();
+                EXPECT_EQ(image.pixel(grid + step * 11), white);
+            };
+            arm({-1, 0}, c == 0);
+            arm({1, 0}, c == 2);
+            arm({0, -1}, r == 0);
+            arm({0, 1}, r == 5);
+            EXPECT_EQ(image.pixel(grid), white);
         }
 
     QImage edges = Blank(1050, 1485);
@@ -269,6 +281,67 @@ TEST_F(Canvas, CropMarksOfBothKindsSitOnTheGrid) {
     EXPECT_EQ(edges.pixel(105 * 5, bottom + 3 * 5 - 1), qRgb(255, 255, 255));
     // No mark at an inner grid point.
     EXPECT_EQ(edges.pixel(105 * 5, (11 + 55) * 5), qRgb(255, 255, 255));
+}
+
+// The crosses mark the corners of the cells without reaching into any: on cards that touch, on
+// cells with gaps between them (where a cross shows whole in the gap), and on the printer with its
+// margins and the paper centred.
+TEST_F(Canvas, CrossesStayOutsideTheCellsTheyMark) {
+    struct Case {
+        const char *name;
+        double spaceX, spaceY;
+        TPrintDest dest;
+        uint8_t options;
+        bool armInGapAcross, armInGapDown;  // of the cross at an inner corner
+    } cases[] = {
+        {"cells that touch", 0, 0, pdScreen, 0, false, false},
+        {"gaps of 6 mm", 6, 6, pdScreen, 0, true, true},
+        {"gaps across only", 5, 0, pdScreen, 0, true, false},
+        {"on the printer, centred", 6, 6, pdPrinter, coCenter, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = NewPattern();
+        p->SetSizeType(SizeType("ptUser"));
+        p->SetWidth(50.3);
+        p->SetHeight(30.7);
+        p->UserColumns = 3;
+        p->UserRows = 4;
+        p->UserLeft = 12.1;
+        p->UserTop = 9.9;
+        p->UserSpaceX = c.spaceX;
+        p->UserSpaceY = c.spaceY;
+        QImage image = Blank(1050, 1485);
+        QPainter painter(&image);
+        TPatternCanvas canvas(&painter, p.get(), c.dest);
+        canvas.LoadLayoutFromPattern();
+        canvas.Options = c.options;
+        canvas.DrawCropMarks(true);
+        painter.end();
+        ASSERT_GT(SilverMarks(image), 0);
+        // Each cell as the copies are drawn: its corner from the mapping, its far edges rounded.
+        const TDeviceMapping m = DeviceMapping(c.dest, 100);
+        const double shift = canvas.MarkShiftX();
+        int insideCells = 0;
+        for (int r = 0; r < 4; ++r)
+            for (int col = 0; col < 3; ++col) {
+                const QPointF at = canvas.CellOrigin(r, col);
+                const int x1 = RoundHalfEven(m.ToDevice(axHorizontal, at.x()) - m.Margin.x() + shift);
+                const int y1 = RoundHalfEven(m.ToDevice(axVertical, at.y()) - m.Margin.y());
+                const int x2 = RoundHalfEven(m.ToDevice(axHorizontal, at.x() + p->GetWidth()) - m.Margin.x() + shift);
+                const int y2 = RoundHalfEven(m.ToDevice(axVertical, at.y() + p->GetHeight()) - m.Margin.y());
+                for (int y = y1; y < y2; ++y)
+                    for (int x = x1; x < x2; ++x) insideCells += image.pixel(x, y) != qRgb(255, 255, 255);
+            }
+        EXPECT_EQ(insideCells, 0);
+        // The cross at an inner cell's top left corner keeps the arms that lie in a gap: left of
+        // it in the gap between the columns, above it in the gap between the rows.
+        const QPointF corner = canvas.CellOrigin(1, 1);
+        const QPoint centre(RoundHalfEven(m.ToDevice(axHorizontal, corner.x()) - m.Margin.x() + shift),
+                            RoundHalfEven(m.ToDevice(axVertical, corner.y()) - m.Margin.y()));
+        EXPECT_EQ(image.pixel(centre - QPoint(3, 0)) != qRgb(255, 255, 255), c.armInGapAcross);
+        EXPECT_EQ(image.pixel(centre - QPoint(0, 3)) != qRgb(255, 255, 255), c.armInGapDown);
+    }
 }
 
 TEST_F(Canvas, FrameIsAnOutlineAndBackgroundsAreDrawnWhenPrinted) {

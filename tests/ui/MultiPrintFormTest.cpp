@@ -149,4 +149,19 @@ TEST_F(PackPrint, PrintsEveryDesignOnOneSheetWhereItsRectangleIs) {
     EXPECT_FALSE(inked(150, 20, 50, 150));
 }
 
+// The number of copies is the user's: the window opens with the one chosen last time.
+TEST_F(PackPrint, TheCopiesAreKeptBetweenOpenings) {
+    for (const int copies : {3, 12, 1}) {
+        {
+            TMultiPrintForm d(form.get());
+            d.show();
+            Child<QSpinBox>(&d, "seCopies")->setValue(copies);
+            d.reject();
+        }
+        TMultiPrintForm again(form.get());
+        again.show();
+        EXPECT_EQ(Child<QSpinBox>(&again, "seCopies")->value(), copies);
+    }
+}
+
 }  // namespace

@@ -3,11 +3,16 @@
 
 #include "Child.h"
 #include "PrintFixture.h"
+#include "patterns/PatternHistory.h"
+#include "platform/FileDialogs.h"
+#include "ui/main/CommandIds.h"
 #include "ui/print/PreviewForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -203,24 +208,30 @@ TEST_F(PrintDialog, ThePaperPositionMovesOnlyWhatThePrinterReceives) {
     EXPECT_EQ(d->Canvas().Options, 0);
 }
 
-TEST_F(PrintDialog, TheLayoutIsWrittenIntoTheDesignAndOnlyAChangeMarksItChanged) {
+// The layout typed into the dialog is the user-defined size's and becomes the design's when it is
+// printed; a product keeps the catalogue's, and a cancelled dialog leaves the design as it was.
+TEST_F(PrintDialog, OnlyAPrintedChangeOfTheUserLayoutChangesTheDesign) {
     struct Case {
         const char *name;
         std::function<TPattern *()> design;
         bool changedBefore;
         std::function<void(TPrintForm &)> act;
+        bool print;
         bool changedAfter;
         int columns, rows;
         double left;
     } cases[] = {
-        {"a catalogue size, unchanged", [&] { return Card(1); }, false, [](TPrintForm &) {}, false, 2, 5, 20},
-        {"a catalogue size, already changed", [&] { return Card(1); }, true, [](TPrintForm &) {}, true, 2, 5, 20},
-        {"the user size, unchanged", [&] { return UserSized(60, 40, 3, 4); }, false, [](TPrintForm &) {}, false, 3, 4,
-         10},
-        {"the user size, columns changed", [&] { return UserSized(60, 40, 3, 4); }, false,
-         [](TPrintForm &d) { Child<QSpinBox>(&d, "seCols")->setValue(2); }, true, 2, 4, 10},
-        {"the user size, margin changed", [&] { return UserSized(60, 40, 3, 4); }, false,
-         [](TPrintForm &d) { Child<QDoubleSpinBox>(&d, "seLeft")->setValue(12.5); }, true, 3, 4, 12.5},
+        {"a catalogue size, cancelled", [&] { return Card(1); }, false, [](TPrintForm &) {}, false, false, 0, 0, 0},
+        {"a catalogue size, printed", [&] { return Card(1); }, false, [](TPrintForm &) {}, true, false, 0, 0, 0},
+        {"a catalogue size, already changed", [&] { return Card(1); }, true, [](TPrintForm &) {}, false, true, 0, 0, 0},
+        {"the user size, printed unchanged", [&] { return UserSized(60, 40, 3, 4); }, false, [](TPrintForm &) {}, true,
+         false, 3, 4, 10},
+        {"the user size, columns changed and cancelled", [&] { return UserSized(60, 40, 3, 4); }, false,
+         [](TPrintForm &d) { Child<QSpinBox>(&d, "seCols")->setValue(2); }, false, false, 3, 4, 10},
+        {"the user size, columns changed and printed", [&] { return UserSized(60, 40, 3, 4); }, false,
+         [](TPrintForm &d) { Child<QSpinBox>(&d, "seCols")->setValue(2); }, true, true, 2, 4, 10},
+        {"the user size, margin changed and printed", [&] { return UserSized(60, 40, 3, 4); }, false,
+         [](TPrintForm &d) { Child<QDoubleSpinBox>(&d, "seLeft")->setValue(12.5); }, true, true, 3, 4, 12.5},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,12 +239,118 @@ TEST_F(PrintDialog, TheLayoutIsWrittenIntoTheDesignAndOnlyAChangeMarksItChanged)
         p->SetChanged(c.changedBefore);
         auto d = Open(p);
         c.act(*d);
-        d->reject();
+        if (c.print)
+            Child<QPushButton>(d.get(), "bPrint")->click();
+        else
+            Child<QPushButton>(d.get(), "bCancel")->click();
+        EXPECT_EQ(d->result(), c.print ? QDialog::Accepted : QDialog::Rejected);
         EXPECT_EQ(p->Changed(), c.changedAfter);
         EXPECT_EQ(p->UserColumns, c.columns);
         EXPECT_EQ(p->UserRows, c.rows);
         EXPECT_EQ(p->UserLeft, c.left);
     }
+}
+
+// Through the main window's command, as the user meets it: neither a cancelled dialog nor a run
+// of an unchanged dialog marks the design, adds a step to undo or changes its file.
+TEST_F(PrintDialog, APrintWindowThatChangesNothingLeavesTheDesignAsItWas) {
+    for (const char *button : {"bCancel", "bPrint"}) {
+        SCOPED_TRACE(button);
+        form->CloseAllFiles();
+        form->OpenPatternFiles({WriteBusinessCard("card.tqp")});
+        TPattern *p = form->ActivePattern();
+        ASSERT_TRUE(p);
+        ASSERT_TRUE(p->Save());
+        const QByteArray before = TestSupport::ReadFile(p->FileName());
+        form->UpdateActions();
+        bool shown = false;
+        AnswerWindow<TPrintForm>([&](TPrintForm *d) {
+            shown = true;
+            Child<QPushButton>(d, button)->click();
+        });
+        form->Action(Cmd::Print)->trigger();
+        ASSERT_TRUE(shown);
+        EXPECT_FALSE(p->Changed());
+        EXPECT_FALSE(p->History().CanUndo()) << p->History().UndoText().toStdString();
+        form->UpdateActions();
+        EXPECT_FALSE(form->Action(Cmd::Undo)->isEnabled());
+        ASSERT_TRUE(p->Save());
+        EXPECT_EQ(TestSupport::ReadFile(p->FileName()), before);
+    }
+}
+
+// Crop marks can be left out: the run and the example then have none.
+TEST_F(PrintDialog, CropMarksCanBeLeftOut) {
+    const QRgb silver = qRgb(192, 192, 192);
+    const auto silverPixels = [silver](const QImage &image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == silver;
+        return n;
+    };
+    auto d = Open(Card(1));
+    auto *marks = Child<QComboBox>(d.get(), "eCropMarks");
+    ASSERT_EQ(marks->count(), 3);
+    EXPECT_EQ(marks->itemText(2), LangString("rsCropMarksNone"));
+    EXPECT_GT(silverPixels(d->Example()), 0);
+    struct Case {
+        int index;
+        TCropMarks marks;
+    } cases[] = {{2, cmNone}, {1, cmEdge}, {0, cmCross}, {2, cmNone}};
+    for (const Case &c : cases) {
+        marks->setCurrentIndex(c.index);
+        EXPECT_EQ(d->Canvas().CropMarks, c.marks) << c.index;
+    }
+    d->ShowExample();
+    Child<QPushButton>(d.get(), "bShowPrev")->click();
+    EXPECT_EQ(silverPixels(d->Example()), 0);
+    Child<QPushButton>(d.get(), "bPrint")->click();
+    ASSERT_TRUE(job && !job->Pages().empty());
+    EXPECT_EQ(silverPixels(job->Pages().front()), 0);
+}
+
+// "Print to file ..." asks for the PDF file at once, shows its path and prints into it; the next
+// time it proposes the folder of the last file.
+TEST_F(PrintDialog, PrintToFileAsksForTheFileAndRemembersItsFolder) {
+    struct Dialogs : IFileDialogs {
+        QString AskSaveFileName(const TSaveFileRequest &request) override {
+            requests.push_back(request);
+            return answer;
+        }
+        std::vector<TSaveFileRequest> requests;
+        QString answer;
+    } dialogs;
+    SetFileDialogs(&dialogs);
+    QDir(tempDir.path()).mkpath("out");
+    const QString file = Path("out/cards.pdf");
+    SetPrintJobFactory(nullptr);  // the real printer writes the file
+    {
+        auto d = Open(Card(1));
+        dialogs.answer.clear();  // cancelled: the printer stays
+        Child<QPushButton>(d.get(), "bPrintToFile")->click();
+        EXPECT_EQ(Child<QLineEdit>(d.get(), "PrinterName")->text(), "test printer");
+        EXPECT_EQ(Child<QPushButton>(d.get(), "bPrintToFile")->text(), LangString("rsPrintToFileButton") + "...");
+        dialogs.answer = file;
+        Child<QPushButton>(d.get(), "bPrintToFile")->click();
+        ASSERT_EQ(dialogs.requests.size(), 2u);
+        EXPECT_EQ(dialogs.requests[0].FileName, "card0.pdf");  // named after the design
+        EXPECT_TRUE(dialogs.requests[0].Filter.contains("*.pdf"));
+        EXPECT_TRUE(CurrentPrinter().WritesFile());
+        EXPECT_EQ(Child<QLineEdit>(d.get(), "PrinterName")->text(), QDir::toNativeSeparators(file));
+        Child<QPushButton>(d.get(), "bPrint")->click();
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+    }
+    SetCurrentPrinter(nullptr);  // the printer lets go of its file
+    EXPECT_TRUE(TestSupport::ReadFile(file).startsWith("%PDF"));
+    // A new printer (as at the next start), the same folder offered.
+    SetCurrentPrinter(std::make_shared<TFixedPrinterDevice>("test printer", 127, 210, 297, 4));
+    auto d = Open(Card(1));
+    dialogs.answer.clear();
+    Child<QPushButton>(d.get(), "bPrintToFile")->click();
+    ASSERT_EQ(dialogs.requests.size(), 3u);
+    EXPECT_EQ(dialogs.requests[2].InitialFolder, QFileInfo(file).absolutePath());
+    d->reject();
+    SetFileDialogs(nullptr);
 }
 
 TEST_F(PrintDialog, PrintingRunsTheSheetsAndClosesTheDialog) {

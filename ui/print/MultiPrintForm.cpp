@@ -9,6 +9,7 @@
 #include "printing/PrintJob.h"
 #include "settings/AppPaths.h"
 #include "settings/LanguageStrings.h"
+#include "settings/PrintSettings.h"
 #include "settings/UserSettings.h"
 #include "ui/common/Captions.h"
 #include "ui/print/PrintForm.h"
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -90,7 +90,8 @@ TMultiPrintForm::TMultiPrintForm(QWidget *parent) : TModalForm(parent) {
     auto *copies = new QFormLayout(gbCopies);
     seCopies = AddBox<QSpinBox>(copies, lNoCopies, "lNoCopies", "seCopies");
     seCopies->setRange(1, 999);
-    seCopies->setValue(1);
+    // The number of copies the user chose last time.
+    seCopies->setValue(PackPrintCopies());
     left->addWidget(gbCopies);
 
     gbPosition = Group(this, "gbPosition");
@@ -135,6 +136,7 @@ TMultiPrintForm::TMultiPrintForm(QWidget *parent) : TModalForm(parent) {
 
     connect(lbPatterns, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { SelectEntry(lbPatterns->row(item)); });
+    connect(seCopies, &QSpinBox::valueChanged, this, [](int copies) { SavePackPrintCopies(copies); });
     connect(seLeft, &QSpinBox::valueChanged, this, &TMultiPrintForm::MoveSelected);
     connect(seTop, &QSpinBox::valueChanged, this, &TMultiPrintForm::MoveSelected);
     connect(bAdd, &QPushButton::clicked, this, [this] {
@@ -151,7 +153,7 @@ TMultiPrintForm::TMultiPrintForm(QWidget *parent) : TModalForm(parent) {
     connect(cbFrame, &QCheckBox::clicked, this, &TMultiPrintForm::ResizeViews);
     connect(bPrinter, &QPushButton::clicked, this, [this] {
         ShowingErrors([this] { PrinterSetup(this); });
-        PrinterName->setText(CurrentPrinter().Name());
+        PrinterName->setText(PrinterDisplayName());
     });
     connect(bPrint, &QPushButton::clicked, this, [this] { ShowingErrors([this] { Print(); }); });
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -180,7 +182,7 @@ void TMultiPrintForm::showEvent(QShowEvent *event) {
                             {"bCancel", "rsCancel"},
                         });
     SetOptionsCaptions(this);
-    PrinterName->setText(CurrentPrinter().Name());
+    PrinterName->setText(PrinterDisplayName());
     TModalForm::showEvent(event);
 }
 
@@ -335,10 +337,7 @@ std::vector<QWidget *> TMultiPrintForm::PatternViews() const {
 
 void TMultiPrintForm::Print() {
     // The pack is laid out on an upright sheet; the printer repeats it for the copies.
-    if (QPrinter *printer = CurrentPrinter().Printer()) {
-        printer->setPageOrientation(QPageLayout::Portrait);
-        printer->setCopyCount(seCopies->value());
-    }
+    CurrentPrinter().PrepareRun(false, seCopies->value());
     std::shared_ptr<IPrintJob> job = MakePrintJob();
     bool begun = false;
     try {

@@ -4,6 +4,7 @@
 #include "patterns/Pattern.h"
 #include "platform/DataTable.h"
 #include "platform/Errors.h"
+#include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PrinterDevice.h"
 #include "printing/Calibration.h"
@@ -12,6 +13,7 @@
 #include "printing/PrintRun.h"
 #include "settings/AppPaths.h"
 #include "settings/LanguageStrings.h"
+#include "settings/PrintSettings.h"
 #include "ui/common/Captions.h"
 #include "ui/main/MainForm.h"
 #include "ui/print/CalibrationForm.h"
@@ -22,7 +24,9 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -37,6 +41,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <iterator>
 
 using namespace PrintDialogParts;
 
@@ -130,6 +135,33 @@ bool PrinterSetup(QWidget *parent) {
     return true;
 }
 
+QString PrintDialogParts::PrinterDisplayName() {
+    const IPrinterDevice &printer = CurrentPrinter();
+    if (!printer.WritesFile()) return printer.Name();
+    const QString file = printer.OutputFile();
+    return file.isEmpty() ? Lang("rsPrintToFile") : QDir::toNativeSeparators(file);
+}
+
+bool ChoosePrintFile(const TPattern *pattern) {
+    TSaveFileRequest request;
+    request.Title = LangString(QStringLiteral("rsPrintToFile"));
+    const QString current = CurrentPrinter().OutputFile();
+    // The file printed into last, else one named after the design, in the folder of the last file.
+    request.FileName = !current.isEmpty() ? QFileInfo(current).fileName()
+                       : pattern          ? QFileInfo(pattern->FileName()).completeBaseName() + QStringLiteral(".pdf")
+                                          : QString();
+    request.InitialFolder = PrintFileFolder();
+    if (request.InitialFolder.isEmpty() && !current.isEmpty())
+        request.InitialFolder = QFileInfo(current).absolutePath();
+    request.Filter = LangString(QStringLiteral("rsPdfFiles")) + QStringLiteral(" (*.pdf)");
+    request.DefaultSuffix = QStringLiteral("pdf");
+    const QString file = FileDialogs().AskSaveFileName(request);
+    if (file.isEmpty()) return false;
+    SavePrintFileFolder(QFileInfo(file).absolutePath());
+    SetCurrentPrinter(TQtPrinterDevice::PdfFile(file));
+    return true;
+}
+
 TPatternCanvas *PrintCanvas() { return openPrintCanvas; }
 
 TPrintForm::TPrintForm(TPattern *pattern, QWidget *parent) : TToolForm(parent), pattern_(pattern) {
@@ -155,11 +187,15 @@ void TPrintForm::BuildWindow() {
     bPrinter = new QPushButton(this);
     bPrinter->setObjectName(QStringLiteral("bPrinter"));
     bPrinter->setAutoDefault(false);
+    bPrintToFile = new QPushButton(this);
+    bPrintToFile->setObjectName(QStringLiteral("bPrintToFile"));
+    bPrintToFile->setAutoDefault(false);
     bCalibrate = new QPushButton(this);
     bCalibrate->setObjectName(QStringLiteral("bCalibrate"));
     bCalibrate->setAutoDefault(false);
     printerRow->addWidget(PrinterName, 1);
     printerRow->addWidget(bPrinter);
+    printerRow->addWidget(bPrintToFile);
     printerRow->addWidget(bCalibrate);
     left->addLayout(printerRow);
 
@@ -314,6 +350,13 @@ void TPrintForm::BuildWindow() {
             canvas_->Options |= coCenter;
     });
     connect(bPrinter, &QPushButton::clicked, this, guarded(&TPrintForm::PrinterSetupClick));
+    connect(bPrintToFile, &QPushButton::clicked, this, [this] {
+        ShowingErrors([this] {
+            if (!ChoosePrintFile(pattern_)) return;
+            ShowPrinterName();
+            ShowExample();
+        });
+    });
     connect(bCalibrate, &QPushButton::clicked, this, [this] {
         ShowingErrors([this] {
             TCalibrationForm calibration(this);
@@ -350,6 +393,7 @@ void TPrintForm::SetCaptions() {
                             {"", "rsPrinting"},
                             {"bPrinter", "rsPrinter"},
                             {"bPrinter", "rsProperties", TCaption::Hint},
+                            {"bPrintToFile", "rsPrintToFileButton", TCaption::Text, "..."},
                             {"bCalibrate", "rsCalibrate"},
                             {"bCalibrate", "rsCalibrateHint", TCaption::Hint},
                             {"rgPaperFeeder", "rsPaperFeeder"},
@@ -393,7 +437,10 @@ void TPrintForm::showEvent(QShowEvent *event) {
     TToolForm::showEvent(event);
 }
 
-void TPrintForm::ShowPrinterName() { PrinterName->setText(CurrentPrinter().Name()); }
+void TPrintForm::ShowPrinterName() {
+    PrinterName->setText(PrinterDisplayName());
+    PrinterName->setToolTip(PrinterName->text());
+}
 
 void TPrintForm::Open() {
     ShowPrinterName();
@@ -418,14 +465,12 @@ void TPrintForm::Open() {
 
     {
         const QSignalBlocker block(eCropMarks);
-        eCropMarks->addItems({Lang("rsCropMarks1"), Lang("rsCropMarks2")});
+        eCropMarks->addItems({Lang("rsCropMarks1"), Lang("rsCropMarks2"), Lang("rsCropMarksNone")});
         eCropMarks->setCurrentIndex(0);
     }
     CropMarksChanged();
 
-    layoutLoaded_ = false;
     LoadLayout();
-    layoutLoaded_ = true;
 
     eDataSelected->clear();
     ePatternRange->clear();
@@ -474,35 +519,39 @@ void TPrintForm::LoadLayout() {
 void TPrintForm::SpacingChanged() {
     if (!canvas_) return;
     TPatternCanvas &c = *canvas_;
-    if (layoutLoaded_ && (seSpaceX->value() != c.SpaceX || seSpaceY->value() != c.SpaceY || seRows->value() != c.Rows ||
-                          seCols->value() != c.Columns))
-        pattern_->SetChanged(true);
     c.SpaceX = seSpaceX->value();
     c.SpaceY = seSpaceY->value();
     c.Rows = seRows->value();
     c.Columns = seCols->value();
     ShowExample();
-    StoreUserLayout();
 }
 
 void TPrintForm::MarginsChanged() {
     if (!canvas_) return;
     TPatternCanvas &c = *canvas_;
-    if (layoutLoaded_ && (seTop->value() != c.TopMargin || seLeft->value() != c.LeftMargin)) pattern_->SetChanged(true);
     c.TopMargin = seTop->value();
     c.LeftMargin = seLeft->value();
     ShowExample();
-    StoreUserLayout();
 }
 
 void TPrintForm::StoreUserLayout() {
-    if (!layoutLoaded_) return;
-    pattern_->UserTop = seTop->value();
-    pattern_->UserLeft = seLeft->value();
-    pattern_->UserSpaceX = seSpaceX->value();
-    pattern_->UserSpaceY = seSpaceY->value();
-    pattern_->UserRows = seRows->value();
-    pattern_->UserColumns = seCols->value();
+    // Only the user-defined size keeps its layout in the design (a product's is the catalogue's),
+    // and only a value the user changed changes the design.
+    const TPatternSizeType *type = pattern_->SizeType();
+    if (type && !type->IsUser()) return;
+    TPattern &p = *pattern_;
+    const auto store = [&p](auto &field, auto value) {
+        // The boxes hold two decimals: a value they only rounded is no change.
+        if (std::abs(static_cast<double>(field) - static_cast<double>(value)) < 0.005) return;
+        field = value;
+        p.SetChanged(true);
+    };
+    store(p.UserTop, seTop->value());
+    store(p.UserLeft, seLeft->value());
+    store(p.UserSpaceX, seSpaceX->value());
+    store(p.UserSpaceY, seSpaceY->value());
+    store(p.UserRows, seRows->value());
+    store(p.UserColumns, seCols->value());
 }
 
 void TPrintForm::DataRangeChanged() {
@@ -540,8 +589,10 @@ void TPrintForm::UpdateDataCopies() {
 }
 
 void TPrintForm::CropMarksChanged() {
-    const int index = eCropMarks->findText(eCropMarks->currentText());
-    canvas_->CropMarks = index < 0 ? cmNone : index == 0 ? cmCross : cmEdge;
+    // In the order of the box's items.
+    static constexpr TCropMarks kMarks[] = {cmCross, cmEdge, cmNone};
+    const int index = eCropMarks->currentIndex();
+    canvas_->CropMarks = index >= 0 && index < static_cast<int>(std::size(kMarks)) ? kMarks[index] : cmNone;
     ShowExample();
 }
 
@@ -591,6 +642,13 @@ void TPrintForm::ShowExample() {
 }
 
 void TPrintForm::PrintClick() {
+    // A PDF printer that has no file yet asks for it first; without one the dialog stays open.
+    if (CurrentPrinter().WritesFile() && CurrentPrinter().OutputFile().isEmpty()) {
+        bool chosen = false;
+        ShowingErrors([this, &chosen] { chosen = ChoosePrintFile(pattern_); });
+        ShowPrinterName();
+        if (!chosen) return;
+    }
     enum { Printed, Declined, Failed } outcome = Failed;
     ShowingErrors([this, &outcome] {
         std::shared_ptr<IPrintJob> job = MakePrintJob();
@@ -606,6 +664,9 @@ void TPrintForm::PrintClick() {
                 canvas.Dest = pdScreen;
             }
         } back{*canvas_};
+        // The layout typed here becomes the design's when it is printed; a cancelled dialog
+        // leaves the design as it was.
+        StoreUserLayout();
         // The printer's correction, as it stands when the run starts: it moves the print only.
         canvas_->Calibration = CalibrationFor(CurrentPrinter());
         outcome = RunPrint(*canvas_, *job, savedRecNo_, hooks) ? Printed : Declined;

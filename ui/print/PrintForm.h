@@ -64,12 +64,13 @@ private:
     int savedRecNo_ = 0;
     std::unique_ptr<TPatternCanvas> canvas_;
     QImage example_;
-    bool layoutLoaded_ = false;
     bool exampleRequested_ = false;
     bool opened_ = false;
 
     QLineEdit *PrinterName = nullptr;
     QPushButton *bPrinter = nullptr;
+    // Printing to a PDF file, chosen in one step.
+    QPushButton *bPrintToFile = nullptr;
     // The calibration window of the printer shown.
     QPushButton *bCalibrate = nullptr;
     QGroupBox *rgPaperFeeder = nullptr;
@@ -112,6 +113,10 @@ int OpenPrintDialog(TPattern *pattern, QWidget *parent = nullptr);
 // chosen printer becomes the current one; false when cancelled.
 bool PrinterSetup(QWidget *parent);
 
+// Asks for the PDF file to print into (in the folder of the last one, named after the design) and
+// makes a printer of it the current one; false when cancelled.
+bool ChoosePrintFile(const TPattern *pattern);
+
 // Where the print runs of the dialogs go: by default a job on the current printer (a picture job
 // for a printer that cannot print, such as a test's fixed device). Tests set their own; an empty
 // function restores the default.
@@ -121,6 +126,8 @@ std::shared_ptr<IPrintJob> MakePrintJob();
 // Pieces the printing dialogs share.
 namespace PrintDialogParts {
 QString Lang(const char *key);
+// The current printer as the dialogs show it: its queue, or the path of the PDF file it writes.
+QString PrinterDisplayName();
 QGroupBox *Group(QWidget *parent, const char *name);
 // A box of type Box with its label in a form row, both named.
 template <class Box> Box *AddBox(QFormLayout *form, QLabel *&label, const char *labelName, const char *boxName) {
