@@ -187,9 +187,27 @@ TDesignSnapshot TDesignSnapshot::Of(const TPattern &p, const TDesignSnapshot *pr
 
 // --- steps ----------------------------------------------------------------------------------------
 
-uint64_t TDesignDelta::SoleElement() const {
-    if (settings || !removed.empty() || order || records || elements.size() != 1) return 0;
-    return elements.front()->id;
+bool TDesignDelta::Joinable(uint64_t *element) const {
+    if (settings || !removed.empty() || order || elements.size() > 1) return false;
+    *element = elements.empty() ? 0 : elements.front()->id;
+    return true;
+}
+
+void TDesignDelta::Join(TDesignDelta &undo, TDesignDelta &redo, const TDesignDelta &laterUndo,
+                        const TDesignDelta &laterRedo) {
+    // A part the first step left alone was, before it, as the later step found it.
+    if (undo.elements.empty()) undo.elements = laterUndo.elements;
+    if (!undo.records) undo.records = laterUndo.records;
+    if (!undo.recNo) {
+        undo.recNo = laterUndo.recNo;
+        undo.strayTexts = laterUndo.strayTexts;
+    }
+    if (!laterRedo.elements.empty()) redo.elements = laterRedo.elements;
+    if (laterRedo.records) redo.records = laterRedo.records;
+    if (laterRedo.recNo) {
+        redo.recNo = laterRedo.recNo;
+        redo.strayTexts = laterRedo.strayTexts;
+    }
 }
 
 size_t TDesignDelta::OwnBytes() const {

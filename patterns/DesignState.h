@@ -102,8 +102,14 @@ struct TDesignDelta {
 
     // Only what matters to the design counts: a step that only moved to another record is none.
     bool Empty() const { return !settings && elements.empty() && removed.empty() && !order && !records; }
-    // The id of the one element the delta holds and nothing else, or 0.
-    uint64_t SoleElement() const;
+    // Whether the delta changes at most one element (`element` its id, or 0) and the records with the
+    // record shown, and nothing else: a step that a later one of its kind may join.
+    bool Joinable(uint64_t *element) const;
+    // Joins a later step to this one (both Joinable, of one element): the undo side keeps what was
+    // before this step and takes what only the later one changed; the redo side takes the later
+    // one's and keeps what only this one changed.
+    static void Join(TDesignDelta &undo, TDesignDelta &redo, const TDesignDelta &laterUndo,
+                     const TDesignDelta &laterRedo);
     // Bytes held beyond what other states share: an estimate for the history's size.
     size_t OwnBytes() const;
 

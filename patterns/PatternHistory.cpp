@@ -11,24 +11,30 @@
 // is pushed, so the first redo does nothing.
 class TDeltaCommand : public QUndoCommand {
 public:
-    TDeltaCommand(TPatternHistory &history, const QString &what, TDesignDelta undo, TDesignDelta redo, int mergeKey)
+    TDeltaCommand(TPatternHistory &history, const QString &what, TDesignDelta undo, TDesignDelta redo, int mergeKey,
+                  int run)
         : QUndoCommand(what),
           history_(history),
           undo_(std::move(undo)),
           redo_(std::move(redo)),
           mergeKey_(mergeKey),
-          element_(redo_.SoleElement()) {}
+          run_(run),
+          joinable_(redo_.Joinable(&element_)) {}
 
     void undo() override { history_.Apply(undo_); }
     void redo() override {
         if (done_) history_.Apply(redo_);
         done_ = true;
     }
-    int id() const override { return element_ != 0 && undo_.SoleElement() == element_ ? mergeKey_ : -1; }
+    int id() const override { return joinable_ ? mergeKey_ : -1; }
     bool mergeWith(const QUndoCommand *other) override {
         const auto *next = dynamic_cast<const TDeltaCommand *>(other);
-        if (!next || next->element_ != element_ || next->id() != id()) return false;
-        redo_ = next->redo_;
+        // One element's run (its text in a design of records changes the records instead).
+        if (!next || next->id() != id() || next->run_ != run_ ||
+            (next->element_ != element_ && next->element_ != 0 && element_ != 0))
+            return false;
+        TDesignDelta::Join(undo_, redo_, next->undo_, next->redo_);
+        if (element_ == 0) element_ = next->element_;
         return true;
     }
     size_t Bytes() const { return sizeof(*this) + undo_.OwnBytes() + redo_.OwnBytes(); }
@@ -37,7 +43,9 @@ private:
     TPatternHistory &history_;
     TDesignDelta undo_, redo_;
     int mergeKey_;
-    uint64_t element_;
+    int run_;
+    uint64_t element_ = 0;
+    bool joinable_;
     bool done_ = false;
 };
 
@@ -76,7 +84,7 @@ void TPatternHistory::End() {
     TDesignDelta::Between(before, current_, undo, redo);
     if (redo.Empty()) return;
     const QString what = what_.isEmpty() ? LangString(QStringLiteral("rsUndoChange")) : what_;
-    stack_.push(new TDeltaCommand(*this, what, std::move(undo), std::move(redo), mergeKey_));
+    stack_.push(new TDeltaCommand(*this, what, std::move(undo), std::move(redo), mergeKey_, run_));
 }
 
 void TPatternHistory::Apply(const TDesignDelta &delta) {

@@ -37,10 +37,17 @@ public:
     // Forgets every step (the design was read anew).
     void Clear();
 
-    // Steps of the same key that change only one and the same element become one step (keyboard
-    // moves of an element: one undo takes back the whole run). Applies to the step now open.
+    // Steps of the same key that change only one and the same element (and the records its text
+    // writes to) become one step: one undo takes back a run of keyboard moves or of typing in a box.
+    // Applies to the step now open.
     void MergeOpenStep(int key) { mergeKey_ = key; }
+    // The run of merged steps ends: the next step stands alone, whatever its key (the user left the
+    // box, and typing there again is another step).
+    void EndRun() { ++run_; }
     static constexpr int kMoveKey = 1;
+    // Typing in the main window's value box and in its font size box.
+    static constexpr int kValueTypingKey = 2;
+    static constexpr int kSizeTypingKey = 3;
 
     // An estimate of the memory the steps hold beyond the design itself.
     size_t Bytes() const;
@@ -60,6 +67,7 @@ private:
     int depth_ = 0;
     QString what_;
     int mergeKey_ = -1;
+    int run_ = 0;
     int applied_ = 0, appliedAtBegin_ = 0;
     std::vector<TEditStep *> openSteps_;
 };

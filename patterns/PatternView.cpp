@@ -5,6 +5,7 @@
 #include "platform/Units.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 double MmToPx(TAxis axis, int zoom, double mm) { return TDeviceMapping::Screen(zoom).ToDevice(axis, mm); }
@@ -259,7 +260,18 @@ void TPatternView::SelectPrior() {
 QPointF TPatternView::InsertionPoint(TPattern::ElementKind kind) const {
     const QPointF offset = kind == TPattern::ElementKind::Text ? QPointF(20, 4) : QPointF(25, 25);
     const QPointF p = mouseDownPoint_ - offset;
-    return QPointF(std::max(0.0, p.x()), std::max(0.0, p.y()));
+    QPointF point(std::max(0.0, p.x()), std::max(0.0, p.y()));
+    if (!pattern_) return point;
+    // An element inserted where another one starts would hide it exactly (the same command twice
+    // at the view's centre): it goes a few millimetres down and to the right of each one there.
+    constexpr double kStep = 5;
+    const auto taken = [this](QPointF at) {
+        return std::any_of(pattern_->Elements().begin(), pattern_->Elements().end(), [at](const TElement *e) {
+            return std::abs(e->Left() - at.x()) < 0.05 && std::abs(e->Top() - at.y()) < 0.05;
+        });
+    };
+    for (size_t n = 0; n < pattern_->Elements().size() && taken(point); ++n) point += QPointF(kStep, kStep);
+    return point;
 }
 
 void TPatternView::BackgroundMouseDown(QPoint panelPos) {

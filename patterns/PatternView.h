@@ -79,7 +79,8 @@ public:
     void SelectPrior();
 
     // --- the background's mouse and the insertion point ---------------------------------------
-    // Where a new element goes: centred on the mouse-down point, never left of or above the pattern.
+    // Where a new element goes: centred on the mouse-down point, never left of or above the pattern,
+    // and a few millimetres down and to the right of any element that starts exactly there.
     QPointF InsertionPoint(TPattern::ElementKind kind) const;
     QPointF MouseDownPoint() const { return mouseDownPoint_; }
     void SetMouseDownPoint(QPointF point) { mouseDownPoint_ = point; }

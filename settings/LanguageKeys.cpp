@@ -188,6 +188,9 @@ const QStringList &SystemLanguageKeys() {
         QStringLiteral("rsYesToAll"),
         QStringLiteral("rsZoomIn"),
         QStringLiteral("rsZoomOut"),
+        // The preview's fitted zooms.
+        QStringLiteral("rsFitPage"),
+        QStringLiteral("rsFitWidth"),
         // Information messages.
         QStringLiteral("rsiChangeLanguage"),
         QStringLiteral("rsiEndOfImport"),

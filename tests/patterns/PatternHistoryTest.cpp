@@ -272,6 +272,40 @@ TEST_F(PatternHistory, ARunOfMovesOfOneElementIsOneStep) {
     EXPECT_EQ(Text(*p, 0)->Left(), left);
 }
 
+// Typing a text's value key by key in a design of its own records changes the element and the
+// record it writes to: the run is still one step, until the user leaves the box (EndRun); another
+// key (the size box) is a step of its own.
+TEST_F(PatternHistory, ARunOfTypingIsOneStepUntilTheRunEnds) {
+    auto p = Design();
+    TTextElement *t = Text(*p, 0);
+    const QString original = t->Text();
+    const int size = t->FontSize(), record = p->Records().RecNo();
+    const auto type = [&](const QString &text, int key) {
+        TEditStep step(p.get(), "typing");
+        p->History().MergeOpenStep(key);
+        t->SetText(text);
+    };
+    for (const QString &text : {"A", "An", "Ann", "Anna"}) type(text, TPatternHistory::kValueTypingKey);
+    EXPECT_EQ(p->History().Stack().count(), 1);
+    {
+        TEditStep step(p.get(), "size");
+        p->History().MergeOpenStep(TPatternHistory::kSizeTypingKey);
+        t->SetFontSize(size + 12);
+    }
+    type("Anna K", TPatternHistory::kValueTypingKey);
+    p->History().EndRun();
+    type("Anna Ko", TPatternHistory::kValueTypingKey);
+    type("Anna Kow", TPatternHistory::kValueTypingKey);
+    EXPECT_EQ(p->History().Stack().count(), 4);
+    const std::vector<QString> undone = {"Anna K", "Anna", "Anna", original};
+    for (const QString &text : undone) {
+        p->History().Undo();
+        EXPECT_EQ(t->Text(), text);
+    }
+    EXPECT_EQ(p->Records().RecNo(), record);
+    EXPECT_EQ(t->FontSize(), size);
+}
+
 TEST_F(PatternHistory, TwoHundredRandomEditsGoBackToTheSameFileAndForwardAgain) {
     auto p = Design();
     const std::string original = Saved(*p);

@@ -364,6 +364,29 @@ TEST_F(PatternView, InsertionPointFromTheMouse) {
     }
 }
 
+// The same insert twice at one spot (Ctrl+T twice at the view's centre) leaves the first element
+// in sight: each new one goes 5 mm down and to the right of one that starts exactly there; an
+// element near the spot but not on it moves nothing.
+TEST_F(PatternView, ElementsInsertedAtOneSpotStepAside) {
+    TPatternView *p = Attach(210, 297, {500, 400});
+    p->SetZoom(100);
+    p->BackgroundMouseDown({150, 150});  // (30, 30) mm: a text at (10, 26), a picture at (5, 5)
+    TPattern &design = *p->Pattern();
+    const auto insert = [&](TPattern::ElementKind kind) {
+        const QPointF at = p->InsertionPoint(kind);
+        design.AddElement(kind, at, QSizeF(40, 8));
+        return at;
+    };
+    EXPECT_EQ(insert(TPattern::ElementKind::Text), QPointF(10, 26));
+    EXPECT_EQ(insert(TPattern::ElementKind::Text), QPointF(15, 31));
+    EXPECT_EQ(insert(TPattern::ElementKind::Text), QPointF(20, 36));
+    EXPECT_EQ(insert(TPattern::ElementKind::Graph), QPointF(5, 5));
+    EXPECT_EQ(insert(TPattern::ElementKind::Graph), QPointF(10, 10));
+    // Once the first is moved away, its spot is free again.
+    design.Elements().back()->SetBounds(11.5F, 26, 40, 8);
+    EXPECT_EQ(p->InsertionPoint(TPattern::ElementKind::Text), QPointF(10, 26));
+}
+
 namespace {
 
 // A window that keeps, per element, where its control was put, how often it was redrawn and

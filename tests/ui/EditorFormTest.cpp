@@ -3,6 +3,7 @@
 
 #include "Child.h"
 #include "UiFixture.h"
+#include "patterns/PatternHistory.h"
 #include "patterns/PatternView.h"
 #include "platform/Picture.h"
 #include "ui/editor/ElementControls.h"
@@ -17,9 +18,11 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -216,6 +219,46 @@ TEST_F(EditorWindow, DraggingTheFrameMovesAndResizesTheElementInMillimetres) {
 
     Drag(frame, QPoint(166, 56), QPoint(15, 15));  // smaller than three handles: nothing
     EXPECT_EQ(frame->geometry(), QRect(75, 95, 170, 60));
+}
+
+// A press on an element that is not selected selects it, and dragging on moves it at once, from
+// wherever on it the press was (also where the new frame's handles come); a press and release, or
+// a tremble smaller than a drag, changes nothing. The mouse goes through the window as the user's
+// does, so that the press stays with the element's control.
+TEST_F(EditorWindow, PressingOnAnElementAndDraggingMovesIt) {
+    Open();  // back at (5, 5) mm, 30 by 10: (25, 25) 150 by 50 pixels
+    QWindow *window = form->windowHandle();
+    ASSERT_TRUE(window);
+    struct Case {
+        const char *what;
+        QPoint press, move;  // on the control; by how much
+        QPointF moved;       // millimetres
+    };
+    const Case cases[] = {
+        {"from the middle", {75, 25}, {50, 10}, {10, 2}},
+        {"from where a corner handle comes", {2, 2}, {50, 10}, {10, 2}},
+        {"a click", {75, 25}, {0, 0}, {0, 0}},
+        {"a tremble", {75, 25}, {1, 1}, {0, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        back->SetBounds(5, 5, 30, 10);
+        View()->DeselectAll();
+        pattern->SetChanged(false);
+        const int steps = pattern->History().Stack().count();
+        const QPoint at = ControlOf(back)->mapTo(form.get(), c.press);
+        QTest::mouseMove(window, at);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_EQ(View()->SelectedElement(), back);
+        QTest::mouseMove(window, at + c.move / 2);
+        QTest::mouseMove(window, at + c.move);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at + c.move);
+        EXPECT_EQ(QRectF(back->Left(), back->Top(), back->Width(), back->Height()),
+                  QRectF(QPointF(5, 5) + c.moved, QSizeF(30, 10)));
+        EXPECT_EQ(editor->Frame(back)->geometry(), ScreenRectOf(back));
+        EXPECT_EQ(pattern->Changed(), !c.moved.isNull());
+        EXPECT_EQ(pattern->History().Stack().count(), steps + (c.moved.isNull() ? 0 : 1));
+    }
 }
 
 TEST_F(EditorWindow, AFrameDraggedPastTheEdgesIsPutBackBeforeTheReleaseStoresIt) {

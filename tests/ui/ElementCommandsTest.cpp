@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -196,7 +197,7 @@ TEST_F(ElementCommands, InsertingStepsAndDeleting) {
     Act(Cmd::InsertText)->trigger();
     TElement *inserted = p->Elements().front();
     EXPECT_EQ(QRectF(inserted->Left(), inserted->Top(), inserted->Width(), inserted->Height()), QRectF(0, 0, 40, 8));
-    EXPECT_EQ(View()->SelectedElement(), nullptr);
+    EXPECT_EQ(View()->SelectedElement(), inserted);
     // At the view's centre.
     Act(Cmd::CenterInsertText)->trigger();
     EXPECT_EQ(p->Elements().size(), 3u);
@@ -232,6 +233,133 @@ TEST_F(ElementCommands, InsertingStepsAndDeleting) {
     EXPECT_EQ(p->Elements().size(), 2u);
     EXPECT_EQ(View()->SelectedElement(), nullptr);
     EXPECT_TRUE(p->Changed());
+}
+
+// A new element is selected with its value ready to be typed over in the value box, a picture
+// after its file was asked for; the same insert again lands a few millimetres aside, not exactly
+// on the first.
+TEST_F(ElementCommands, AnInsertedElementIsSelectedAndItsValueReadyToType) {
+    QApplication::setActiveWindow(form.get());
+    QLineEdit *value = Child<QLineEdit>(form.get(), "ElementValue");
+    int asked = 0;
+    TElementCommands::TWindows windows;
+    windows.choosePicture = [&asked](const QString &) {
+        ++asked;
+        return QString();
+    };
+    form->ElementCommands().SetWindows(windows);
+    struct Case {
+        const char *what;
+        TCommandId command;
+        bool typed;
+    };
+    const Case cases[] = {{"a text", Cmd::CenterInsertText, true},
+                          {"the same text again", Cmd::CenterInsertText, true},
+                          {"a picture", Cmd::CenterInsertGraph, false}};
+    std::vector<QPointF> places;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        form->UpdateActions();
+        Act(c.command)->trigger();
+        TElement *inserted = p->Elements().front();
+        places.emplace_back(inserted->Left(), inserted->Top());
+        EXPECT_EQ(View()->SelectedElement(), inserted);
+        EXPECT_EQ(QApplication::focusWidget(), value);
+        EXPECT_EQ(value->selectedText(), value->text());
+        if (!c.typed) continue;
+        QTest::keyClicks(value, "Anna");
+        EXPECT_EQ(static_cast<TTextElement *>(inserted)->Text(), "Anna");
+    }
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(places[1], places[0] + QPointF(5, 5));
+}
+
+// A click on an element takes the focus into the design (from the value box, say); there Delete,
+// Backspace and Ctrl+Del delete the selected element, and Ctrl+Enter on either Enter key opens its
+// properties.
+TEST_F(ElementCommands, KeysOfTheDesignDeleteAndOpenTheSelection) {
+    QApplication::setActiveWindow(form.get());
+    TElement *shown = nullptr;
+    TElementCommands::TWindows windows;
+    windows.showProperties = [&shown](TElement *e) { shown = e; };
+    form->ElementCommands().SetWindows(windows);
+    struct Case {
+        const char *what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool deletes, opens;
+    };
+    const Case cases[] = {
+        {"Delete", Qt::Key_Delete, Qt::NoModifier, true, false},
+        {"Backspace", Qt::Key_Backspace, Qt::NoModifier, true, false},
+        {"Ctrl+Del", Qt::Key_Delete, Qt::ControlModifier, true, false},
+        {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, false, true},
+        {"Ctrl+Enter of the keypad", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, false, true},
+    };
+    QLineEdit *value = Child<QLineEdit>(form.get(), "ElementValue");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TElement *e = AddText(*p, 10, 40, 20, 8);
+        Select(text);
+        value->setFocus();
+        const QPoint onElement = ControlOf(e)->mapTo(form.get(), ControlOf(e)->rect().center());
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier, onElement);
+        ASSERT_EQ(View()->SelectedElement(), e);
+        form->UpdateActions();
+        shown = nullptr;
+        const size_t before = p->Elements().size();
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus && Editor(0)->isAncestorOf(focus));
+        QTest::keyClick(focus, c.key, c.modifiers);
+        EXPECT_EQ(p->Elements().size(), c.deletes ? before - 1 : before);
+        EXPECT_EQ(shown, c.opens ? e : nullptr);
+    }
+}
+
+// Keys typed into a box of the toolbars are the box's: they choose in its list or edit its text,
+// and neither move nor delete the selected text.
+TEST_F(ElementCommands, ToolbarBoxesKeepTheirKeys) {
+    QApplication::setActiveWindow(form.get());
+    QComboBox *fonts = Child<QComboBox>(form.get(), "FontList");
+    QComboBox *sizes = Child<QComboBox>(form.get(), "FontSizeList");
+    QLineEdit *value = Child<QLineEdit>(form.get(), "ElementValue");
+    ASSERT_GT(fonts->count(), 2);
+    text->SetFontName(fonts->itemText(1));
+    text->SetFontSize(12);
+    text->SetText("Anna");
+    struct Case {
+        const char *what;
+        QWidget *box;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<bool()> boxActed;
+    };
+    const Case cases[] = {
+        {"Down in the font list", fonts, Qt::Key_Down, Qt::NoModifier,
+         [&] { return text->FontName() == fonts->itemText(2).section(" [", 0, 0); }},
+        {"Up in the font list", fonts, Qt::Key_Up, Qt::NoModifier,
+         [&] { return text->FontName() == fonts->itemText(1).section(" [", 0, 0); }},
+        {"Ctrl+Del in the font list", fonts, Qt::Key_Delete, Qt::ControlModifier, [] { return true; }},
+        {"Down in the size box", sizes->lineEdit(), Qt::Key_Down, Qt::NoModifier,
+         [&] { return text->FontSize() == 14; }},
+        {"Up in the zoom box", form->ZoomBox()->lineEdit(), Qt::Key_Up, Qt::NoModifier,
+         [&] { return !View()->FitToWindow(); }},
+        {"Shift+Left in the value box", value, Qt::Key_Left, Qt::ShiftModifier,
+         [&] { return value->selectedText() == "a"; }},
+        {"Delete in the value box", value, Qt::Key_Delete, Qt::NoModifier, [&] { return text->Text() == "Ann"; }},
+        {"Backspace in the value box", value, Qt::Key_Backspace, Qt::NoModifier, [&] { return text->Text() == "An"; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        text->SetBounds(5, 5, 30, 10);
+        Select(text);
+        c.box->setFocus();
+        if (c.box == value) value->setCursorPosition(c.key == Qt::Key_Delete ? 3 : value->text().size());
+        QTest::keyClick(c.box, c.key, c.modifiers);
+        EXPECT_EQ(p->Elements().size(), 1u);
+        EXPECT_EQ(QRectF(text->Left(), text->Top(), text->Width(), text->Height()), QRectF(5, 5, 30, 10));
+        EXPECT_TRUE(c.boxActed());
+    }
 }
 
 TEST_F(ElementCommands, TheValueBoxEditsTheSelectedElement) {

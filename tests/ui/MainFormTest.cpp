@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -453,6 +454,18 @@ TEST_F(MainForm, ZoomBoxAndCommands) {
     EXPECT_EQ(View()->Zoom(), fit);
 }
 
+// The zoom box shows the active design's zoom, and nothing while there is no design.
+TEST_F(MainForm, TheZoomBoxIsEmptyWithoutADesign) {
+    form->show();
+    EXPECT_EQ(form->ZoomBox()->currentText(), "");
+    form->OpenPatternFiles({WriteDesign("a.tqp")});
+    EXPECT_EQ(form->ZoomBox()->currentText(), AutoZoomEntry());
+    form->ZoomBox()->setEditText("37%");
+    form->ApplyZoomBox();
+    form->CloseAllFiles();
+    EXPECT_EQ(form->ZoomBox()->currentText(), "");
+}
+
 TEST_F(MainForm, ZoomKeepsTheViewCentreInTheRealWindow) {
     form->show();
     form->OpenPatternFiles({WriteDesign("a4.tqp", 210, 297)});
@@ -541,6 +554,55 @@ TEST_F(MainForm, NewEditorWindowsFitInsideTheFrame) {
     ASSERT_TRUE(area);
     for (QMdiSubWindow *w : area->subWindowList())
         EXPECT_TRUE(area->viewport()->rect().contains(w->geometry())) << w->windowTitle().toStdString();
+}
+
+// A main window too small for a design window scrolls it: its title bar with the close button and
+// its record bar can always be brought into view. The status bar's position readout holds the
+// farthest position on an A4 sheet.
+TEST_F(MainForm, ASmallMainWindowScrollsToEveryCornerOfADesignWindow) {
+    form->resize(400, 240);
+    form->show();
+    form->OpenPatternFiles({WriteDesign("a.tqp")});
+    auto *area = form->findChild<QMdiArea *>();
+    QMdiSubWindow *window = Editor(0);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(area->viewport()->rect().contains(window->geometry())) << "the frame is large enough";
+    QScrollBar *across = area->horizontalScrollBar(), *down = area->verticalScrollBar();
+    for (const bool right : {false, true}) {
+        for (const bool bottom : {false, true}) {
+            across->setValue(right ? across->maximum() : across->minimum());
+            down->setValue(bottom ? down->maximum() : down->minimum());
+            QCoreApplication::processEvents();
+            const QRect r = window->geometry();
+            const QPoint corner(right ? r.right() : r.left(), bottom ? r.bottom() : r.top());
+            EXPECT_TRUE(area->viewport()->rect().contains(corner)) << right << bottom;
+        }
+    }
+
+    auto *position = Child<QLabel>(form.get(), "StatusPosition");
+    QLabel widest;
+    widest.setFrameShape(position->frameShape());
+    widest.setFont(position->font());
+    widest.setText("X=210.5 Y=297.0");
+    EXPECT_GE(position->width(), widest.sizeHint().width());
+}
+
+// Unsaved changes show as "*" after the design window's title, in its title bar and the Window menu.
+TEST_F(MainForm, TheWindowMenuMarksAChangedDesign) {
+    form->show();
+    form->OpenPatternFiles({WriteDesign("a.tqp"), WriteDesign("b.tqp")});
+    PatternOf(Editor(0))->SetChanged(true);
+    form->UpdateActions();
+    QMenu *windows = Child<QMenu>(form.get(), "mWindow");
+    emit windows->aboutToShow();
+    QStringList entries;
+    for (const QAction *a : windows->actions())
+        if (a->isCheckable()) entries << a->text();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_TRUE(entries[0].endsWith("a.tqp ]*")) << entries[0].toStdString();
+    EXPECT_TRUE(entries[1].endsWith("b.tqp ]")) << entries[1].toStdString();
+    EXPECT_TRUE(Editor(0)->isWindowModified());
+    EXPECT_FALSE(Editor(1)->isWindowModified());
 }
 
 // A disabled command must look disabled: every toolbar button with a picture draws differently when

@@ -10,8 +10,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -103,6 +107,43 @@ TEST_F(Preview, PagingAndZoomingByTheButtons) {
         EXPECT_EQ(Child<QSpinBox>(preview.get(), "ePageNo")->value(), s.page);
         EXPECT_EQ(Child<QComboBox>(preview.get(), "cbScale")->currentText(), s.zoom);
     }
+}
+
+// "Fit page" shows the whole page with its shadow in the window, "Fit width" its width, beside the
+// scroll bar of a page taller than the window; both follow the window's size, and the zoom buttons
+// go on from them to the listed zooms.
+TEST_F(Preview, FitPageAndFitWidthFollowTheWindow) {
+    auto preview = Open(Card(25));  // A4 sheets: 1050 by 1485 pixels at 100 %
+    auto *scroll = Child<QScrollArea>(preview.get(), "sbScrollBox");
+    auto *page = Child<QLabel>(preview.get(), "Prev");
+    for (const QSize window : {QSize(700, 500), QSize(900, 400)}) {
+        preview->resize(window);
+        QCoreApplication::processEvents();
+        Zoom(*preview, LangString("rsFitPage"));
+        QCoreApplication::processEvents();
+        const QRect room = scroll->viewport()->rect();
+        const QRect shadow = Child<QWidget>(preview.get(), "Shad")->geometry();
+        EXPECT_TRUE(room.contains(page->geometry().united(shadow))) << window.width();
+        EXPECT_GE(page->height(), room.height() - 50) << window.width();  // as large as fits
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+
+        Zoom(*preview, LangString("rsFitWidth"));
+        QCoreApplication::processEvents();
+        const QRect beside = scroll->viewport()->rect();
+        EXPECT_GT(page->height(), beside.height());
+        EXPECT_LE(Child<QWidget>(preview.get(), "Shad")->geometry().right(), beside.right());
+        EXPECT_GE(page->width(), beside.width() - 50);
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    }
+    // From a fitted zoom the buttons step to the nearest listed zoom above or below it.
+    const int fitted = preview->Canvas().Scale;
+    const std::vector<int> listed = {10, 25, 50, 75, 100, 150, 200, 400};
+    ASSERT_EQ(std::count(listed.begin(), listed.end(), fitted), 0) << fitted;
+    Child<QToolButton>(preview.get(), "tbbZoomIn")->click();
+    EXPECT_EQ(preview->Canvas().Scale, *std::upper_bound(listed.begin(), listed.end(), fitted));
+    Zoom(*preview, LangString("rsFitWidth"));
+    Child<QToolButton>(preview.get(), "tbbZoomOut")->click();
+    EXPECT_EQ(preview->Canvas().Scale, *(std::lower_bound(listed.begin(), listed.end(), fitted) - 1));
 }
 
 TEST_F(Preview, ThePageBoxCorrectsTypedPagesAndTheStatusNamesThePage) {

@@ -74,7 +74,12 @@ TEST_F(UndoRedo, TheEditCommandsNameTheStepAndTheirKeysWork) {
 
 TEST_F(UndoRedo, TheChangedMarkAndTheCloseQuestionFollowTheSavedStep) {
     Select(text);
-    const auto mark = [this] { return form->StatusText(2); };
+    // The design window's title carries the same mark as the status bar.
+    const auto mark = [this] {
+        EXPECT_TRUE(Editor(0)->windowTitle().endsWith("[*]"));
+        EXPECT_EQ(Editor(0)->isWindowModified(), form->StatusText(2) == "M");
+        return form->StatusText(2);
+    };
     EXPECT_EQ(mark(), "");
     Key(Qt::Key_Right);
     EXPECT_EQ(mark(), "M");
@@ -116,6 +121,41 @@ TEST_F(UndoRedo, ARunOfArrowKeysAndAFrameDragAreOneStepEach) {
     Act(Cmd::Undo)->trigger();
     EXPECT_FLOAT_EQ(text->Left(), left);
     EXPECT_FLOAT_EQ(text->Top(), top);
+}
+
+// The value and the size box apply as the user types; what is typed in one box without leaving it
+// is one step, which one undo takes back.
+TEST_F(UndoRedo, TypingInTheValueAndSizeBoxesAppliesAtOnceOneStepPerRun) {
+    text->SetText("Anna");
+    text->SetFontSize(12);
+    Select(text);
+    QLineEdit *value = Child<QLineEdit>(form.get(), "ElementValue");
+    QLineEdit *size = Child<QComboBox>(form.get(), "FontSizeList")->lineEdit();
+    const auto type = [](QLineEdit *box, const char *keys) {
+        box->setFocus();
+        box->end(false);
+        QTest::keyClicks(box, keys);
+    };
+    type(value, " K");
+    EXPECT_EQ(text->Text(), "Anna K");  // before the box is left
+    type(size, "4");
+    EXPECT_EQ(text->FontSize(), 124);
+    QTest::keyClick(size, Qt::Key_Backspace);
+    QTest::keyClick(size, Qt::Key_Backspace);
+    type(size, "6");
+    EXPECT_EQ(text->FontSize(), 16);
+    type(value, "o");
+    QTest::keyClick(value, Qt::Key_Return);  // ends the run without leaving the box
+    type(value, "w");
+    Idle();
+    EXPECT_EQ(text->Text(), "Anna Kow");
+    EXPECT_EQ(p->History().Stack().count(), 4);
+    const std::vector<std::pair<QString, int>> undone = {{"Anna Ko", 16}, {"Anna K", 16}, {"Anna K", 12}, {"Anna", 12}};
+    for (const auto &[shownText, shownSize] : undone) {
+        Act(Cmd::Undo)->trigger();
+        EXPECT_EQ(text->Text(), shownText);
+        EXPECT_EQ(text->FontSize(), shownSize);
+    }
 }
 
 TEST_F(UndoRedo, OpenElementWindowsFollowAnUndo) {

@@ -287,7 +287,8 @@ void TEditorForm::closeEvent(QCloseEvent *event) {
 
 // --- IEditorWindow -------------------------------------------------------------------------------
 
-void TEditorForm::SetCaption(const QString &caption) { setWindowTitle(caption); }
+// The main window marks unsaved changes in the placeholder (setWindowModified).
+void TEditorForm::SetCaption(const QString &caption) { setWindowTitle(caption + QStringLiteral("[*]")); }
 
 void TEditorForm::SetBackgroundPicture(std::shared_ptr<const TPicture> picture) {
     BackgroundImage->SetPicture(std::move(picture));
@@ -301,8 +302,15 @@ void TEditorForm::SetPanelColor(uint32_t colorRef) {
 
 std::unique_ptr<IElementControl> TEditorForm::CreateElementControl(TElement *element) {
     TPanelMouse mouse;
-    mouse.click = [this, element] {
-        if (view_) view_->SelectElement(element);
+    // A press selects the element; dragging on from there moves it through its new frame, whatever
+    // part of the frame lies under the mouse (its handles were not there to be aimed at).
+    mouse.down = [this, element](QPoint) {
+        if (view_ && !view_->IsSelected(element)) view_->SelectElement(element);
+    };
+    mouse.drag = [this, element]() -> QWidget * {
+        TRectBox *frame = Frame(element);
+        if (frame) frame->MoveOnNextPress();
+        return frame;
     };
     mouse.move = [this](QPoint pos) {
         if (view_) view_->MoveRulerMarkers(pos);
@@ -523,9 +531,12 @@ void TEditorForm::FrameMouseUp(TElement *element) {
     if (it == frames_.end() || !it->second.frame || !p) return;
     const QRect r = it->second.frame->geometry();
     const TDeviceMapping screen = TDeviceMapping::Screen(view_->Zoom());
-    element->SetBounds(float(screen.FromDevice(axHorizontal, r.x())), float(screen.FromDevice(axVertical, r.y())),
-                       float(screen.FromDevice(axHorizontal, r.width())),
-                       float(screen.FromDevice(axVertical, r.height())));
+    // A click that moved nothing leaves the element where it is, not where its pixels round to.
+    const TFrameStart &start = it->second.start;
+    if (QRectF(r) != QRectF(start.Left, start.Top, start.Width, start.Height))
+        element->SetBounds(float(screen.FromDevice(axHorizontal, r.x())), float(screen.FromDevice(axVertical, r.y())),
+                           float(screen.FromDevice(axHorizontal, r.width())),
+                           float(screen.FromDevice(axVertical, r.height())));
     if (mainForm_) mainForm_->RefreshMainWindow(false);
     it->second.scrollTimer->stop();
     ShowGuides({});

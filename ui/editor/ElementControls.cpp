@@ -6,6 +6,7 @@
 #include "platform/Picture.h"
 #include "platform/Units.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -44,15 +45,54 @@ void TElementControl::paintEvent(QPaintEvent *) {
 void TElementControl::mousePressEvent(QMouseEvent *event) {
     click_.Press(*event);
     // Other buttons go on to the panel (its menu).
-    if (event->button() != Qt::LeftButton) event->ignore();
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    pressed_ = PanelPos(*this, *event);
+    dragTarget_ = nullptr;
+    if (mouse_.down) mouse_.down(*pressed_);
 }
 
 void TElementControl::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton) {
+        pressed_.reset();
+        if (dragTarget_) {
+            Forward(QEvent::MouseButtonRelease, PanelPos(*this, *event), Qt::LeftButton, event->buttons(),
+                    event->modifiers());
+            dragTarget_ = nullptr;
+            click_.Release(*event, rect());
+            return;
+        }
+    }
     if (click_.Release(*event, rect()) && mouse_.click) mouse_.click();
 }
 
 void TElementControl::mouseMoveEvent(QMouseEvent *event) {
-    if (mouse_.move) mouse_.move(PanelPos(*this, *event));
+    const QPoint pos = PanelPos(*this, *event);
+    if (mouse_.move) mouse_.move(pos);
+    if (!pressed_ || !(event->buttons() & Qt::LeftButton) || !mouse_.drag) return;
+    if (!dragTarget_) {
+        // A hand that trembles during a click moves nothing.
+        if ((pos - *pressed_).manhattanLength() < QApplication::startDragDistance()) return;
+        dragTarget_ = mouse_.drag();
+        if (!dragTarget_) {
+            pressed_.reset();
+            return;
+        }
+        Forward(QEvent::MouseButtonPress, *pressed_, Qt::LeftButton, Qt::LeftButton, event->modifiers());
+    }
+    Forward(QEvent::MouseMove, pos, Qt::NoButton, event->buttons(), event->modifiers());
+}
+
+void TElementControl::Forward(QEvent::Type type, QPoint panelPos, Qt::MouseButton button, Qt::MouseButtons buttons,
+                              Qt::KeyboardModifiers modifiers) {
+    QWidget *target = dragTarget_;
+    if (!target) return;
+    // Both lie on the panel; the target may have moved since the last event.
+    const QPoint local = panelPos - target->pos();
+    QMouseEvent forwarded(type, QPointF(local), QPointF(target->mapToGlobal(local)), button, buttons, modifiers);
+    QApplication::sendEvent(target, &forwarded);
 }
 
 // --- text ---------------------------------------------------------------------------------------

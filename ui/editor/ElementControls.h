@@ -2,10 +2,13 @@
 
 #include "patterns/EditorInterfaces.h"
 
+#include <QEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TElement;
 class TGraphElement;
@@ -13,11 +16,14 @@ class TPicture;
 class TTextElement;
 
 // The mouse of a control on the pattern panel, as the editor handles it: where a button went down,
-// a left click, and moves (all in panel pixels).
+// a left click, and moves (all in panel pixels). `drag`, when set, gives the widget that carries on
+// a drag begun with the left button on the control (an element's selection frame): the press and
+// what follows go to it from the first move on.
 struct TPanelMouse {
     std::function<void(QPoint)> down;
     std::function<void()> click;
     std::function<void(QPoint)> move;
+    std::function<QWidget *()> drag;
 };
 
 // Tracks a left click: a press and a release of the left button on the same control.
@@ -34,8 +40,8 @@ private:
 // What the on-screen controls of elements share: a child of the pattern panel that places itself
 // where the document says, paints its element with the element's own Draw (the renderer of
 // printed copies, at its view's zoom, so that the editor shows what is printed), shows the
-// element's name as its hint, selects the element on a left click and reports mouse moves to the
-// panel (ruler markers).
+// element's name as its hint, tells of a left press and of a left click, hands a drag that begins on
+// it to the widget the editor names, and reports mouse moves to the panel (ruler markers).
 class TElementControl : public QWidget, public IElementControl {
     Q_OBJECT
 public:
@@ -52,10 +58,17 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // Sends a mouse event at a panel position to the widget that carries the drag.
+    void Forward(QEvent::Type type, QPoint panelPos, Qt::MouseButton button, Qt::MouseButtons buttons,
+                 Qt::KeyboardModifiers modifiers);
+
     const TElement *shown_;
     TPanelMouse mouse_;
     std::function<int()> zoom_;
     TClickTracker click_;
+    // The left press a drag may start from (panel pixels), and the widget the drag went to.
+    std::optional<QPoint> pressed_;
+    QPointer<QWidget> dragTarget_;
 };
 
 // The on-screen control of a text element: the element's text as a printed copy shows it. A click

@@ -116,6 +116,8 @@ void TRectBox::mousePressEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton) {
         // The zone is the one under the press, also when no move came before it.
         HitTest(pos);
+        if (moveOnNextPress_) hitZone_ = 1;
+        moveOnNextPress_ = false;
         mouseHeld_ = true;
         downPoint_ = pos;
         if (autoForeGround_) raise();

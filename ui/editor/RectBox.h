@@ -67,6 +67,9 @@ public:
     Qt::KeyboardModifiers DragModifiers() const { return dragModifiers_; }
     // The frame line's rectangle for the frame type.
     QRect FrameRect() const;
+    // The next left press moves the frame wherever it lands, on a handle too (a drag that began on
+    // the element before the frame was there).
+    void MoveOnNextPress() { moveOnNextPress_ = true; }
 
 signals:
     // Raised during painting, before the frame line is drawn.
@@ -110,6 +113,7 @@ private:
     bool focus_ = false;
     QMenu *popupMenu_ = nullptr;
 
+    bool moveOnNextPress_ = false;
     bool mouseHeld_ = false;
     QPoint downPoint_{0, 0};
     int hitZone_ = 0;

@@ -111,10 +111,18 @@ void TElementCommands::Connect() {
         main_.SetCommand(id, [this, id] { Format(id); });
     }
 
+    // A text follows the value box as the user types (the box's own undo included), and the size
+    // box as sizes are typed; each run of typing in one box is one step of the design's history,
+    // ended when the user leaves the box.
+    connect(controls_.elementValue, &QLineEdit::textChanged, this, [this](const QString &text) {
+        // A picture's file name is read-only and changes only through its dialog.
+        if (!controls_.elementValue->isReadOnly()) Typed(TPatternHistory::kValueTypingKey, [&] { ValueChanged(text); });
+    });
     connect(controls_.elementValue, &QLineEdit::editingFinished, this, [this] {
         if (controls_.elementValue->isModified())
             main_.RunCommand([this] { ValueChanged(controls_.elementValue->text()); });
         controls_.elementValue->setModified(false);
+        EndTypingRun();
     });
     connect(controls_.elementValueButton, &QToolButton::clicked, this,
             [this] { main_.RunCommand([this] { ValueButton(); }); });
@@ -124,9 +132,26 @@ void TElementCommands::Connect() {
     connect(controls_.fontSizeList, &QComboBox::activated, this, [this](int index) {
         main_.RunCommand([this, index] { SizeTyped(controls_.fontSizeList->itemText(index)); });
     });
-    connect(controls_.fontSizeList->lineEdit(), &QLineEdit::editingFinished, this,
-            [this] { main_.RunCommand([this] { SizeTyped(controls_.fontSizeList->currentText()); }); });
+    // The completion would show one size ("10" for a typed "1") while the typed one applies.
+    controls_.fontSizeList->setCompleter(nullptr);
+    connect(controls_.fontSizeList->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString &text) { Typed(TPatternHistory::kSizeTypingKey, [&] { SizeTyped(text); }); });
+    connect(controls_.fontSizeList->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        main_.RunCommand([this] { SizeTyped(controls_.fontSizeList->currentText()); });
+        EndTypingRun();
+    });
     controls_.elementValueButton->setEnabled(true);
+}
+
+void TElementCommands::Typed(int key, const std::function<void()> &apply) {
+    main_.RunCommand([this, key, &apply] {
+        if (TPattern *p = Pattern()) p->History().MergeOpenStep(key);
+        apply();
+    });
+}
+
+void TElementCommands::EndTypingRun() {
+    if (TPattern *p = Pattern()) p->History().EndRun();
 }
 
 void TElementCommands::FillFontList() {
@@ -155,11 +180,12 @@ void TElementCommands::InsertAtInsertionPoint(bool text) {
     TElement *element = p->AddElement(kind, view->InsertionPoint(kind), size);
     // An open property window shows the new element, which selects it.
     if (windows_.showInserted) windows_.showInserted(element);
-    if (!text) {
-        // A picture wants its file at once.
-        view->SelectElement(element);
-        ValueButton();
-    }
+    view->SelectElement(element);
+    // A picture wants its file at once.
+    if (!text) ValueButton();
+    // The new element is ready for its value: what the user types replaces the one it has.
+    controls_.elementValue->setFocus();
+    controls_.elementValue->selectAll();
 }
 
 void TElementCommands::Nudge(float dx, float dy, bool resize) {
@@ -308,7 +334,11 @@ void TElementCommands::UpdateFormat() {
         }
     }
     ShowFontName(t->FontName());
-    controls_.fontSizeList->setCurrentText(QString::number(t->FontSize()));
+    // A listed size is the list's entry, so that the arrow keys step on from it.
+    const QString size = QString::number(t->FontSize());
+    const int listed = controls_.fontSizeList->findText(size);
+    if (listed >= 0) controls_.fontSizeList->setCurrentIndex(listed);
+    controls_.fontSizeList->setCurrentText(size);
 }
 
 // --- value, font and size boxes -----------------------------------------------------------------
@@ -329,17 +359,21 @@ void TElementCommands::ValueButton() {
     if (!e) return;
     if (dynamic_cast<TTextElement *>(e)) {
         if (!windows_.editText) return;
-        if (const auto edited = windows_.editText(controls_.elementValue->text())) {
-            controls_.elementValue->setText(*edited);
-            ValueChanged(*edited);
-        }
+        if (const auto edited = windows_.editText(controls_.elementValue->text())) ShowAndApplyValue(*edited);
     } else {
         if (!windows_.choosePicture) return;
         const QString chosen = windows_.choosePicture(controls_.elementValue->text());
-        if (chosen.isEmpty()) return;
-        controls_.elementValue->setText(chosen);
-        ValueChanged(chosen);
+        if (!chosen.isEmpty()) ShowAndApplyValue(chosen);
     }
+}
+
+void TElementCommands::ShowAndApplyValue(const QString &value) {
+    {
+        // Not typed: the value is one change of the step the command makes.
+        const QSignalBlocker quiet(controls_.elementValue);
+        controls_.elementValue->setText(value);
+    }
+    ValueChanged(value);
 }
 
 void TElementCommands::FontChosen(const QString &listed) {

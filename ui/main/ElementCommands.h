@@ -91,6 +91,12 @@ public:
 private:
     TPattern *Pattern() const;
     TTextElement *SelectedText() const;
+    // Runs what a keystroke in a box applies as a step that merges with the steps of the same key
+    // before it, until EndTypingRun.
+    void Typed(int key, const std::function<void()> &apply);
+    void EndTypingRun();
+    // Puts a value chosen in a dialog into the value box and the element.
+    void ShowAndApplyValue(const QString &value);
     // Keyboard commands that act on the design only while the focus is not in a tool window.
     bool EditorHasFocus() const;
     void Reload() const;

@@ -38,6 +38,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -167,6 +168,40 @@ QIcon Icon(const char *name) {
     return QFileInfo::exists(path) ? QIcon(path) : QIcon();
 }
 
+// Keys typed into a box of the toolbars (a font, a size, a zoom, an element's value) belong to the
+// box: the arrow keys, Delete and Backspace, with any modifier, move, size or delete the selected
+// element only when the design has the focus.
+class TBoxKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::ShortcutOverride) {
+            switch (static_cast<QKeyEvent *>(event)->key()) {
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Delete:
+            case Qt::Key_Backspace: event->accept(); return true;
+            default: break;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A window's title as its title bar shows it: the "[*]" placeholder is the modified mark.
+QString ShownTitle(const QWidget &window) {
+    QString title = window.windowTitle();
+    return title.replace(QLatin1String("[*]"), window.isWindowModified() ? QStringLiteral("*") : QString());
+}
+
 QLabel *StatusPanel(QWidget *parent, int width) {
     auto *label = new QLabel(parent);
     label->setFrameShape(QFrame::Panel);
@@ -204,6 +239,10 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent) {
 
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName(QStringLiteral("MDIArea"));
+    // A design window larger than a small main window can still be scrolled to its record bar and
+    // its close button.
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *) {
         MergeMenus();
@@ -259,6 +298,13 @@ void TMainForm::CreateActions() {
     }
     Action(Cmd::Redo)->setShortcuts(
         {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    // Delete and Backspace too, while the design has the focus (the boxes keep theirs), and the
+    // keypad's Enter as well as Return.
+    Action(Cmd::EditDelete)
+        ->setShortcuts(
+            {QKeySequence(QStringLiteral("Ctrl+Del")), QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)});
+    Action(Cmd::ElementProperties)
+        ->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Return")), QKeySequence(QStringLiteral("Ctrl+Enter"))});
     Action(Cmd::TextColor)->setIcon(ColorGlyphIcon(true, kWhite));
     Action(Cmd::TextBColor)->setIcon(ColorGlyphIcon(false, kWhite));
     for (const TCommandId hidden : {Cmd::TextFrmTop, Cmd::TextFrmVertCenter, Cmd::TextFrmBottom})
@@ -464,10 +510,12 @@ void TMainForm::CreateMenus() {
 }
 
 void TMainForm::CreateToolBars() {
-    auto toolbar = [this](const char *name, const QString &caption) {
+    auto *boxKeys = new TBoxKeys(this);
+    auto toolbar = [this, boxKeys](const char *name, const QString &caption) {
         QToolBar *t = addToolBar(caption);
         t->setObjectName(QLatin1String(name));
         t->setIconSize(QSize(16, 16));
+        t->installEventFilter(boxKeys);
         return t;
     };
     const auto add = [this](QWidget *target, std::initializer_list<TCommandId> ids) { AddActions(target, ids); };
@@ -560,6 +608,11 @@ void TMainForm::CreateStatusBar() {
     bar->setObjectName(QStringLiteral("StatusBar"));
     statusPanels_[0] = StatusPanel(bar, 150);
     statusPanels_[1] = StatusPanel(bar, 80);
+    statusPanels_[1]->setObjectName(QStringLiteral("StatusPosition"));
+    // Wide enough for the farthest position on an A4 sheet, to a tenth of a millimetre.
+    statusPanels_[1]->setText(QStringLiteral("X=210.5 Y=297.0"));
+    statusPanels_[1]->setFixedWidth(std::max(80, statusPanels_[1]->sizeHint().width()));
+    statusPanels_[1]->clear();
     statusPanels_[2] = StatusPanel(bar, 0);
     statusPanels_[2]->setMinimumWidth(10);
     bar->addWidget(statusPanels_[0]);
@@ -631,7 +684,7 @@ void TMainForm::FillWindowMenu() {
     windowListActions_.push_back(mWindow_->addSeparator());
     int n = 0;
     for (QMdiSubWindow *w : windows) {
-        QAction *a = mWindow_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(w->windowTitle()));
+        QAction *a = mWindow_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(ShownTitle(*w)));
         a->setCheckable(true);
         a->setChecked(w == mdiArea_->currentSubWindow());
         connect(a, &QAction::triggered, this, [this, w = QPointer<QMdiSubWindow>(w)] {
@@ -707,14 +760,16 @@ void TMainForm::RefreshMainWindow(bool full) {
     if (!full) return;
 
     cbScale_->setEnabled(p != nullptr);
-    if (p) {
-        if (view->FitToWindow()) {
-            cbScale_->setCurrentIndex(cbScale_->count() - 1);
-        } else {
-            const int index = ZoomEntryIndex(view->Zoom());
-            cbScale_->setCurrentIndex(index);
-            if (index < 0) cbScale_->setEditText(QString::number(view->Zoom()) + QLatin1Char('%'));
-        }
+    if (!p) {
+        // Without a design there is no zoom to show.
+        cbScale_->setCurrentIndex(-1);
+        cbScale_->setEditText(QString());
+    } else if (view->FitToWindow()) {
+        cbScale_->setCurrentIndex(cbScale_->count() - 1);
+    } else {
+        const int index = ZoomEntryIndex(view->Zoom());
+        cbScale_->setCurrentIndex(index);
+        if (index < 0) cbScale_->setEditText(QString::number(view->Zoom()) + QLatin1Char('%'));
     }
     // The text format controls, the value box's editing and the product lists follow with their
     // commands; the element list shows the elements and the selected one.
@@ -733,7 +788,12 @@ void TMainForm::RefreshMainWindow(bool full) {
 }
 
 void TMainForm::ShowElementValue(const QString &value, bool editable) {
-    elementValue_->setText(value);
+    if (elementValue_->text() != value) {
+        // Showing the element's value is no edit of it (the box applies what the user types); the
+        // same value again would move the cursor of a user typing there.
+        const QSignalBlocker quiet(elementValue_);
+        elementValue_->setText(value);
+    }
     elementValue_->setReadOnly(!editable);
     // A picture's file name can be read and copied; only a text's value can be typed.
     elementValue_->setEnabled(ActiveElement() != nullptr);
@@ -836,6 +896,11 @@ void TMainForm::UpdateActions() {
     if (ActiveEditor() != mergedWindow_.data()) MergeMenus();
     const QString changed = p && p->Changed() ? QStringLiteral("M") : QString();
     if (statusPanels_[2]->text() != changed) statusPanels_[2]->setText(changed);
+    // Every design window's title marks its own unsaved changes ("*").
+    for (TEditorForm *editor : EditorWindows()) {
+        const bool modified = editor->Pattern() && editor->Pattern()->Changed();
+        if (editor->isWindowModified() != modified) editor->setWindowModified(modified);
+    }
 }
 
 // --- zoom ---------------------------------------------------------------------------------------

@@ -22,6 +22,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // The page box: any number may be typed; leaving it or Enter puts a number beyond the pages to the
@@ -167,10 +170,19 @@ void TPreviewForm::showEvent(QShowEvent *event) {
         }
         const QSignalBlocker block(cbScale);
         cbScale->addItems(ZoomEntries());
+        // After the percentages, the zooms worked out from the window.
+        cbScale->addItem(LangString(QStringLiteral("rsFitPage")));
+        cbScale->addItem(LangString(QStringLiteral("rsFitWidth")));
         cbScale->setCurrentIndex(static_cast<int>(ZoomEntries().indexOf(QStringLiteral("100%"))));
         ShowingErrors([this] { ShowPage(); });
     }
     TToolForm::showEvent(event);
+}
+
+void TPreviewForm::resizeEvent(QResizeEvent *event) {
+    TToolForm::resizeEvent(event);
+    // A fitted page fits the window at its new size.
+    if (opened_ && cbScale->currentIndex() >= ZoomEntries().size()) ShowingErrors([this] { ShowPage(); });
 }
 
 void TPreviewForm::GoToPage(int page) {
@@ -181,36 +193,69 @@ void TPreviewForm::GoToPage(int page) {
     ePageNo->setValue(page);
 }
 
+namespace {
+int EntryZoom(const QString &entry) { return entry.chopped(1).toInt(); }
+}  // namespace
+
 void TPreviewForm::StepZoom(int step) {
-    const int entry = cbScale->currentIndex() + step;
-    if (entry >= 0 && entry < cbScale->count()) cbScale->setCurrentIndex(entry);
+    // The next listed zoom larger (step -1) or smaller (step 1) than the one shown, which may be a
+    // fitted or a typed one.
+    const QStringList &entries = ZoomEntries();
+    const qsizetype count = entries.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const qsizetype entry = step < 0 ? count - 1 - i : i;
+        const int zoom = EntryZoom(entries[entry]);
+        if (step < 0 ? zoom > zoom_ : zoom < zoom_) {
+            cbScale->setCurrentIndex(static_cast<int>(entry));
+            return;
+        }
+    }
+}
+
+int TPreviewForm::FitZoom(bool widthOnly) {
+    TPatternCanvas &c = *canvas_;
+    c.SetScale(100);
+    c.TurnPrinterToSheet();
+    const TSinglePoint page = c.PageSize();
+    // The page fits with its margin and shadow on either side, beside the vertical scroll bar that a
+    // page taller than the window brings.
+    constexpr int kMargins = 2 * (10 + 7);
+    QSize room = sbScrollBox->contentsRect().size() - QSize(kMargins, kMargins);
+    if (widthOnly) room.rwidth() -= sbScrollBox->verticalScrollBar()->sizeHint().width();
+    const double across = room.width() / double(page.X), down = room.height() / double(page.Y);
+    const double scale = widthOnly ? across : std::min(across, down);
+    return std::clamp(static_cast<int>(std::floor(scale * 100)), kMinZoom, kMaxZoom);
 }
 
 void TPreviewForm::ShowPage() {
     sbScrollBox->horizontalScrollBar()->setValue(0);
     sbScrollBox->verticalScrollBar()->setValue(0);
-    const int entry = cbScale->findText(cbScale->currentText());
-    tbbZoomOut->setEnabled(entry != cbScale->count() - 1);
-    tbbZoomIn->setEnabled(entry != 0);
     const int savedRecNo = pattern_->CurrentDataSet().RecNo();
-    QString zoomText = cbScale->currentText();
-    zoomText.chop(1);
-    bool isNumber = false;
-    const int zoom = zoomText.toInt(&isNumber);
-    // The list's own bounds: a larger page would be a picture of hundreds of megabytes.
-    if (!isNumber || zoom < 10 || zoom > 400)
-        throw EError(LangString(QStringLiteral("esWrongZoom")).arg(cbScale->currentText()).arg(10).arg(400));
-
     TPatternCanvas &c = *canvas_;
     c.Dest = pdScreen;
     c.ScreenGuides = true;
-    c.SetScale(zoom);
     if (ownCanvas_) {
         c.SetRecordRange(QStringLiteral("All"));
         c.DataCopies = 1;
         c.PageCopies = 1;
         c.LoadLayoutFromPattern();
     }
+    const QString zoomText = cbScale->currentText();
+    int zoom = 0;
+    if (zoomText == LangString(QStringLiteral("rsFitPage")) || zoomText == LangString(QStringLiteral("rsFitWidth"))) {
+        zoom = FitZoom(zoomText == LangString(QStringLiteral("rsFitWidth")));
+    } else {
+        bool isNumber = false;
+        zoom = zoomText.chopped(std::min<qsizetype>(1, zoomText.size())).toInt(&isNumber);
+        // The list's own bounds: a larger page would be a picture of hundreds of megabytes.
+        if (!isNumber || zoom < kMinZoom || zoom > kMaxZoom)
+            throw EError(LangString(QStringLiteral("esWrongZoom")).arg(zoomText).arg(kMinZoom).arg(kMaxZoom));
+    }
+    zoom_ = zoom;
+    tbbZoomOut->setEnabled(zoom > kMinZoom);
+    tbbZoomIn->setEnabled(zoom < kMaxZoom);
+
+    c.SetScale(zoom);
     c.TurnPrinterToSheet();
     const TSinglePoint size = c.PageSize();
     QImage page(RoundHalfEven(size.X), RoundHalfEven(size.Y), QImage::Format_RGB32);
@@ -243,7 +288,19 @@ void TPreviewForm::ShowPage() {
     page_ = page;
     Prev->setPixmap(QPixmap::fromImage(page_));
     Prev->resize(page_.size());
-    const QSize box = sbScrollBox->viewport()->size();
+    // The room the page has: the scroll box less the bars it will bring, a page too large one way
+    // taking a bar's breadth from the other.
+    QSize box = sbScrollBox->contentsRect().size();
+    const auto overflows = [](int page, int room) {
+        return (page < room ? room / 2 - page / 2 : 10) + page + 17 > room;
+    };
+    const bool down = overflows(page_.height(), box.height());
+    if (down) box.rwidth() -= sbScrollBox->verticalScrollBar()->sizeHint().width();
+    if (overflows(page_.width(), box.width())) {
+        box.rheight() -= sbScrollBox->horizontalScrollBar()->sizeHint().height();
+        if (!down && overflows(page_.height(), box.height()))
+            box.rwidth() -= sbScrollBox->verticalScrollBar()->sizeHint().width();
+    }
     const int left = page_.width() < box.width() ? box.width() / 2 - page_.width() / 2 : 10;
     const int top = page_.height() < box.height() ? box.height() / 2 - page_.height() / 2 : 10;
     Prev->move(left, top);

@@ -29,25 +29,33 @@ public:
     TPreviewForm(TPattern *pattern, TPatternCanvas *canvas, QWidget *parent = nullptr);
     ~TPreviewForm() override;
 
-    // Draws the page of the page box at the zoom of the zoom box.
+    // Draws the page of the page box at the zoom of the zoom box: a percentage, or the page or its
+    // width fitted to the window.
     void ShowPage();
     const QImage &Page() const { return page_; }
     TPatternCanvas &Canvas() const { return *canvas_; }
-    // The zoom entries, largest first.
+    // The zoom entries in percent, largest first (the fitted zooms follow them in the box).
     static const QStringList &ZoomEntries();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void done(int result) override;
 
 private:
     void GoToPage(int page);
     void StepZoom(int step);
+    // The zoom at which the whole page (or its width) fits the window, within the listed zooms.
+    int FitZoom(bool widthOnly);
+
+    static constexpr int kMinZoom = 10, kMaxZoom = 400;
 
     TPattern *pattern_;
     TPatternCanvas *canvas_;
     std::unique_ptr<TPatternCanvas> ownCanvas_;
     QImage page_;
+    // The zoom the page is drawn at.
+    int zoom_ = 100;
     bool opened_ = false;
 
     QToolBar *tbxToolsPrv = nullptr;
