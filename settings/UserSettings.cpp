@@ -81,7 +81,7 @@ QList<QByteArray> LanguageCodePages() {
 }
 
 QByteArray LegacyCodePageOf(const QByteArray &bytes) {
-    const QByteArray tieBreak = DesignCodePage();
+    QByteArray tieBreak = DesignCodePage();
     if (ChosenDesignCodePage() != 0 || TextCodec::IsValidUtf8(bytes)) return tieBreak;
     return TextCodec::GuessCodePage(bytes, LanguageCodePages(), tieBreak);
 }
