@@ -19,5 +19,7 @@ tessara_find_library(csv csv.h csv)
 tessara_find_library(emf2svg emf2svg.h emf2svg)
 pkg_check_modules(MDB REQUIRED IMPORTED_TARGET libmdb)
 pkg_check_modules(WMF REQUIRED IMPORTED_TARGET libwmf)
+# Guesses the code page of a file that is not UTF-8 and names none.
+pkg_check_modules(UCHARDET REQUIRED IMPORTED_TARGET uchardet)
 add_library(dep::wmf ALIAS PkgConfig::WMF)
 tessara_find_library(shp shapefil.h shp)

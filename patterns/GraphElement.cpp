@@ -33,7 +33,7 @@ constexpr TElementProperty kProperties[] = {
 TElementProperties TGraphElement::Properties() const { return kProperties; }
 
 TGraphElement::TGraphElement(TPattern *pattern, const QString &name) : TElement(pattern, name) {
-    if (name_.isEmpty()) pattern_->NameElement(this, QStringLiteral("Grafika"));
+    if (name_.isEmpty()) pattern_->NameElement(this, QStringLiteral("rsNameOfPicture"), QStringLiteral("Grafika"));
     LoadPicture(QString());
     SetStretch(true);
     SetCenter(true);

@@ -175,7 +175,16 @@ QStringList TPattern::MissingPictures() const {
     return missing;
 }
 
-void TPattern::NameElement(TElement *element, const QString &prefix) {
+void TPattern::NameElement(TElement *element, const QString &wordKey, const QString &fallback) {
+    // The name is also the element's file section and the column of its text in the records: the
+    // word keeps only its letters and digits, and no digit at its end, which would run into the
+    // number ("Label2" + 1 would read as "Label21").
+    QString prefix;
+    if (CurrentLanguageId() != 0)
+        for (const QChar c : LangString(wordKey))
+            if (c.isLetterOrNumber()) prefix += c;
+    while (!prefix.isEmpty() && prefix.back().isDigit()) prefix.chop(1);
+    if (prefix.isEmpty()) prefix = fallback;
     // Among the numbers 1 to count + 1 one is always free: mark the ones the other elements use
     // (names ignore letter case) and take the first that is not. One pass, so that a design of
     // thousands of elements named like the defaults still loads at once.

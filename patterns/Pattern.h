@@ -117,8 +117,10 @@ public:
     void RestoreOrder(const std::vector<uint64_t> &ids);
     // The picture files the design names that are not here, each once (see TGraphElement).
     QStringList MissingPictures() const;
-    // Gives a new element the first free "Tekst<n>" or "Grafika<n>" name.
-    void NameElement(TElement *element, const QString &prefix);
+    // Gives a new element the first free name of the interface language's word for its kind (the
+    // language key `wordKey`; "Tekst<n>" or "Grafika<n>" in Polish), or of `fallback` before a
+    // language is loaded.
+    void NameElement(TElement *element, const QString &wordKey, const QString &fallback);
     // How unrotated texts sit in their boxes. True: as their layout says, line breaks kept, words
     // wrapped and the block at the top, centre or bottom. False: as the Windows version prints
     // them, a text laid out in the centre or at the bottom as one line at the top of its box.

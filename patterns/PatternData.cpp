@@ -7,6 +7,7 @@
 #include "platform/MessageBoxes.h"
 #include "settings/AppPaths.h"
 #include "settings/LanguageStrings.h"
+#include "settings/UserSettings.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -205,6 +206,10 @@ void TPattern::SetExtDataFile(const QString &fileName, int codePage) {
     // converter does not know (a damaged or hand-made design) reads what the file says.
     if (!fileName.isEmpty() && !database) options.codePage = DataFiles::CodePageName(codePage);
     if (options.codePage.isEmpty()) codePage = 0;
+    // A table that names no code page was most likely written on a Windows system of one of our
+    // languages, which its bytes tell better than the interface language.
+    options.likelyCodePages = LanguageCodePages();
+    options.tieBreak = DesignCodePage();
     if (fileName == extDataFile_ && codePage == extDataCodePage_) return;
     if (fileName.isEmpty() || HasExternalData()) CloseExternalData();
     if (fileName.isEmpty()) {

@@ -35,8 +35,8 @@ TIniFile ReadDesign(const QString &fileName) {
     TIniFile file;
     file.SetFileName(fileName);
     // A file that is not UTF-8 comes from the Windows version, written in the code page of the
-    // system it ran on: most likely one set to the language the user works in here.
-    if (!bytes.contains('\0')) file.ParseBytes(bytes, DesignCodePage().constData());
+    // system it ran on, which its bytes show better than the language the user works in here.
+    if (!bytes.contains('\0')) file.ParseBytes(bytes, LegacyCodePageOf(bytes).constData());
     if (!file.SectionExists(PatternKeys::Options))
         throw EInputError(LangString(QStringLiteral("rsNotADesign")).arg(fileName));
     return file;
@@ -68,6 +68,11 @@ void OfferUnsavedContent(const QString &fileName) {
         // where it is and is offered again next time.
         QFile::rename(staged, aside);
     }
+}
+
+// "CP1250" as the user knows it: "Windows-1250".
+QString ShownCodePage(const QByteArray &codePage) {
+    return QString::fromLatin1(codePage).replace(QStringLiteral("CP"), QStringLiteral("Windows-"));
 }
 
 }  // namespace
@@ -164,8 +169,16 @@ void TPattern::ReadElements(const TIniFile &file) {
 bool TPattern::Save() {
     if (!hasFile_ && !savingAs_) return SaveAs();
 
+    TIniFormat format = FileFormat();
+    if (format.undefinedBytes) {
+        // Those bytes show as U+FFFD and would be written so: the text they held is lost for good,
+        // most likely because the design was read in the wrong code page.
+        const QString question = LangString(QStringLiteral("rsSaveUndefinedBytes"))
+                                     .arg(QFileInfo(fileName_).fileName(), ShownCodePage(format.codePage));
+        if (MessageDlg(question, TMsgDlgType::mtConfirmation, mbYes | mbNo) != TModalResult::mrYes) return false;
+        format.undefinedBytes = false;
+    }
     TIniFile file;
-    const TIniFormat format = FileFormat();
     file.SetFormat(format);
     file.WriteFloat(PatternKeys::Options, PatternKeys::Width, GetWidth());
     file.WriteFloat(PatternKeys::Options, PatternKeys::Height, GetHeight());
@@ -211,13 +224,10 @@ bool TPattern::Save() {
     if (!unfit.isEmpty()) {
         // The design went out as UTF-8 rather than with "?" for what its code page cannot hold; it
         // stays UTF-8 from now on, so this is said once.
-        fileFormat_ = TIniFormat{QByteArray(), false, format.decimalSeparator};
-        MessageDlg(
-            LangString(QStringLiteral("rsSavedAsUtf8"))
-                .arg(QFileInfo(fileName_).fileName(),
-                     QString::fromLatin1(format.codePage).replace(QStringLiteral("CP"), QStringLiteral("Windows-")),
-                     unfit),
-            TMsgDlgType::mtInformation, mbOK);
+        fileFormat_ = TIniFormat{QByteArray(), false, format.decimalSeparator, false};
+        MessageDlg(LangString(QStringLiteral("rsSavedAsUtf8"))
+                       .arg(QFileInfo(fileName_).fileName(), ShownCodePage(format.codePage), unfit),
+                   TMsgDlgType::mtInformation, mbOK);
     }
     return true;
 }

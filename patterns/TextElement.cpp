@@ -45,7 +45,7 @@ constexpr TElementProperty kProperties[] = {
 TElementProperties TTextElement::Properties() const { return kProperties; }
 
 TTextElement::TTextElement(TPattern *pattern, const QString &name) : TElement(pattern, name) {
-    if (name_.isEmpty()) pattern_->NameElement(this, QStringLiteral("Tekst"));
+    if (name_.isEmpty()) pattern_->NameElement(this, QStringLiteral("rsNameOfText"), QStringLiteral("Tekst"));
     syncField_ = true;
     pattern_->AddRecordField(name_);
     SetText(LangString(QStringLiteral("rsEnterText")));

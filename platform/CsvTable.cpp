@@ -47,7 +47,7 @@ int IsBlank(unsigned char c) { return c == ' '; }
 
 class TCsvTable final : public TCursorTable {
 public:
-    TCsvTable(const QString &fileName, const QByteArray &codePage);
+    TCsvTable(const QString &fileName, const OpenOptions &options);
 
     int FieldCount() const override { return static_cast<int>(names_.size()); }
     QString FieldName(int index) const override {
@@ -75,7 +75,7 @@ private:
     std::vector<quint32> rowStarts_;  // each row's first value in fieldEnds_, and the end of the last row
 };
 
-TCsvTable::TCsvTable(const QString &fileName, const QByteArray &codePage) : fileName_(fileName) {
+TCsvTable::TCsvTable(const QString &fileName, const OpenOptions &options) : fileName_(fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(fileName, QStringLiteral("the file cannot be opened: %1").arg(file.errorString()));
@@ -88,12 +88,16 @@ TCsvTable::TCsvTable(const QString &fileName, const QByteArray &codePage) : file
     if (data.endsWith('\x1A')) data.chop(1);  // the end-of-file mark of DOS editors
     if (std::any_of(data.cbegin(), data.cend(), IsControl))
         throw FileError(fileName, QStringLiteral("this is not a text file"));
-    if (!codePage.isEmpty()) {
+    if (!options.codePage.isEmpty()) {
         encodingSource_ = TTextEncoding::Source::Chosen;
         // UTF-8 is what the values are read as without a decoder, and faster.
-        if (codePage.toUpper() != "UTF-8") decoder_.emplace(codePage);
+        if (options.codePage.toUpper() != "UTF-8") decoder_.emplace(options.codePage);
     } else if (!TextCodec::IsValidUtf8(data)) {
-        decoder_.emplace("CP1250");
+        // A file saved by a Windows program, in the code page of its system.
+        const QByteArray tieBreak = options.tieBreak.isEmpty() ? QByteArrayLiteral("CP1250") : options.tieBreak;
+        decoder_.emplace(options.likelyCodePages.isEmpty()
+                             ? tieBreak
+                             : TextCodec::GuessCodePage(data, options.likelyCodePages, tieBreak));
     }
 
     csv_parser parser;
@@ -156,8 +160,8 @@ QString TCsvTable::Value(int field) const {
 
 }  // namespace
 
-std::unique_ptr<TDataTable> OpenCsvTable(const QString &fileName, const QByteArray &codePage) {
-    return std::make_unique<TCsvTable>(fileName, codePage);
+std::unique_ptr<TDataTable> OpenCsvTable(const QString &fileName, const OpenOptions &options) {
+    return std::make_unique<TCsvTable>(fileName, options);
 }
 
 }  // namespace DataFiles

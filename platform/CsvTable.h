@@ -5,8 +5,8 @@
 namespace DataFiles {
 
 // Opens a text table (.csv, .txt): the first line names the columns; the separator (comma, semicolon
-// or tab) is the one the first line uses most. An empty code page means UTF-8, or Windows-1250 when
-// the file is not valid UTF-8.
-std::unique_ptr<TDataTable> OpenCsvTable(const QString &fileName, const QByteArray &codePage);
+// or tab) is the one the first line uses most. An empty code page means UTF-8, or when the file is not
+// valid UTF-8 the Windows code page its bytes show (see OpenOptions), Windows-1250 without likely ones.
+std::unique_ptr<TDataTable> OpenCsvTable(const QString &fileName, const OpenOptions &options);
 
 }  // namespace DataFiles

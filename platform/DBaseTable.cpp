@@ -204,7 +204,7 @@ struct TField {
 
 class TDBaseTable final : public TFileTable {
 public:
-    TDBaseTable(const QString &fileName, const QByteArray &codePage);
+    TDBaseTable(const QString &fileName, const OpenOptions &options);
 
     QString Value(int field) const override;
     QByteArray Bytes(int field) const override;
@@ -239,7 +239,7 @@ private:
     mutable TRowMemos memos_;
 };
 
-TDBaseTable::TDBaseTable(const QString &fileName, const QByteArray &codePage)
+TDBaseTable::TDBaseTable(const QString &fileName, const OpenOptions &options)
     : TFileTable(kDefaultCodePage), fileName_(fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -263,7 +263,8 @@ TDBaseTable::TDBaseTable(const QString &fileName, const QByteArray &codePage)
         throw Damaged(QStringLiteral("the dBase header is damaged%1")
                           .arg(libraryError.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(libraryError)));
 
-    SetCodePage(codePage, CodePageName(CodePageOfLanguageDriver(static_cast<unsigned char>(header[29]))));
+    SetCodePage(options, CodePageName(CodePageOfLanguageDriver(static_cast<unsigned char>(header[29]))),
+                [&] { return ReadTextSample(fileName, dbf_->nHeaderLength); });
 
     if (dbf_->nRecords < 0) throw Damaged(QStringLiteral("the record count in the header is damaged"));
     if (dbf_->nFields <= 0) throw Damaged(QStringLiteral("the table has no columns"));
@@ -494,8 +495,8 @@ QByteArray TDBaseTable::MemoFromBlock(quint32 block, bool text) const {
 
 }  // namespace
 
-std::unique_ptr<TDataTable> OpenDBaseTable(const QString &fileName, const QByteArray &codePage) {
-    return std::make_unique<TDBaseTable>(fileName, codePage);
+std::unique_ptr<TDataTable> OpenDBaseTable(const QString &fileName, const OpenOptions &options) {
+    return std::make_unique<TDBaseTable>(fileName, options);
 }
 
 }  // namespace DataFiles

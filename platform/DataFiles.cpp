@@ -35,9 +35,9 @@ std::unique_ptr<TDataTable> OpenTableFile(const QString &fileName, const OpenOpt
         throw FileError(fileName,
                         QStringLiteral("the code page %1 is not known").arg(QString::fromLatin1(options.codePage)));
     switch (kind) {
-    case Kind::DBase: return OpenDBaseTable(fileName, options.codePage);
-    case Kind::Paradox: return OpenParadoxTable(fileName, options.codePage);
-    case Kind::Csv: return OpenCsvTable(fileName, options.codePage);
+    case Kind::DBase: return OpenDBaseTable(fileName, options);
+    case Kind::Paradox: return OpenParadoxTable(fileName, options);
+    case Kind::Csv: return OpenCsvTable(fileName, options);
     default: break;
     }
     throw FileError(fileName, QStringLiteral("this kind of data file is not supported"));

@@ -4,6 +4,7 @@
 #include "platform/TextCodec.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <iconv.h>
@@ -153,13 +154,28 @@ bool IsMultiByte(const QByteArray &codePage) {
 
 }  // namespace
 
-void TFileTable::SetCodePage(const QByteArray &chosen, const QByteArray &named) {
-    if (!chosen.isEmpty()) {
-        decoder_ = TTextDecoder(chosen);
+QByteArray ReadTextSample(const QString &fileName, qint64 offset) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset)) return {};
+    return file.read(qint64{256} * 1024);
+}
+
+void TFileTable::SetCodePage(const OpenOptions &options, const QByteArray &named,
+                             const std::function<QByteArray()> &sample) {
+    if (!options.codePage.isEmpty()) {
+        decoder_ = TTextDecoder(options.codePage);
         encodingSource_ = TTextEncoding::Source::Chosen;
     } else if (!named.isEmpty()) {
         decoder_ = TTextDecoder(named);
         encodingSource_ = TTextEncoding::Source::File;
+    } else if (!options.likelyCodePages.isEmpty()) {
+        // The tables of DOS programs: the format's default first, so that it wins its script.
+        const QByteArray formatDefault = decoder_.CodePage();
+        QList<QByteArray> candidates{formatDefault, "CP852", "CP866"};
+        for (const QByteArray &codePage : options.likelyCodePages)
+            if (!candidates.contains(codePage)) candidates << codePage;
+        const QByteArray guessed = TextCodec::GuessCodePage(sample(), candidates, formatDefault);
+        if (guessed != formatDefault) decoder_ = TTextDecoder(guessed);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -154,6 +155,13 @@ struct OpenOptions {
     // wrong one. Empty: the code page the file names, else the format's default (dBase: CP852;
     // Paradox: CP437; CSV: UTF-8, or Windows-1250 when the file is not valid UTF-8).
     QByteArray codePage;
+    // For a file that names no code page (and a CSV file that is not UTF-8): the Windows code pages
+    // its text is likely in, and the one taken when its bytes do not tell (TextCodec::GuessCodePage).
+    // A dBase or Paradox table may be in a DOS code page as well: its format's default (above), and
+    // the DOS code pages of the same scripts, are considered too, and the default breaks ties. No
+    // likely code pages: the format's default, unguessed.
+    QList<QByteArray> likelyCodePages;
+    QByteArray tieBreak;
 };
 
 // Opens a one-table file (dBase, Paradox, CSV) read-only. Throws EDataError with a clear message
@@ -172,6 +180,10 @@ EDataError FileError(const QString &fileName, const QString &what);
 // the system's converter does not know it.
 QByteArray CodePageName(int number);
 bool IsKnownCodePage(const QByteArray &codePage);
+
+// Up to 256 KiB of a file from `offset` on (where its records start): enough of its text for its code
+// page to be guessed. Empty when it cannot be read.
+QByteArray ReadTextSample(const QString &fileName, qint64 offset);
 
 // Throws EDataError naming the file when it does not exist or is not a plain file (see PathKind):
 // before a reader opens it, which would wait on a FIFO for ever.
@@ -236,8 +248,9 @@ protected:
     // `defaultCodePage`: the format's, for a file that names none.
     explicit TFileTable(QByteArray defaultCodePage) : decoder_(std::move(defaultCodePage)) {}
 
-    // The caller's code page when there is one, else the one the file names, else the default stays.
-    void SetCodePage(const QByteArray &chosen, const QByteArray &named);
+    // The caller's code page when there is one, else the one the file names, else the one `sample()`
+    // (bytes of the file's text) shows among the caller's likely code pages, else the default stays.
+    void SetCodePage(const OpenOptions &options, const QByteArray &named, const std::function<QByteArray()> &sample);
     const TTextDecoder &Decoder() const { return decoder_; }
     // The next column of the header, in table order.
     void AddFieldName(QString name) { fieldNames_.push_back(std::move(name)); }

@@ -62,8 +62,10 @@ void TIniFile::ParseBytes(const QByteArray &bytes, const char *legacyCodePage) {
     format.byteOrderMark = data.startsWith("\xEF\xBB\xBF");
     if (format.byteOrderMark) data = data.sliced(3);
     if (!TextCodec::IsValidUtf8(data)) {
-        ParseText(TextCodec::DecodeUtf8OrCodePage(bytes, legacyCodePage));
-        format_ = TIniFormat{legacyCodePage, false, QChar()};
+        const QString text = TextCodec::DecodeUtf8OrCodePage(bytes, legacyCodePage);
+        ParseText(text);
+        // No Windows code page holds U+FFFD itself: each one stands for a byte it does not define.
+        format_ = TIniFormat{legacyCodePage, false, QChar(), text.contains(QChar::ReplacementCharacter)};
         return;
     }
     // UTF-8 is parsed as it is and only keys and values become text: no copy of the whole file.
@@ -300,7 +302,7 @@ bool TIniFile::Save() {
     error_.clear();
     QString unfit;
     if (!WriteFileAtomically(fileName_, ToBytes(&unfit), &error_)) return false;
-    if (!unfit.isEmpty()) format_ = TIniFormat{QByteArray(), false, format_.decimalSeparator};
+    if (!unfit.isEmpty()) format_ = TIniFormat{QByteArray(), false, format_.decimalSeparator, false};
     loaded_ = true;
     return true;
 }

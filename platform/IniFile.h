@@ -18,6 +18,9 @@ struct TIniFormat {
     // The separator of the floats written. Read: the one the file's floats were written with, null
     // when none of those read showed one; written: null gives the user's locale's.
     QChar decimalSeparator;
+    // Read: some byte meant nothing in the code page and reads as U+FFFD. Written back, the byte is
+    // lost, so a save asks first.
+    bool undefinedBytes = false;
 
     bool operator==(const TIniFormat &other) const = default;
 };

@@ -143,13 +143,13 @@ struct TBlock {
 
 class TParadoxTable final : public TFileTable {
 public:
-    TParadoxTable(const QString &fileName, const QByteArray &codePage);
+    TParadoxTable(const QString &fileName, const OpenOptions &options);
 
     QString Value(int field) const override;
     QByteArray Bytes(int field) const override;
 
 private:
-    void ReadHeader(const QByteArray &codePage);
+    void ReadHeader(const OpenOptions &options);
     void ReadBlockChain(int firstBlock, quint32 recordCount);
     void OpenMemoFile();
     const unsigned char *CurrentRecord() const;
@@ -175,17 +175,17 @@ private:
     mutable TRowMemos memos_;
 };
 
-TParadoxTable::TParadoxTable(const QString &fileName, const QByteArray &codePage)
+TParadoxTable::TParadoxTable(const QString &fileName, const OpenOptions &options)
     : TFileTable("CP437"), fileName_(fileName), file_(fileName) {
     if (!file_.open(QIODevice::ReadOnly))
         throw FileError(fileName, QStringLiteral("the file cannot be opened: %1").arg(file_.errorString()));
     fileSize_ = file_.size();
     if (fileSize_ == 0) throw Damaged(QStringLiteral("the file is empty"));
-    ReadHeader(codePage);
+    ReadHeader(options);
     if (std::any_of(fields_.begin(), fields_.end(), [](const TField &f) { return IsBlob(f.type); })) OpenMemoFile();
 }
 
-void TParadoxTable::ReadHeader(const QByteArray &codePage) {
+void TParadoxTable::ReadHeader(const OpenOptions &options) {
     const QByteArray start = file_.read(0x78);
     if (start.size() < 0x58) throw Damaged(QStringLiteral("the file is too short to be a Paradox table"));
     const auto *h = reinterpret_cast<const unsigned char *>(start.constData());
@@ -221,7 +221,8 @@ void TParadoxTable::ReadHeader(const QByteArray &codePage) {
     if (headerSize_ < fieldInfoAt || headerSize_ > fileSize_)
         throw Damaged(QStringLiteral("the header is damaged or the file is truncated"));
 
-    SetCodePage(codePage, version4 ? CodePageName(word(h + 0x6A)) : QByteArray());
+    SetCodePage(options, version4 ? CodePageName(word(h + 0x6A)) : QByteArray(),
+                [this] { return ReadTextSample(fileName_, headerSize_); });
 
     if (!file_.seek(0)) throw Damaged(QStringLiteral("the header cannot be read"));
     const QByteArray header = file_.read(headerSize_);
@@ -439,8 +440,8 @@ QByteArray TParadoxTable::ReadMemo(qint64 offset, qint64 size) const {
 
 }  // namespace
 
-std::unique_ptr<TDataTable> OpenParadoxTable(const QString &fileName, const QByteArray &codePage) {
-    return std::make_unique<TParadoxTable>(fileName, codePage);
+std::unique_ptr<TDataTable> OpenParadoxTable(const QString &fileName, const OpenOptions &options) {
+    return std::make_unique<TParadoxTable>(fileName, options);
 }
 
 }  // namespace DataFiles

@@ -1,6 +1,7 @@
 #include "platform/TextCodec.h"
 
 #include <iconv.h>
+#include <uchardet/uchardet.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -56,6 +57,44 @@ QByteArray Convert(const QByteArray &input, const char *to, const char *from, co
         }
     }
     return out;
+}
+
+class TDetector {
+public:
+    TDetector() : handle_(uchardet_new()) {}
+    ~TDetector() { uchardet_delete(handle_); }
+    TDetector(const TDetector &) = delete;
+    TDetector &operator=(const TDetector &) = delete;
+    // The charset uchardet names for the bytes, as iconv spells it; empty when it names none.
+    QByteArray Charset(const QByteArray &bytes) {
+        if (uchardet_handle_data(handle_, bytes.constData(), static_cast<size_t>(bytes.size())) != 0) return {};
+        uchardet_data_end(handle_);
+        QByteArray name(uchardet_get_charset(handle_));
+        name = name.toUpper();
+        if (name.startsWith("WINDOWS-")) return "CP" + name.mid(8);
+        if (name.startsWith("IBM")) return "CP" + name.mid(3);
+        return name;
+    }
+
+private:
+    uchardet_t handle_;
+};
+
+// The script a code page writes: code pages of one script are relatives, and uchardet often names
+// an ISO or DOS relative of the Windows code page a short text was written in. 0: none of ours.
+int ScriptOf(const QByteArray &codePage) {
+    struct Relative {
+        const char *name;
+        int script;
+    };
+    static constexpr Relative relatives[] = {
+        {"CP1250", 1},      {"ISO-8859-2", 1}, {"CP852", 1}, {"MAC-CENTRALEUROPE", 1}, {"CP1251", 2}, {"ISO-8859-5", 2},
+        {"KOI8-R", 2},      {"CP866", 2},      {"CP855", 2}, {"MAC-CYRILLIC", 2},      {"CP1252", 3}, {"ISO-8859-1", 3},
+        {"ISO-8859-15", 3}, {"CP437", 3},      {"CP850", 3},
+    };
+    for (const Relative &r : relatives)
+        if (codePage.compare(r.name, Qt::CaseInsensitive) == 0) return r.script;
+    return 0;
 }
 
 }  // namespace
@@ -158,6 +197,24 @@ QString DecodeUtf8OrCodePage(const QByteArray &bytes, const char *codePage) {
     if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
     if (IsValidUtf8(data)) return QString::fromUtf8(data);
     return Decode(data, codePage);
+}
+
+bool MapsEveryByte(const QByteArray &bytes, const char *codePage) {
+    return !Decode(bytes, codePage).contains(QChar::ReplacementCharacter);
+}
+
+QByteArray GuessCodePage(const QByteArray &bytes, const QList<QByteArray> &candidates, const QByteArray &tieBreak) {
+    const QByteArray named = TDetector().Charset(bytes);
+    const auto fits = [&bytes](const QByteArray &codePage) { return MapsEveryByte(bytes, codePage.constData()); };
+    const auto sameName = [&named](const QByteArray &c) { return c.compare(named, Qt::CaseInsensitive) == 0; };
+    auto found = std::find_if(candidates.cbegin(), candidates.cend(), sameName);
+    if (found == candidates.cend() && ScriptOf(named) != 0)
+        found = std::find_if(candidates.cbegin(), candidates.cend(),
+                             [&named](const QByteArray &c) { return ScriptOf(c) == ScriptOf(named); });
+    if (found != candidates.cend() && fits(*found)) return *found;
+    if (fits(tieBreak)) return tieBreak;
+    found = std::find_if(candidates.cbegin(), candidates.cend(), fits);
+    return found != candidates.cend() ? *found : tieBreak;
 }
 
 }  // namespace TextCodec

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 // Conversions between Unicode and the legacy code pages that files written on Windows use.
@@ -32,5 +33,17 @@ QByteArray Encode(const QString &text, const char *codePage);
 // UTF-8, in the given legacy code page: the rule for every text file that is shared with the
 // Windows version of the program, which writes in the code page of the system it runs on.
 QString DecodeUtf8OrCodePage(const QByteArray &bytes, const char *codePage);
+
+// Whether every byte means a character in the code page (Windows-1252 leaves 0x81, 0x8D, 0x8F, 0x90
+// and 0x9D undefined, Windows-1250 five others): text decoded with one that does not holds U+FFFD.
+bool MapsEveryByte(const QByteArray &bytes, const char *codePage);
+
+// The code page, out of `candidates` (iconv names, in order of preference), in which text that is
+// not UTF-8 was most likely written, judged from its bytes by uchardet: the candidate it names, or
+// the first candidate of the same script when it names a relative (ISO-8859-2 for Windows-1250,
+// KOI8-R for Windows-1251). A short text gives it little to go on: when it names nothing of ours, or
+// a code page that leaves some byte undefined, `tieBreak` is taken if it maps every byte, else the
+// first candidate that does, else `tieBreak` all the same.
+QByteArray GuessCodePage(const QByteArray &bytes, const QList<QByteArray> &candidates, const QByteArray &tieBreak);
 
 }  // namespace TextCodec

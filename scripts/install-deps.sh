@@ -10,6 +10,8 @@ PACKAGES=(
   libjpeg-dev libwmf-dev libemf2svg-dev
   fonts-urw-base35  # libwmf's metafile player does not start without its font map's fonts
   mdbtools-dev libshp-dev libcsv-dev
+  libuchardet-dev  # the code page of a Windows file that names none, guessed from its bytes
+  qt6-translations-l10n  # Qt's own dialogs (file, colour, font, print set-up) in the interface language
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core fontconfig
   poppler-utils xvfb xauth

@@ -293,6 +293,14 @@ const QStringList &SystemLanguageKeys() {
         QStringLiteral("ptOther"),
         QStringLiteral("ptUser"),
         QStringLiteral("ptWhiteLabels"),
+        // A save that would lose bytes the code page of a design's reading does not define (%1 the
+        // design, %2 the code page).
+        QStringLiteral("rsSaveUndefinedBytes"),
+        // The words new elements are named with, a number added ("Tekst1"), and the design files in
+        // the open dialog's filter.
+        QStringLiteral("rsNameOfText"),
+        QStringLiteral("rsNameOfPicture"),
+        QStringLiteral("rsPatternFiles"),
     };
     return keys;
 }

@@ -7,7 +7,11 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
+#include <QLibraryInfo>
 #include <QMetaObject>
+#include <QTranslator>
+
+#include <memory>
 
 namespace {
 
@@ -16,7 +20,22 @@ struct LanguageState {
     int32_t currentId = 0;
     bool reportMissing = true;
     bool quitRequested = false;
+    // Destroyed, it takes itself out of the application.
+    std::unique_ptr<QTranslator> qtTranslator;
 };
+
+// Qt's own texts in the language: its translations ship for most languages apart from the
+// program, and English needs none.
+std::unique_ptr<QTranslator> LoadQtTranslation(const TLanguageInfo &language) {
+    if (language.QtName.isEmpty() || language.QtName == QLatin1String("en") || !QCoreApplication::instance())
+        return nullptr;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral("qtbase_") + language.QtName,
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return nullptr;
+    QCoreApplication::installTranslator(translator.get());
+    return translator;
+}
 
 LanguageState &State() {
     static LanguageState state;
@@ -27,15 +46,15 @@ LanguageState &State() {
 
 const std::vector<TLanguageInfo> &SupportedLanguages() {
     static const std::vector<TLanguageInfo> languages = {
-        {1033, QStringLiteral("ENU"), QStringLiteral("English (United States)"), 1252},
-        {1045, QStringLiteral("PLK"), QStringLiteral("Polski"), 1250},
-        {1049, QStringLiteral("RUS"), QStringLiteral("Русский"), 1251},
-        {1029, QStringLiteral("CSY"), QStringLiteral("Čeština"), 1250},
-        {2057, QStringLiteral("ENG"), QStringLiteral("English (United Kingdom)"), 1252},
-        {1031, QStringLiteral("DEU"), QStringLiteral("Deutsch"), 1252},
-        {1036, QStringLiteral("FRA"), QStringLiteral("Français"), 1252},
-        {1051, QStringLiteral("SKY"), QStringLiteral("Slovenčina"), 1250},
-        {1058, QStringLiteral("UKR"), QStringLiteral("Українська"), 1251},
+        {1033, QStringLiteral("ENU"), QStringLiteral("English (United States)"), 1252, QStringLiteral("en")},
+        {1045, QStringLiteral("PLK"), QStringLiteral("Polski"), 1250, QStringLiteral("pl")},
+        {1049, QStringLiteral("RUS"), QStringLiteral("Русский"), 1251, QStringLiteral("ru")},
+        {1029, QStringLiteral("CSY"), QStringLiteral("Čeština"), 1250, QStringLiteral("cs")},
+        {2057, QStringLiteral("ENG"), QStringLiteral("English (United Kingdom)"), 1252, QStringLiteral("en")},
+        {1031, QStringLiteral("DEU"), QStringLiteral("Deutsch"), 1252, QStringLiteral("de")},
+        {1036, QStringLiteral("FRA"), QStringLiteral("Français"), 1252, QStringLiteral("fr")},
+        {1051, QStringLiteral("SKY"), QStringLiteral("Slovenčina"), 1250, QStringLiteral("sk")},
+        {1058, QStringLiteral("UKR"), QStringLiteral("Українська"), 1251, QStringLiteral("uk")},
     };
     return languages;
 }
@@ -83,6 +102,13 @@ void LoadLanguage(int32_t languageId) {
             state.table.insert(lower, file.ReadString(QStringLiteral("ConstStrings"), key, {}));
     }
     state.currentId = language->Id;
+    state.qtTranslator.reset();
+    state.qtTranslator = LoadQtTranslation(*language);
+}
+
+QString QtTranslationFile() {
+    const QTranslator *translator = State().qtTranslator.get();
+    return translator ? translator->filePath() : QString();
 }
 
 QString LangString(const QString &key) {

@@ -14,6 +14,7 @@ struct TLanguageInfo {
     QString Abbreviation;  // three letters: the language file's extension
     QString DisplayName;   // the language's own name
     int32_t CodePage;      // the Windows code page of a system set to this language (1250, 1251, ...)
+    QString QtName;        // the suffix of Qt's own translation of its dialogs (qtbase_pl.qm)
 };
 
 constexpr int32_t kDefaultLanguageId = 1033;   // English, when no choice is stored
@@ -26,7 +27,12 @@ const TLanguageInfo *FindLanguage(int32_t id);
 
 // Fills the language table for an identifier. An unknown identifier is reported and Polish is used;
 // a missing file is reported and the application is asked to quit once its message loop runs.
+// Qt's own dialogs (file, colour, font, print set-up) follow: Qt's translation of the language
+// replaces the one installed before.
 void LoadLanguage(int32_t languageId);
+// The file of Qt's translation installed for the loaded language; empty when none is (English, or
+// a system without Qt's translations).
+QString QtTranslationFile();
 // The text of a key in the loaded language, or empty text.
 QString LangString(const QString &key);
 // The identifier whose file was loaded; 0 before a successful load.

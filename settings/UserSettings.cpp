@@ -1,6 +1,7 @@
 #include "settings/UserSettings.h"
 
 #include "platform/SettingsStore.h"
+#include "platform/TextCodec.h"
 #include "settings/AppPaths.h"
 #include "settings/LanguageStrings.h"
 
@@ -83,6 +84,21 @@ QByteArray DesignCodePage() {
         codePage = language ? language->CodePage : 1250;
     }
     return "CP" + QByteArray::number(codePage);
+}
+
+QList<QByteArray> LanguageCodePages() {
+    QList<QByteArray> codePages;
+    for (const TLanguageInfo &language : SupportedLanguages()) {
+        const QByteArray name = "CP" + QByteArray::number(language.CodePage);
+        if (!codePages.contains(name)) codePages << name;
+    }
+    return codePages;
+}
+
+QByteArray LegacyCodePageOf(const QByteArray &bytes) {
+    QByteArray tieBreak = DesignCodePage();
+    if (ChosenDesignCodePage() != 0 || TextCodec::IsValidUtf8(bytes)) return tieBreak;
+    return TextCodec::GuessCodePage(bytes, LanguageCodePages(), tieBreak);
 }
 
 void SetDesignCodePage(int32_t codePage) { SettingsStore::WriteInteger(kOptions, kDesignCodePage, codePage); }

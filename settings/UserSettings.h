@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -31,6 +33,15 @@ void RememberDesignFolder(const QString &folder);
 // the stored choice (value "DesignCodePage", a code page number such as 1251) when it is a
 // Windows code page, else the one of the interface language (Windows-1250 before one is loaded).
 QByteArray DesignCodePage();
+// The Windows code pages of the program's languages ("CP1252", "CP1250", "CP1251"): those a file of
+// the Windows version that is not UTF-8 is likely in.
+QList<QByteArray> LanguageCodePages();
+// The code page in which to read text of a file from the Windows version that is not UTF-8 and
+// names none (a design, a CSV table): the stored choice when there is one, else the Windows code page
+// of one of the program's languages that the bytes show, the interface language's when they show
+// none clearly. The interface language alone is a poor guide: an office in Poland may run the
+// English interface over its Polish files.
+QByteArray LegacyCodePageOf(const QByteArray &bytes);
 // The stored choice itself: a Windows code page number, or 0 when the language's is followed.
 int32_t ChosenDesignCodePage();
 // 0 follows the interface language again.

@@ -2,6 +2,7 @@
 // it, so that a user seeing garbled names knows whether the file said so or it was assumed.
 
 #include "DataTestHelpers.h"
+#include "platform/TextCodec.h"
 
 #include <QTemporaryDir>
 
@@ -72,6 +73,56 @@ TEST(TextEncoding, SaysTheCodePageInUseAndWhereItCameFrom) {
         if (c.column) {
             EXPECT_EQ(table->Value(QLatin1String(c.column)), c.value) << c.name;
         }
+    }
+}
+
+// A table that names no code page, given the Windows code pages it is likely in: the one its bytes
+// show, the tie-break (the interface language's) when they are too few to tell; a dBase table
+// keeps its DOS default when they do not tell.
+TEST(TextEncoding, ATableNamingNoCodePageIsReadInTheOneItsBytesShow) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto encoded = [](const char *text, const char *codePage) {
+        return TextCodec::Encode(QString::fromUtf8(text), codePage);
+    };
+    const auto write = [&](const char *name, const QByteArray &bytes) {
+        const QString path = dir.filePath(QLatin1String(name));
+        TestSupport::WriteFile(path, bytes);
+        return path;
+    };
+    const char *russian = "Свидетельство об окончании школы";
+    const char *polish = "Świadectwo ukończenia szkoły";
+    const char *czech = "Příliš žluťoučký kůň úpěl ďábelské ódy";
+    struct Case {
+        const char *name;
+        QString file;
+        QByteArray tieBreak;
+        QByteArray codePage;
+        const char *column;
+        const char *value;
+    } cases[] = {
+        {"CSV in Windows-1251", write("ru.csv", "Tekst\n" + encoded(russian, "CP1251") + "\n"), "CP1250", "CP1251",
+         "Tekst", russian},
+        {"CSV in Windows-1250 under the English interface",
+         write("pl.csv", "Tekst\n" + encoded(polish, "CP1250") + "\n"), "CP1252", "CP1250", "Tekst", polish},
+        {"CSV too short to tell", write("short.csv", "Tekst\n" + encoded("Łąka", "CP1250") + "\n"), "CP1251", "CP1251",
+         "Tekst", "Ј№ka"},
+        {"dBase in Windows-1251",
+         write("ru.dbf", MakeDbf(0x03, 0, {{"TEKST", 'C', 60}},
+                                 {{encoded(russian, "CP1251")}, {encoded("Москва, улица Тверская", "CP1251")}})),
+         "CP1250", "CP1251", "TEKST", russian},
+        {"dBase in DOS Latin 2", write("cz.dbf", MakeDbf(0x03, 0, {{"TEKST", 'C', 60}}, {{encoded(czech, "CP852")}})),
+         "CP1252", "CP852", "TEKST", czech},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFiles::OpenOptions options;
+        options.likelyCodePages = {"CP1252", "CP1250", "CP1251"};
+        options.tieBreak = c.tieBreak;
+        const auto table = DataFiles::OpenTableFile(c.file, options);
+        EXPECT_EQ(table->TextEncoding().codePage, c.codePage);
+        EXPECT_EQ(table->TextEncoding().source, Source::Assumed);
+        EXPECT_EQ(table->Value(QLatin1String(c.column)).trimmed(), QString::fromUtf8(c.value));
     }
 }
 

@@ -8,22 +8,41 @@ namespace {
 
 using Elements = PatternFixture;
 
-TEST_F(Elements, NewElementsNameThemselvesAndNumbersAreReused) {
-    auto p = NewPattern();
-    TTextElement *first = AddText(*p);
-    TTextElement *second = AddText(*p);
-    TGraphElement *picture = AddGraph(*p);
-    EXPECT_EQ(first->Name(), "Tekst1");
-    EXPECT_EQ(second->Name(), "Tekst2");
-    EXPECT_EQ(picture->Name(), "Grafika1");
-    EXPECT_EQ(Names(*p), QStringList({"Grafika1", "Tekst2", "Tekst1"}));
-    p->DeleteElement(first);
-    EXPECT_EQ(AddText(*p)->Name(), "Tekst1");
+// A new element is named with the interface language's word for its kind and the first free
+// number; the names an element already has, as a design file gives them, stay as they are.
+TEST_F(Elements, NewElementsAreNamedInTheInterfaceLanguageAndNumbersAreReused) {
+    struct Case {
+        int32_t language;
+        const char *text;
+        const char *picture;
+    } cases[] = {{1045, "Tekst", "Grafika"}, {1033, "Text", "Picture"}, {1049, "Текст", "Рисунок"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        LoadLanguage(c.language);
+        const QString text = QString::fromUtf8(c.text), picture = QString::fromUtf8(c.picture);
+        auto p = NewPattern();
+        TTextElement *first = AddText(*p);
+        TTextElement *second = AddText(*p);
+        TGraphElement *graph = AddGraph(*p);
+        EXPECT_EQ(first->Name(), text + "1");
+        EXPECT_EQ(second->Name(), text + "2");
+        EXPECT_EQ(graph->Name(), picture + "1");
+        EXPECT_EQ(Names(*p), QStringList({picture + "1", text + "2", text + "1"}));
+        p->DeleteElement(first);
+        EXPECT_EQ(AddText(*p)->Name(), text + "1");
+        // Names of another language, as a design made under it holds them, are kept.
+        second->SetName("Tekst7");
+        graph->SetName("Grafika1");
+        EXPECT_EQ(AddText(*p)->Name(), text + "2");
+        EXPECT_EQ(second->Name(), "Tekst7");
+        EXPECT_EQ(graph->Name(), "Grafika1");
+    }
 }
 
 // A new element takes the first default name no other element has, letter case ignored; names
 // that only look like a number ("Tekst04", "Tekst3x") take none.
 TEST_F(Elements, DefaultNamesSkipOnlyTheNamesTaken) {
+    LoadLanguage(1045);  // "Tekst<n>"
     struct Case {
         QStringList taken;
         const char *expected;
@@ -178,7 +197,7 @@ TEST_F(Elements, PicturesThatCannotBeShownLeaveTheElementAsItWas) {
     EXPECT_EQ(g->FileName(), bmp);
     EXPECT_TRUE(p->Changed());
     ASSERT_TRUE(p->Save());
-    EXPECT_EQ(TIniFile(p->FileName()).ReadString("PatternElement_Grafika1", "FileName", ""),
+    EXPECT_EQ(TIniFile(p->FileName()).ReadString("PatternElement_Picture1", "FileName", ""),
               "$System\\Graph\\Card_BlueWave.bmp");
 }
 
@@ -192,8 +211,8 @@ TEST_F(Elements, StackingOrder) {
     EXPECT_EQ(p->Elements(), (std::vector<TElement *>{a, c, b}));
     p->SendToBack(a);
     EXPECT_EQ(p->Elements(), (std::vector<TElement *>{c, b, a}));
-    EXPECT_EQ(p->FindElement("Tekst2"), b);
-    EXPECT_EQ(p->FindElement("tekst2"), nullptr);
+    EXPECT_EQ(p->FindElement("Text2"), b);
+    EXPECT_EQ(p->FindElement("text2"), nullptr);
 }
 
 }  // namespace

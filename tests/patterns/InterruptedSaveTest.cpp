@@ -50,10 +50,10 @@ protected:
         AddText(*p)->SetText("version 1");
         EXPECT_TRUE(p->Save());
         Age(p->FileName(), 60);
-        static_cast<TTextElement *>(p->FindElement("Tekst1"))->SetText("version 2");
+        static_cast<TTextElement *>(p->FindElement("Text1"))->SetText("version 2");
         return p;
     }
-    static QString TextOf(TPattern &p) { return static_cast<TTextElement *>(p.FindElement("Tekst1"))->Text(); }
+    static QString TextOf(TPattern &p) { return static_cast<TTextElement *>(p.FindElement("Text1"))->Text(); }
 };
 
 struct Stop {
@@ -131,7 +131,7 @@ TEST_F(InterruptedSave, ADesignNamedLikeItsBackupIsKept) {
     auto p = NewPattern("named.tq~");
     AddText(*p)->SetText("version 1");
     ASSERT_TRUE(p->Save());
-    static_cast<TTextElement *>(p->FindElement("Tekst1"))->SetText("version 2");
+    static_cast<TTextElement *>(p->FindElement("Text1"))->SetText("version 2");
     ASSERT_TRUE(p->Save());
     TPattern back(p->FileName());
     back.Load();

@@ -145,7 +145,7 @@ TEST_F(PatternFile, MultiLineTextsAndRecordsUseTheEscapes) {
     t->SetText("three\nlines");  // a lone line feed, as typed here, must not break the file
     ASSERT_TRUE(p->Save());
     TIniFile file(p->FileName());
-    EXPECT_EQ(file.ReadString("Data", "TextElements", ""), "Tekst1#NEWLINE#");
+    EXPECT_EQ(file.ReadString("Data", "TextElements", ""), "Text1#NEWLINE#");
     EXPECT_EQ(file.ReadInteger("Data", "RecordCount", 0), 3);
     EXPECT_EQ(file.ReadString("Data", "Record1", ""), "first#NEWLINE#second#NEWREC#");
     EXPECT_EQ(file.ReadString("Data", "Record2", ""), "two#NEWREC#");
@@ -157,9 +157,9 @@ TEST_F(PatternFile, MultiLineTextsAndRecordsUseTheEscapes) {
     EXPECT_EQ(back.DataMode(), dmMultiple);
     EXPECT_EQ(back.Records().RecordCount(), 3);
     EXPECT_EQ(back.Records().RecNo(), 1);
-    EXPECT_EQ(static_cast<TTextElement *>(back.FindElement("Tekst1"))->Text(), "first\r\nsecond");
+    EXPECT_EQ(static_cast<TTextElement *>(back.FindElement("Text1"))->Text(), "first\r\nsecond");
     back.Records().Last();
-    EXPECT_EQ(static_cast<TTextElement *>(back.FindElement("Tekst1"))->Text(), "three\r\nlines");
+    EXPECT_EQ(static_cast<TTextElement *>(back.FindElement("Text1"))->Text(), "three\r\nlines");
 }
 
 TEST_F(PatternFile, EscapesReplaceWithoutRescanning) {
@@ -175,7 +175,7 @@ TEST_F(PatternFile, SavingKeepsTheFormerFileAsBackup) {
     auto p = NewPattern();
     AddText(*p)->SetText("version 1");
     ASSERT_TRUE(p->Save());
-    static_cast<TTextElement *>(p->FindElement("Tekst1"))->SetText("version 2");
+    static_cast<TTextElement *>(p->FindElement("Text1"))->SetText("version 2");
     ASSERT_TRUE(p->Save());
     EXPECT_TRUE(TestSupport::ReadFile(Path("design.tq~")).contains("version 1"));
     EXPECT_TRUE(TestSupport::ReadFile(Path("design.tqp")).contains("version 2"));
@@ -187,7 +187,7 @@ TEST_F(PatternFile, AFailedSaveLeavesTheFileAndTheChangedFlag) {
     AddText(*p)->SetText("on disk");
     ASSERT_TRUE(p->Save());
     const QByteArray before = TestSupport::ReadFile(p->FileName());
-    static_cast<TTextElement *>(p->FindElement("Tekst1"))->SetText("not saved");
+    static_cast<TTextElement *>(p->FindElement("Text1"))->SetText("not saved");
     ASSERT_TRUE(QDir().mkpath(p->FileName() + ".saving"));  // the staging place is taken
     EXPECT_THROW(p->Save(), EError);
     EXPECT_TRUE(p->Changed());

@@ -73,7 +73,7 @@ TEST_F(Records, FieldsFollowTheTextElements) {
     EXPECT_EQ(Column(*p, 1), QStringList(5, LangString("rsEnterText")));
     EXPECT_EQ(p->Records().RecNo(), 5);
     first->SetName("Renamed");  // the field moves to the end, values kept
-    EXPECT_EQ(p->Records().FieldNames(), QStringList({"Tekst2", "Renamed"}));
+    EXPECT_EQ(p->Records().FieldNames(), QStringList({"Text2", "Renamed"}));
     EXPECT_EQ(Column(*p, 1), QStringList({"1", "2", "3", "4", "5"}));
     p->Records().SetRecNo(3);
     p->DeleteElement(second);

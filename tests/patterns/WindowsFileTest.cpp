@@ -190,6 +190,21 @@ TEST_F(WindowsFile, ADesignGoesBackInTheFormItCameIn) {
     }
 }
 
+TEST_F(WindowsFile, APolishDesignUnderTheEnglishInterfaceReadsAndSavesAsItCame) {
+    // The English interface is the default on a first start, also in an office in Poland.
+    LoadLanguage(1033);
+    const QByteArray windows = TestSupport::ReadFile(Fixture());
+    const QString copy = Path("card.tqp");
+    TestSupport::WriteFile(copy, windows);
+    TPattern p(copy);
+    p.Load();
+    ExpectPattern(p);
+    p.SetChanged(true);
+    ASSERT_TRUE(p.Save());
+    EXPECT_EQ(TestSupport::ReadFile(copy), windows);
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join("; ").toStdString();
+}
+
 TEST_F(WindowsFile, ATemplateThatFailsToLoadLeavesNoNameOfIt) {
     // A template the program cannot read must not become the name the design is saved under.
     TestSupport::WriteFile(Path("broken.tqp"), "[Pattern options]\r\n[PatternElement_A]\r\nClassType=TSomething\r\n");
@@ -215,42 +230,92 @@ TEST_F(WindowsFile, ATemplateThatFailsToLoadLeavesNoNameOfIt) {
     }
 }
 
-// A design that is not UTF-8 comes from a Windows system, whose code page follows its language.
+// A design that is not UTF-8 comes from a Windows system, written in the code page of its language,
+// which need not be the language of the interface here.
 using WindowsCodePage = PatternFixture;
 
-TEST_F(WindowsCodePage, ADesignIsReadInTheCodePageOfTheInterfaceLanguage) {
+TEST_F(WindowsCodePage, ADesignIsReadInTheCodePageItsBytesShow) {
     struct Case {
         const char *name;
         int32_t language;
         int32_t chosenCodePage;  // the options' choice; 0: none
         const char *codePage;    // the design's
         const char *text;
+        const char *read;  // the text as read; null: the text itself
     } cases[] = {
-        {"Polish", 1045, 0, "CP1250", "Zażółć gęślą jaźń"},
-        {"Czech", 1029, 0, "CP1250", "Příliš žluťoučký kůň"},
-        {"Russian", 1049, 0, "CP1251", "Съешь же ещё этих мягких булок"},
-        {"English", 1033, 0, "CP1252", "Œuvre naïve – café"},
-        {"Russian under the English interface, as the options say", 1033, 1251, "CP1251", "Ёлка и ёжик"},
-        {"a choice that is no Windows code page", 1049, 65001, "CP1251", "Ёлка и ёжик"},
+        {"Polish", 1045, 0, "CP1250", "Zażółć gęślą jaźń", nullptr},
+        {"Polish under the English interface", 1033, 0, "CP1250", "Świadectwo, Źdźbło", nullptr},
+        {"Czech under the Russian interface", 1049, 0, "CP1250", "Příliš žluťoučký kůň", nullptr},
+        {"Russian under the Polish interface", 1045, 0, "CP1251", "Съешь же ещё этих мягких булок", nullptr},
+        {"Western under the Czech interface", 1029, 0, "CP1252", "Œuvre naïve – café", nullptr},
+        // Too short for its bytes to tell: the interface language's code page decides.
+        {"too short, Polish interface", 1045, 0, "CP1250", "Łąka", nullptr},
+        {"too short, Russian interface", 1049, 0, "CP1250", "Łąka", "Ј№ka"},
+        // The options' choice wins over the bytes.
+        {"Russian under the English interface, as the options say", 1033, 1251, "CP1251", "Ёлка и ёжик", nullptr},
+        {"Polish, read in Windows-1252 as the options say", 1045, 1252, "CP1250", "Świadectwo", "Œwiadectwo"},
+        {"a choice that is no Windows code page", 1049, 65001, "CP1251", "Ёлка и ёжик", nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         LoadLanguage(c.language);
         SetDesignCodePage(c.chosenCodePage);
         const QString text = QString::fromUtf8(c.text);
+        const QByteArray line = "Text=" + TextCodec::Encode(text, c.codePage) + "\r\n";
         TestSupport::WriteFile(Path("design.tqp"), "[Pattern options]\r\nWidth=50\r\n[PatternElement_T]\r\n"
-                                                   "ClassType=TTextElement\r\nText=" +
-                                                       TextCodec::Encode(text, c.codePage) + "\r\n");
+                                                   "ClassType=TTextElement\r\n" +
+                                                       line);
         TPattern p(Path("design.tqp"));
         p.Load();
-        EXPECT_EQ(static_cast<TTextElement *>(p.FindElement("T"))->Text(), text);
+        EXPECT_EQ(static_cast<TTextElement *>(p.FindElement("T"))->Text(), QString::fromUtf8(c.read ? c.read : c.text));
         p.SetChanged(true);
         ASSERT_TRUE(p.Save());
+        // Written back in the code page it was read in: the very bytes it came with.
         const QByteArray saved = TestSupport::ReadFile(Path("design.tqp"));
         EXPECT_FALSE(TextCodec::IsValidUtf8(saved));
-        EXPECT_TRUE(saved.contains("Text=" + TextCodec::Encode(text, c.codePage) + "\r\n"));
+        EXPECT_TRUE(saved.contains(line));
     }
     EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join("; ").toStdString();
+}
+
+TEST_F(WindowsCodePage, ASaveThatWouldLoseUndefinedBytesAsksFirst) {
+    // Read in Windows-1252 as the options say, "Ź" (0x8F in Windows-1250) is a byte that code page
+    // leaves undefined: written back, it would be lost.
+    LoadLanguage(1033);
+    SetDesignCodePage(1252);
+    const QByteArray original = "[Pattern options]\r\nWidth=50\r\n[PatternElement_T]\r\nClassType=TTextElement\r\n"
+                                "Text=" +
+                                TextCodec::Encode(QString::fromUtf8("Źdźbło"), "CP1250") + "\r\n";
+    const QString question = LangString("rsSaveUndefinedBytes").arg("design.tqp", "Windows-1252");
+    struct Case {
+        const char *name;
+        TModalResult answer;
+        bool saved;
+    } cases[] = {{"No keeps the file", TModalResult::mrNo, false}, {"Yes saves", TModalResult::mrYes, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.shown.clear();
+        TestSupport::WriteFile(Path("design.tqp"), original);
+        TPattern p(Path("design.tqp"));
+        p.Load();
+        EXPECT_EQ(static_cast<TTextElement *>(p.FindElement("T"))->Text(), QString::fromUtf8("\uFFFDdŸb³o"));
+        ASSERT_TRUE(boxes.shown.empty());
+        p.SetChanged(true);
+        boxes.answers = {c.answer};
+        EXPECT_EQ(p.Save(), c.saved);
+        ASSERT_FALSE(boxes.shown.empty());
+        EXPECT_EQ(boxes.shown[0].text, question);
+        EXPECT_EQ(boxes.shown[0].buttons, mbYes | mbNo);
+        EXPECT_EQ(TestSupport::ReadFile(Path("design.tqp")) == original, !c.saved);
+        EXPECT_EQ(p.Changed(), !c.saved);
+        if (c.saved) {
+            // What was saved holds no undefined byte any more: the next save asks nothing.
+            boxes.shown.clear();
+            p.SetChanged(true);
+            ASSERT_TRUE(p.Save());
+            EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join("; ").toStdString();
+        }
+    }
 }
 
 TEST_F(WindowsCodePage, NewDesignsAreUtf8UnlessTheOptionsAskForWindowsFiles) {

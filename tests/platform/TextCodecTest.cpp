@@ -28,3 +28,30 @@ TEST(TextCodec, DecodesAndEncodesCodePages) {
     EXPECT_EQ(TextCodec::DecodeUtf8OrCodePage("\xEF\xBB\xBFok", "CP1250"), "ok");
     EXPECT_EQ(TextCodec::DecodeUtf8OrCodePage("\x8C\x9C", "CP1250"), QString::fromUtf8("Śś"));
 }
+
+TEST(TextCodec, TheCodePageOfLegacyTextIsGuessedFromItsBytes) {
+    const QList<QByteArray> windows = {"CP1252", "CP1250", "CP1251"};
+    struct Case {
+        const char *text;
+        const char *writtenIn;
+        const char *tieBreak;
+        const char *guessed;
+    } cases[] = {
+        {"Świadectwo ukończenia szkoły", "CP1250", "CP1252", "CP1250"},
+        {"Źdźbło", "CP1250", "CP1252", "CP1250"},                // "Ź" is no character of Windows-1252
+        {"Příliš žluťoučký kůň", "CP1250", "CP1251", "CP1250"},  // named as its ISO relative
+        {"Съешь же ещё этих мягких булок", "CP1251", "CP1250", "CP1251"},
+        {"Œuvre naïve – café", "CP1252", "CP1250", "CP1252"},
+        // Too short to tell: the tie-break, whichever it is.
+        {"Łąka", "CP1250", "CP1250", "CP1250"},
+        {"Łąka", "CP1250", "CP1251", "CP1251"},
+        // A tie-break that leaves a byte undefined gives way to a candidate that defines it.
+        {"Źdźbło Łąka", "CP1250", "CP1252", "CP1250"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.tieBreak);
+        const QByteArray bytes = "[Pattern options]\r\nWidth=50\r\n[PatternElement_T]\r\nText=" +
+                                 TextCodec::Encode(QString::fromUtf8(c.text), c.writtenIn) + "\r\n";
+        EXPECT_EQ(TextCodec::GuessCodePage(bytes, windows, c.tieBreak), c.guessed);
+    }
+}

@@ -17,7 +17,7 @@ public:
     QString ValueText() const override { return {}; }
     bool ValueEditable() const override { return false; }
     void Draw(QPainter &, const QRect &, const TDeviceMapping &) const override {
-        log_->push_back(static_cast<TTextElement *>(pattern_->FindElement("Tekst1"))->Text());
+        log_->push_back(static_cast<TTextElement *>(pattern_->FindElement("Text1"))->Text());
     }
 
 private:
@@ -40,7 +40,7 @@ protected:
         PatternFixture::TearDown();
     }
     void SetRecords(int count) {
-        auto *t = static_cast<TTextElement *>(pattern->FindElement("Tekst1"));
+        auto *t = static_cast<TTextElement *>(pattern->FindElement("Text1"));
         pattern->SetDataMode(dmMultiple);
         for (int i = 2; i <= count; ++i) {
             pattern->InsertRecord();

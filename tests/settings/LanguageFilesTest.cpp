@@ -159,6 +159,7 @@ TEST_P(LanguageFile, FormatStringsCarryExactlyTheirPlaceholders) {
         {"fsCalibrationCross", {"%1", "%2"}},             // the cross's position across and down
         // offsets across and down in mm, scales across and down in %
         {"fsCalibrationValues", {"%1", "%2", "%3", "%4"}},
+        {"rsSaveUndefinedBytes", {"%1", "%2"}},  // the design, the code page
     };
     static const QRegularExpression placeholder(QStringLiteral("%\\d+|%[sdfgxnu]"));
     const QStringList keys = ini.KeyNames("ConstStrings");

@@ -2,6 +2,9 @@
 #include "platform/MessageBoxes.h"
 #include "settings/LanguageStrings.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 using LanguageStrings = AppFolderFixture;
 
 TEST_F(LanguageStrings, LooksKeysUpIgnoringCaseFirstValueCounts) {
@@ -95,4 +98,30 @@ TEST(MessageBoxRules, DefaultAndEscapeButtons) {
         EXPECT_EQ(DefaultButton(c.buttons), c.enter) << c.buttons;
         EXPECT_EQ(EscapeButton(c.buttons), c.escape) << c.buttons;
     }
+}
+
+// Qt's own dialogs (file, colour, font, print set-up) speak the interface language through Qt's
+// translations; switching the language replaces them, and English takes them away.
+TEST_F(LanguageStrings, QtsOwnDialogsFollowTheLanguage) {
+    UseTempAppFolder();
+    for (const char *abbreviation : {"ENU", "PLK", "RUS"}) WriteLanguageFile(abbreviation, "rsOK=OK\r\n");
+    struct Case {
+        int32_t language;
+        const char *file;   // of Qt's translation; empty: none installed
+        const char *title;  // the colour dialog's
+    } cases[] = {
+        {1045, "qtbase_pl.qm", "Wybierz kolor"},
+        {1049, "qtbase_ru.qm", "Выбор цвета"},
+        {1033, "", "Select Color"},
+        {1045, "qtbase_pl.qm", "Wybierz kolor"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        LoadLanguage(c.language);
+        EXPECT_EQ(QFileInfo(QtTranslationFile()).fileName(), c.file);
+        EXPECT_EQ(QCoreApplication::translate("QColorDialog", "Select Color"), QString::fromUtf8(c.title));
+    }
+    ResetLanguage();
+    EXPECT_EQ(QCoreApplication::translate("QColorDialog", "Select Color"), "Select Color");
+    EXPECT_TRUE(boxes.shown.empty());
 }

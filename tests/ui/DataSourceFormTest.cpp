@@ -127,7 +127,7 @@ TEST_F(DataSource, OpensOnTheDesignsData) {
          {"a", "b"}},
         {"no text element", "X.dbf", {}, 0, "X.dbf", {}, {}, false, 10, kDBase8bColumns},
         // The grid shows the design's own record, behind the hidden pages.
-        {"no file", {}, {}, 1, {}, {}, {}, false, 1, {"Tekst1"}},
+        {"no file", {}, {}, 1, {}, {}, {}, false, 1, {"Text1"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,7 +13,7 @@
 
 namespace {
 
-// The element commands of a shown main window with one design open: its texts "Tekst1" (left,
+// The element commands of a shown main window with one design open: its texts "Text1" (left,
 // 5/5) and, where a case adds them, more elements.
 class ElementCommands : public OneDesignFixture {};
 

@@ -21,8 +21,8 @@
 
 namespace {
 
-// The Windows code pages a design file for the Windows version may be written in; 0 follows the
-// interface language.
+// The Windows code pages a design file for the Windows version may be written in; 0 reads each file
+// in the one its text shows and writes new ones in the interface language's.
 constexpr int32_t kDesignCodePages[] = {0, 1250, 1251, 1252};
 
 }  // namespace
