@@ -111,6 +111,8 @@ QString QtTranslationFile() {
     return translator ? translator->filePath() : QString();
 }
 
+QString PatternFilesFilter() { return LangString(QStringLiteral("rsPatternFiles")) + QStringLiteral(" (*.tqp)"); }
+
 QString LangString(const QString &key) {
     LanguageState &state = State();
     QString value = state.table.value(key.toLower());

@@ -35,6 +35,8 @@ void LoadLanguage(int32_t languageId);
 QString QtTranslationFile();
 // The text of a key in the loaded language, or empty text.
 QString LangString(const QString &key);
+// The file dialogs' filter for design files, named in the loaded language.
+QString PatternFilesFilter();
 // The identifier whose file was loaded; 0 before a successful load.
 int32_t CurrentLanguageId();
 // The path of the language file of a language.

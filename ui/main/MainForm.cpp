@@ -1081,7 +1081,7 @@ void TMainForm::FormShow() {
     setWindowTitle(ApplicationTitle());
     openDialog_ = new QFileDialog(this);
     openDialog_->setObjectName(QStringLiteral("OpenDialog"));
-    openDialog_->setNameFilter(LangString(QStringLiteral("rsPatternFiles")) + QStringLiteral(" (*.tqp)"));
+    openDialog_->setNameFilter(PatternFilesFilter());
     openDialog_->setFileMode(QFileDialog::ExistingFiles);
     openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
     // The dialog is kept for the next time; its completion popup must not outlive its showing.

@@ -141,7 +141,7 @@ TMultiPrintForm::TMultiPrintForm(QWidget *parent) : TModalForm(parent) {
     connect(seTop, &QSpinBox::valueChanged, this, &TMultiPrintForm::MoveSelected);
     connect(bAdd, &QPushButton::clicked, this, [this] {
         const QStringList files = QFileDialog::getOpenFileNames(this, QString(), GetPatternsFolder(),
-                                                                QStringLiteral("Paper Tessara (*.tqp)"));
+                                                                PatternFilesFilter());
         AddFiles(files);
     });
     connect(bAddOpened, &QPushButton::clicked, this, [this] {
