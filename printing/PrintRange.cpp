@@ -31,7 +31,8 @@ void ParseRangeList(const QString &text, std::vector<TPrintRange> &ranges) {
             const qsizetype second = entry.indexOf(QLatin1Char('-'), dash + 1);
             last = Number(second < 0 ? entry.mid(dash + 1) : entry.mid(dash + 1, second - dash - 1));
         }
-        if (static_cast<int64_t>(last) - first + 1 <= 0) Fail();
+        const int64_t count = static_cast<int64_t>(last) - first + 1;
+        if (count <= 0 || count > INT32_MAX) Fail();
         ranges.emplace_back(first, last);
     }
     if (!any) Fail();

@@ -124,6 +124,9 @@ TEST_F(PrintRuns, RangeTexts) {
         {"", false, {}},
         {"2,x,4", false, {{2, 2}}},
         {",,;", false, {}},
+        // Counts past what an int32_t holds were signed overflow, not a refusal.
+        {"1-2147483647", true, {{1, 2147483647}}},
+        {"0-2147483647", false, {}},
     };
     for (const Case &c : cases) {
         std::vector<TPrintRange> ranges;
