@@ -502,17 +502,26 @@ TEST_F(MainForm, FileOpenLeavesNoPopupOfItsDialogOnScreen) {
     const QString file = WriteDesign("design.tqp");
     bool popupShown = false;
     AnswerWindow<QFileDialog>([&](QFileDialog *dialog) {
+        // Every path ends by closing the dialog: a failure here must fail the test, not leave a
+        // modal dialog waiting until the test runner's timeout.
         auto *edit = dialog->findChild<QLineEdit *>("fileNameEdit");
-        ASSERT_TRUE(edit && edit->completer());
-        // The completion lists the folder's entries once the dialog's model has read it.
-        for (int i = 0; i < 200 && edit->completer()->completionCount() == 0; ++i) {
-            edit->completer()->setCompletionPrefix(QFileInfo(file).absolutePath() + "/des");
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (edit && edit->completer()) {
+            // The completion lists the folder's entries once the dialog's model has read it.
+            for (int i = 0; i < 200 && edit->completer()->completionCount() == 0; ++i) {
+                edit->completer()->setCompletionPrefix(QFileInfo(file).absolutePath() + "/des");
+                QApplication::processEvents(QEventLoop::AllEvents, 10);
+            }
+            edit->completer()->complete();
+            popupShown = edit->completer()->popup()->isVisible();
+        } else {
+            ADD_FAILURE() << "the file dialog has no file name box with completion";
         }
-        edit->completer()->complete();
-        popupShown = edit->completer()->popup()->isVisible();
         dialog->selectFile(file);
         QMetaObject::invokeMethod(dialog, "accept");
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the file dialog did not accept " << file.toStdString();
+            dialog->reject();
+        }
     });
     form->Action(Cmd::OpenFile)->trigger();
     EXPECT_TRUE(popupShown) << "the test did not open the completion";
