@@ -14,6 +14,11 @@ int main(int argc, char **argv) {
     // the cases of one program in parallel processes, which would otherwise share one file.
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir settingsDir;
+    // Nor do they touch the user's documents (the designs folder and the dialogs' starting folders
+    // live there), and parallel test processes must not share one: each gets a home of its own.
+    qputenv("HOME", settingsDir.path().toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DATA_HOME");
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
     QApplication app(argc, argv);

@@ -516,7 +516,9 @@ TEST_F(MainForm, FileOpenLeavesNoPopupOfItsDialogOnScreen) {
         } else {
             ADD_FAILURE() << "the file dialog has no file name box with completion";
         }
-        dialog->selectFile(file);
+        // The file is typed: selectFile() leaves a focused name box alone, and whether the dialog's
+        // model has read the folder by then (and selects the file for it) depends on timing.
+        if (edit) edit->setText(file);
         QMetaObject::invokeMethod(dialog, "accept");
         if (dialog->isVisible()) {
             ADD_FAILURE() << "the file dialog did not accept " << file.toStdString();
