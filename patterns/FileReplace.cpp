@@ -40,13 +40,29 @@ EError Failure(const QString &fileName, const std::error_code &error) {
     return Failure(fileName, QString::fromLocal8Bit(error.message().c_str()));
 }
 
-// Makes `backup` hold what `fileName` holds now, leaving `fileName` in place.
+// The file that a design's name leads to through symbolic links (the name itself when it is no
+// link). A save replaces that file: replacing the link would leave the file with its old content,
+// and the other names of it (the link's own target, further links) would no longer see the design.
+QString RealName(const QString &fileName) {
+    fs::path path = Native(fileName);
+    std::error_code error;
+    // The system gives up after 40 links; a loop is left as it is, and fails where it is opened.
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path, error)); ++hops) {
+        const fs::path target = fs::read_symlink(path, error);
+        if (error) break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return QFile::decodeName(path.c_str());
+}
+
+// Makes `backup` hold what `fileName` (a real file, no link) holds now, leaving `fileName` in place.
 void KeepAsBackup(const QString &fileName, const QString &backup) {
     std::error_code error;
     const fs::path from = Native(fileName), to = Native(backup);
-    // A design whose own name ends in "~", or a backup that is a link to the design already (a save
-    // stopped after this step): the backup holds the content, and removing it would remove that.
-    if (fs::equivalent(from, to, error)) return;
+    // A hard link to the design already (a save stopped after this step): the backup holds the
+    // content, and removing it would remove that. A symbolic link to the design does not: it would
+    // show the new content once the design is replaced.
+    if (!fs::is_symlink(fs::symlink_status(to, error)) && fs::equivalent(from, to, error)) return;
     fs::remove(to, error);
     fs::create_hard_link(from, to, error);
     if (!error) return;
@@ -72,7 +88,7 @@ void SyncFolder(const QString &fileName) {
 
 void SetStepHook(std::function<void(Step)> hook) { Hook() = std::move(hook); }
 
-QString StagedName(const QString &fileName) { return fileName + QStringLiteral(".saving"); }
+QString StagedName(const QString &fileName) { return RealName(fileName) + QStringLiteral(".saving"); }
 
 void Replace(const QString &fileName, const QByteArray &content, const QString &backup) {
     const QString staged = StagedName(fileName);
@@ -92,17 +108,19 @@ void Replace(const QString &fileName, const QByteArray &content, const QString &
 
 void CommitStaged(const QString &fileName, const QString &backup) {
     const QString staged = StagedName(fileName);
-    if (QFileInfo::exists(fileName)) {
-        KeepAsBackup(fileName, backup);
+    const QString target = RealName(fileName);
+    if (QFileInfo::exists(target)) {
+        // A design whose own name ends in "~" is its own backup name: it has none.
+        if (backup != fileName) KeepAsBackup(target, backup);
         // The new content keeps who may read and write the design.
-        QFile::setPermissions(staged, QFile::permissions(fileName));
+        QFile::setPermissions(staged, QFile::permissions(target));
     }
     Reached(Step::BackedUp);
     // POSIX rename replaces the target in one step (QFile::rename would refuse to overwrite it).
     std::error_code error;
-    fs::rename(Native(staged), Native(fileName), error);
+    fs::rename(Native(staged), Native(target), error);
     if (error) throw Failure(fileName, error);
-    SyncFolder(fileName);
+    SyncFolder(target);
     Reached(Step::Replaced);
 }
 

@@ -13,6 +13,9 @@
 //   3. "<name>.saving" is renamed over the design, which replaces it in one step.
 // A stop between 1 and 3 leaves "<name>.saving" beside an intact design; opening the design then
 // offers it back (see TPattern::Load).
+// A design opened through a symbolic link is replaced where the link leads, so the link stays a
+// link: the staged content lies beside that file, and the backup (at the name the caller gives)
+// becomes a file of its own with the old content.
 namespace FileReplace {
 
 // The moments after each step of a replacement.
@@ -22,7 +25,7 @@ enum class Step { Staged, BackedUp, Replaced };
 // the process. An empty function removes it.
 void SetStepHook(std::function<void(Step)> hook);
 
-// Where new content waits before it replaces `fileName`.
+// Where new content waits before it replaces `fileName` (beside the file a link leads to).
 QString StagedName(const QString &fileName);
 
 // Steps 1 to 3. Throws EError when a step fails; the file is then as it was and no staged content

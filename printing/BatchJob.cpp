@@ -15,6 +15,7 @@
 #include "settings/AppPaths.h"
 #include "settings/LanguageStrings.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -53,6 +54,8 @@ public:
 void SetUpCanvas(TPatternCanvas &canvas, const TBatchJob &o) {
     TPattern &p = *canvas.Pattern;
     canvas.LoadLayoutFromPattern();
+    // The cells on the sheet are counted on the paper as the run turns it.
+    canvas.TurnPrinterToSheet();
     canvas.CropMarks = o.cropMarks;
     if (o.paperCenter) canvas.Options |= coCenter;
     canvas.PageCopies = o.pageCopies;
@@ -76,9 +79,10 @@ int Fail(QString *errors, int code, const QString &message) {
     return code;
 }
 
-// The printer of a run to a PDF file (written to the output's temporary file) or to a queue.
-std::shared_ptr<TQtPrinterDevice> OpenPrinter(const TBatchJob &o, TOutputFile *outputFile, QString *errors) {
-    if (!o.output.isEmpty()) return TQtPrinterDevice::PdfFile(outputFile->TemporaryPath());
+// The printer of a run to a PDF file or to a queue. The job writes a PDF file beside its name and
+// puts it in place when complete (TPrinterJob).
+std::shared_ptr<TQtPrinterDevice> OpenPrinter(const TBatchJob &o, QString *errors) {
+    if (!o.output.isEmpty()) return TQtPrinterDevice::PdfFile(o.output);
     if (o.printer.isEmpty()) return nullptr;
     if (!TQtPrinterDevice::QueueExists(o.printer)) {
         Fail(errors, beBadArguments, QStringLiteral("tessara: there is no printer named \"%1\"").arg(o.printer));
@@ -87,27 +91,54 @@ std::shared_ptr<TQtPrinterDevice> OpenPrinter(const TBatchJob &o, TOutputFile *o
     return std::make_shared<TQtPrinterDevice>(o.printer);
 }
 
+// The run's printer is the current one until the run ends, whichever way it ends.
+class TRunPrinter {
+public:
+    explicit TRunPrinter(std::shared_ptr<TQtPrinterDevice> device) : device_(std::move(device)) {
+        if (device_) SetCurrentPrinter(device_);
+    }
+    ~TRunPrinter() {
+        if (device_) SetCurrentPrinter(nullptr);
+    }
+    TRunPrinter(const TRunPrinter &) = delete;
+    TRunPrinter &operator=(const TRunPrinter &) = delete;
+    TQtPrinterDevice *operator->() const { return device_.get(); }
+    TQtPrinterDevice &operator*() const { return *device_; }
+    explicit operator bool() const { return device_ != nullptr; }
+
+private:
+    std::shared_ptr<TQtPrinterDevice> device_;
+};
+
+// Every file the run reads: the design, its data file with the memo file a dBase or Paradox table
+// keeps beside it, its pictures and the product's picture. An output written over one of them
+// would destroy what the run is made from.
+QStringList RunInputs(const TPattern &p) {
+    QStringList inputs{p.FileName()};
+    if (p.HasExternalData()) {
+        inputs << p.ExtDataFile();
+        for (const char *memo : {".dbt", ".mb"})
+            inputs << DataFiles::CompanionFile(p.ExtDataFile(), QLatin1String(memo));
+    }
+    for (const TElement *e : p.Elements())
+        if (const TGraphElement *graph = e->AsGraph()) inputs << graph->GraphValues().picturePath_;
+    if (p.PatternType() && !p.PatternType()->IsPlain()) inputs << p.PatternType()->BitmapPath();
+    inputs.removeAll(QString());
+    return inputs;
+}
+
 int RunCalibrationSheet(const TBatchJob &o, QString *errors) {
     if (!o.design.isEmpty() || !o.png.isEmpty() || o.output.isEmpty() == o.printer.isEmpty())
         return Fail(errors, beBadArguments,
                     QStringLiteral("tessara: the calibration sheet goes to one printer or PDF file, without a design"));
     if (!SizeTypeCatalogue()) LoadStartupSettings();
     TQuietBoxes quiet;
-    std::unique_ptr<TOutputFile> outputFile;
     try {
-        if (!o.output.isEmpty()) outputFile = std::make_unique<TOutputFile>(o.output);
-        std::shared_ptr<TQtPrinterDevice> device = OpenPrinter(o, outputFile.get(), errors);
+        const TRunPrinter device(OpenPrinter(o, errors));
         if (!device) return beBadArguments;
-        SetCurrentPrinter(device);
-        {
-            TPrinterJob job(*device->Printer());
-            PrintCalibrationSheet(job, BatchCalibration(o, *device));
-        }
-        SetCurrentPrinter(nullptr);
-        device.reset();
-        if (outputFile) outputFile->Commit();
+        TPrinterJob job(*device->Printer());
+        PrintCalibrationSheet(job, BatchCalibration(o, *device));
     } catch (const std::exception &e) {
-        SetCurrentPrinter(nullptr);
         return Fail(errors, bePrintFailed, QStringLiteral("tessara: printing failed: %1").arg(ErrorMessage(e)));
     }
     return beDone;
@@ -168,28 +199,32 @@ int RunBatchJob(const TBatchJob &o, QString *errors) {
             errors, beUnreadable,
             QStringLiteral("tessara: %1: pictures not found: %2").arg(o.design, missing.join(QStringLiteral("; "))));
 
-    TQuietBoxes quiet;
-    // Pages go to a temporary file beside the target, renamed into place only when complete.
-    std::unique_ptr<TOutputFile> outputFile;
-    try {
-        if (!outputPath.isEmpty()) outputFile = std::make_unique<TOutputFile>(outputPath);
-    } catch (const EError &e) {
-        return Fail(errors, bePrintFailed, QStringLiteral("tessara: ") + e.Message());
-    }
-    std::shared_ptr<TQtPrinterDevice> device = OpenPrinter(o, outputFile.get(), errors);
-    if (o.png.isEmpty() && !device) return beBadArguments;
-    if (device) SetCurrentPrinter(device);
+    for (const QString &input : RunInputs(*pattern))
+        if (!outputPath.isEmpty() && TOutputFile::SameFile(outputPath, input))
+            return Fail(errors, beBadArguments,
+                        QStringLiteral("tessara: the output \"%1\" is a file the design is printed from: %2")
+                            .arg(outputPath, input));
 
+    TQuietBoxes quiet;
+    const TRunPrinter device(OpenPrinter(o, errors));
+    if (o.png.isEmpty() && !device) return beBadArguments;
+    QString notes;
     try {
         TPatternCanvas canvas(nullptr, pattern.get(), pdScreen);
         SetUpCanvas(canvas, o);
         canvas.CheckRecordRange();
+        canvas.CheckRunSize();
+        if (canvas.CellsPerPage() < canvas.LayoutCells())
+            notes = QStringLiteral("tessara: warning: ") + canvas.CellsOnSheetNote() + QLatin1Char('\n');
         const int savedRecNo = pattern->CurrentDataSet().RecNo();
         if (!o.png.isEmpty()) {
             if (o.page > canvas.PageCount())
                 return Fail(
                     errors, beBadArguments,
                     QStringLiteral("tessara: the run has %1 pages, not %2").arg(canvas.PageCount()).arg(o.page));
+            // The picture goes to a temporary file beside the target, renamed into place only when
+            // complete.
+            TOutputFile picture(o.png);
             canvas.SetScale(o.zoom);
             canvas.TurnPrinterToSheet();
             const TSinglePoint size = canvas.PageSize();
@@ -203,25 +238,26 @@ int RunBatchJob(const TBatchJob &o, QString *errors) {
                 canvas.DrawPage(o.page);
             }
             pattern->GoToRecord(savedRecNo);
-            if (!image.save(outputFile->TemporaryPath(), "PNG"))
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
                 return Fail(errors, bePrintFailed, QStringLiteral("tessara: cannot write \"%1\"").arg(o.png));
+            picture.Write(bytes);
+            picture.Commit();
         } else {
-            {
-                TPrinterJob job(*device->Printer());
-                canvas.Calibration = BatchCalibration(o, *device);
-                RunPrint(canvas, job, savedRecNo);
-            }
-            // The printer lets go of its file when it goes; only then is the file checked.
-            SetCurrentPrinter(nullptr);
-            device.reset();
+            TPrinterJob job(*device->Printer());
+            canvas.Calibration = BatchCalibration(o, *device);
+            RunPrint(canvas, job, savedRecNo);
         }
-        if (outputFile) outputFile->Commit();
     } catch (const ERecordRangeError &e) {
+        return Fail(errors, beBadArguments, QStringLiteral("tessara: ") + e.Message());
+    } catch (const ERunSizeError &e) {
         return Fail(errors, beBadArguments, QStringLiteral("tessara: ") + e.Message());
     } catch (const EInputError &e) {
         return Fail(errors, beUnreadable, QStringLiteral("tessara: %1: %2").arg(o.design, e.Message()));
     } catch (const std::exception &e) {
         return Fail(errors, bePrintFailed, QStringLiteral("tessara: printing failed: %1").arg(ErrorMessage(e)));
     }
+    if (errors) *errors += notes;
     return beDone;
 }

@@ -41,6 +41,11 @@ bool IsCompletePdf(const QString &path) {
     return head == "xref" || (!head.isEmpty() && head.at(0) >= '0' && head.at(0) <= '9');
 }
 
+std::function<void(const QString &)> &WrittenHook() {
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
 bool FlushToDisk(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite)) return false;
@@ -82,9 +87,27 @@ QString TOutputFile::WriteFailureReason() const {
     return QStringLiteral("the file was not written completely");
 }
 
+void TOutputFile::SetWrittenHook(std::function<void(const QString &)> hook) { WrittenHook() = std::move(hook); }
+
+void TOutputFile::Write(const QByteArray &content) {
+    QFile file(temporary_);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fail(file.errorString());
+    // A buffered write "succeeds" into memory; what reaches the disk shows in the flush, the sync
+    // and the close.
+    bool written = file.write(content) == content.size() && file.flush() && ::fsync(file.handle()) == 0;
+    file.close();
+    written = written && file.error() == QFileDevice::NoError;
+    if (!written) Fail(WriteFailureReason());
+    written_ = content.size();
+}
+
 void TOutputFile::Commit() {
-    const bool pdf = target_.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
-    if (QFileInfo(temporary_).size() == 0 || (pdf && !IsCompletePdf(temporary_))) Fail(WriteFailureReason());
+    if (WrittenHook()) WrittenHook()(temporary_);
+    // What a printer wrote is judged by what it is, not by the target's name: "--output sheets"
+    // is a PDF file too.
+    const qint64 size = QFileInfo(temporary_).size();
+    const bool complete = written_ >= 0 ? size == written_ : size > 0 && IsCompletePdf(temporary_);
+    if (!complete) Fail(WriteFailureReason());
     if (!FlushToDisk(temporary_)) Fail(WriteFailureReason());
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(temporary_).toStdString(), QFile::encodeName(target_).toStdString(),

@@ -20,6 +20,13 @@ namespace {
 
 int Round(double v) { return RoundHalfEven(v); }
 
+// How many of `count` copies of `size`, `gap` apart after `start`, end within `room`; at least one.
+int CopiesWithin(double room, double start, double size, double gap, int count) {
+    int n = 0;
+    while (n < count && start + (n + 1) * size + n * gap <= room) ++n;
+    return std::max(1, n);
+}
+
 }  // namespace
 
 TPatternCanvas::TPatternCanvas(QPainter *canvas, TPattern *pattern, TPrintDest dest)
@@ -66,6 +73,27 @@ bool TPatternCanvas::SheetIsLandscape() const {
 
 void TPatternCanvas::TurnPrinterToSheet() const { CurrentPrinter().Turn(SheetIsLandscape()); }
 
+QSizeF TPatternCanvas::SheetSize() const {
+    const TSinglePoint paper = PrinterPaperSize();
+    // The paper's size comes in whole device pixels: a sheet laid out edge to edge (an A4 product
+    // on A4 paper) may be a pixel larger than it. Half a millimetre more keeps its cells on it.
+    constexpr double kSlackMm = 0.5;
+    return {ConvertUnit(muMillimetre, UnitOfMeasure, paper.X / CalcPrinterRes(axHorizontal) + kSlackMm),
+            ConvertUnit(muMillimetre, UnitOfMeasure, paper.Y / CalcPrinterRes(axVertical) + kSlackMm)};
+}
+
+int TPatternCanvas::SheetColumns() const {
+    return CopiesWithin(SheetSize().width(), LeftMargin, Pattern->GetWidth(), SpaceX, std::max(1, Columns));
+}
+
+int TPatternCanvas::SheetRows() const {
+    return CopiesWithin(SheetSize().height(), TopMargin, Pattern->GetHeight(), SpaceY, std::max(1, Rows));
+}
+
+QString TPatternCanvas::CellsOnSheetNote() const {
+    return LangString(QStringLiteral("fsCellsOnSheet")).arg(CellsPerPage()).arg(LayoutCells());
+}
+
 TCalibration TPatternCanvas::PageCalibration() const {
     if (Dest != pdPrinter) return {};
     if (!CurrentPrinter().PageTurnedOnPaper()) return Calibration;
@@ -100,12 +128,13 @@ double TPatternCanvas::PaperWidth() const {
 
 double TPatternCanvas::CenterShiftX() const {
     if (!(Options & coCenter) || Dest != pdPrinter) return 0;
-    return ToDevice(axHorizontal, (PaperWidth() - (Pattern->GetWidth() + SpaceX) * Columns) / 2);
+    return ToDevice(axHorizontal, (PaperWidth() - (Pattern->GetWidth() + SpaceX) * SheetColumns()) / 2);
 }
 
 double TPatternCanvas::MarkShiftX() const {
     if (!(Options & coCenter) || Dest != pdPrinter) return 0;
-    return ToDevice(axHorizontal, (PaperWidth() - (Pattern->GetWidth() * Columns + LeftMargin + Columns * SpaceX)) / 2);
+    const int columns = SheetColumns();
+    return ToDevice(axHorizontal, (PaperWidth() - (Pattern->GetWidth() * columns + LeftMargin + columns * SpaceX)) / 2);
 }
 
 void TPatternCanvas::LoadBackground() {
@@ -194,6 +223,8 @@ void TPatternCanvas::DrawCropMarks(bool cross) {
     const TDeviceMapping m = Mapping();
     const double ox = m.Margin.x(), oy = m.Margin.y();
     const double s = MarkShiftX();
+    // Around the cells on the sheet: those are the copies to cut out.
+    const int rows = SheetRows(), columns = SheetColumns();
     Canvas->save();
     Canvas->translate(CalibrationShift());
     Canvas->setPen(QPen(QColor(192, 192, 192), 1));
@@ -208,8 +239,8 @@ void TPatternCanvas::DrawCropMarks(bool cross) {
             // well, so that the marks are alike on every side of the grid.
             constexpr int kFar = 1 << 20;  // beyond any page, within the painters' fixed-point range
             QRegion outside(-kFar, -kFar, 2 * kFar, 2 * kFar);
-            for (int r = 0; r < Rows; ++r) {
-                for (int c = 0; c < Columns; ++c) {
+            for (int r = 0; r < rows; ++r) {
+                for (int c = 0; c < columns; ++c) {
                     const int x1 = Round(px(c) - ox + s), y1 = Round(py(r) - oy);
                     const int x2 = Round(toDevice(axHorizontal, w * (c + 1) + LeftMargin + c * SpaceX) - ox + s);
                     const int y2 = Round(toDevice(axVertical, h * (r + 1) + TopMargin + r * SpaceY) - oy);
@@ -218,8 +249,8 @@ void TPatternCanvas::DrawCropMarks(bool cross) {
             }
             Canvas->setClipRegion(outside, Qt::IntersectClip);
             const double lx = toDevice(axHorizontal, 2.0), ly = toDevice(axVertical, 2.0);
-            for (int r = 0; r <= Rows; ++r) {
-                for (int c = 0; c <= Columns; ++c) {
+            for (int r = 0; r <= rows; ++r) {
+                for (int c = 0; c <= columns; ++c) {
                     DrawLine(px(c) - lx - ox + s, py(r) - oy, 2 * lx, 0);
                     DrawLine(px(c) - ox + s, py(r) - ly - oy, 0, 2 * ly);
                 }
@@ -227,16 +258,16 @@ void TPatternCanvas::DrawCropMarks(bool cross) {
         } else {
             const double lx = toDevice(axHorizontal, 4.0), ly = toDevice(axVertical, 4.0);
             const double gx = toDevice(axHorizontal, 3.0), gy = toDevice(axVertical, 3.0);
-            for (int c = 0; c <= Columns; ++c) {
-                for (int r = 0; r <= Rows; ++r) {
+            for (int c = 0; c <= columns; ++c) {
+                for (int r = 0; r <= rows; ++r) {
                     const double x = px(c), y = py(r);
                     if (r == 0)
                         DrawLine(x - ox + s, 0, 0, y - oy > ly ? ly : y - ly - gy);
-                    else if (r == Rows)
+                    else if (r == rows)
                         DrawLine(x - ox + s, y - oy + gy, 0, ly);
                     if (c == 0)
                         DrawLine(0, y - oy, x - ox > lx ? lx : x - lx - gx, 0);
-                    else if (c == Columns)
+                    else if (c == columns)
                         DrawLine(x - ox + s + gx, y - oy, lx, 0);
                 }
             }

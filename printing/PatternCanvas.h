@@ -6,6 +6,7 @@
 
 #include <QPointF>
 #include <QRect>
+#include <QSizeF>
 #include <QString>
 
 #include <cstdint>
@@ -18,6 +19,12 @@ class TPicture;
 
 // A record range that asks for records the data does not hold.
 class ERecordRangeError : public EError {
+public:
+    using EError::EError;
+};
+
+// A run of more sheets than one run prints (TPatternCanvas::kMaxSheets).
+class ERunSizeError : public EError {
 public:
     using EError::EError;
 };
@@ -63,6 +70,10 @@ public:
     // upright paper it was measured on, whichever way the page lies on it.
     TCalibration Calibration;
 
+    // The most sheets one run prints, copies of sheets included. More is a mistyped number of
+    // copies, which would fill the disk or the printer's queue for days.
+    static constexpr int64_t kMaxSheets = 1'000'000;
+
     void SetScale(int percent) { Scale = percent; }
     // The sheet layout of the pattern's product: the catalogue's, or the pattern's own for the
     // user-defined size. A layout that no sheet can hold (copies under a millimetre, or more of
@@ -78,6 +89,8 @@ public:
     // Throws ERecordRangeError when a listed record lies beyond the data, naming the number of
     // records; "All" and "Current" always fit.
     void CheckRecordRange();
+    // Throws ERunSizeError when the run would print more than kMaxSheets sheets.
+    void CheckRunSize();
 
     // --- geometry and drawing ----------------------------------------------------------------
     QPointF CellOrigin(int row, int column) const;
@@ -91,8 +104,20 @@ public:
     // --- pages and records -------------------------------------------------------------------
     void SetRecordRange(const QString &text);
     void SetPositions(const QString &text);
-    int CellsPerPage() const { return Rows * Columns; }
+    // The cells of the layout that lie whole on the sheet (the current printer's paper, which is
+    // turned to the sheet before anything is counted or laid out: TurnPrinterToSheet): the first
+    // rows and columns. Only these are positions, numbered row by row, and take copies; a layout
+    // larger than the paper would print the others' records nowhere. At least one, so that a
+    // design larger than the paper still prints, cut at its edges.
+    int SheetRows() const;
+    int SheetColumns() const;
+    int CellsPerPage() const { return SheetRows() * SheetColumns(); }
+    int LayoutCells() const { return Rows * Columns; }
+    // Says how many of the layout's cells fit on the sheet (for when not all do).
+    QString CellsOnSheetNote() const;
     int PageCount();
+    // The sheets the run prints: its pages, each PageCopies times.
+    int64_t SheetCount();
     int RangeRecordCount();
     struct TPageStart {
         int Copy;
@@ -116,6 +141,8 @@ private:
     TCalibration PageCalibration() const;
     // The paper's width in the design's unit.
     double PaperWidth() const;
+    // The current printer's paper in the design's unit.
+    QSizeF SheetSize() const;
     double ToDevice(TAxis axis, double mm) const;
     // The current copy's rectangle in device pixels.
     QRect CopyRect(const TDeviceMapping &mapping) const;

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QPrinter;
+class TOutputFile;
 
 // A print job: pages drawn one after another onto a surface whose origin is the corner of the
 // printer's printable area, in the printer's device pixels.
@@ -25,10 +26,12 @@ public:
     virtual bool IsPrinterQueue() const = 0;
 };
 
-// A job on the current printer (a CUPS queue, or a PDF file when it prints to a file).
+// A job on the current printer (a CUPS queue, or a PDF file when it prints to a file). A PDF file
+// is written beside its name and put in its place only when the job ends complete (TOutputFile):
+// a full disk or a failed run leaves an earlier file of that name as it was, and End throws.
 class TPrinterJob : public IPrintJob {
 public:
-    explicit TPrinterJob(QPrinter &printer) : printer_(printer) {}
+    explicit TPrinterJob(QPrinter &printer);
     ~TPrinterJob() override;
     void Begin(const QString &title) override;
     QPainter &Page() override { return painter_; }
@@ -38,8 +41,13 @@ public:
     bool IsPrinterQueue() const override;
 
 private:
+    // Gives the printer back its file's name, and drops the temporary file unless committed.
+    void LetGoOfFile();
+
     QPrinter &printer_;
     QPainter painter_;
+    std::unique_ptr<TOutputFile> file_;
+    QString fileName_;  // the printer's file as the user named it, while the job writes beside it
 };
 
 // A job that keeps each page as a picture of the current printer's printable area: what the

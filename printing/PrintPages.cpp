@@ -43,8 +43,17 @@ int TPatternCanvas::RangeRecordCount() {
 int TPatternCanvas::PageCount() {
     const int64_t cells = std::max(1, CellsPerPage());
     const int64_t copies = IsCurrent() ? DataCopies : static_cast<int64_t>(RangeRecordCount()) * DataCopies;
-    // A run always has a page, also for no copies or no data.
-    return static_cast<int>(std::max<int64_t>(1, (copies - 1) / cells + 1));
+    // A run always has a page, also for no copies or no data; a count beyond an int is refused
+    // before any run (CheckRunSize) and must not wrap round to a small one.
+    return static_cast<int>(std::clamp<int64_t>((copies - 1) / cells + 1, 1, INT32_MAX));
+}
+
+int64_t TPatternCanvas::SheetCount() { return static_cast<int64_t>(PageCount()) * std::max(1, PageCopies); }
+
+void TPatternCanvas::CheckRunSize() {
+    const int64_t sheets = SheetCount();
+    if (sheets > kMaxSheets)
+        throw ERunSizeError(LangString(QStringLiteral("fsRunTooLarge")).arg(sheets).arg(kMaxSheets));
 }
 
 TPatternCanvas::TPageStart TPatternCanvas::FirstRecordOfPage(int page) {
@@ -123,13 +132,15 @@ void TPatternCanvas::DrawPage(int page) {
     Pattern->GoToRecord(start.Record);
     SendRecordChanged();
     LoadBackground();
+    // Only the cells on the sheet are positions (see CellsPerPage).
+    const int rows = SheetRows(), columns = SheetColumns();
     int copy = start.Copy;
     // Fills one cell; false once the last copy of the run is drawn.
     const auto fillCell = [&](int r, int c) {
         const QPointF origin = CellOrigin(r, c);
         CopyX = origin.x();
         CopyY = origin.y();
-        if (!IsPositionSelected(Columns * r + c + 1)) return true;  // neither a copy nor a record
+        if (!IsPositionSelected(columns * r + c + 1)) return true;  // neither a copy nor a record
         DrawCopy();
         if (IsCurrent()) return ++copy <= DataCopies;
         NextRecord();
@@ -139,8 +150,8 @@ void TPatternCanvas::DrawPage(int page) {
         return true;
     };
     bool more = true;
-    for (int r = 0; r < Rows && more; ++r)
-        for (int c = 0; c < Columns && more; ++c) more = fillCell(r, c);
+    for (int r = 0; r < rows && more; ++r)
+        for (int c = 0; c < columns && more; ++c) more = fillCell(r, c);
     const TPatternSizeType *type = Pattern->SizeType();
     if (type && type->CutMarks && CropMarks != cmNone) DrawCropMarks(CropMarks == cmCross);
 }

@@ -12,6 +12,9 @@
 
 bool RunPrint(TPatternCanvas &canvas, IPrintJob &job, int savedRecNo, const TPrintRunHooks &hooks) {
     TPattern *pattern = canvas.Pattern;
+    // The sheets are counted on the paper as the run turns it.
+    canvas.TurnPrinterToSheet();
+    canvas.CheckRunSize();
     const QStringList missing = pattern->MissingPictures();
     if (!missing.isEmpty() && MessageDlg(LangString(QStringLiteral("rsPrintWithoutPictures"))
                                              .arg(QLatin1Char('\n') + missing.join(QLatin1Char('\n'))),

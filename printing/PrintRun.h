@@ -16,5 +16,6 @@ struct TPrintRunHooks {
 // On an error the job is aborted, "printing was terminated" is shown, and the error goes on.
 // When pictures of the design are missing, asks first (once, naming them all) whether to print
 // with placeholders in their place: paper is expensive. Returns false when the answer is No and
-// nothing was printed.
+// nothing was printed. A run of more sheets than one run prints throws ERunSizeError before
+// anything is asked or printed.
 bool RunPrint(TPatternCanvas &canvas, IPrintJob &job, int savedRecNo, const TPrintRunHooks &hooks = {});

@@ -301,6 +301,10 @@ const QStringList &SystemLanguageKeys() {
         QStringLiteral("rsNameOfText"),
         QStringLiteral("rsNameOfPicture"),
         QStringLiteral("rsPatternFiles"),
+        // Print runs: a layout whose last rows or columns are off the sheet (%1 the cells on it, %2
+        // the layout's), and a run of too many sheets (%1 the sheets, %2 the most a run prints).
+        QStringLiteral("fsCellsOnSheet"),
+        QStringLiteral("fsRunTooLarge"),
     };
     return keys;
 }

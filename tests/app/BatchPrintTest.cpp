@@ -246,6 +246,15 @@ TEST_F(BatchPrint, FaultsEndInTheirExitCodeWithOneLine) {
          bePrintFailed,
          "no/such/folder/x.pdf"},
         {"a folder as the PDF", {"--print", design, "--output", tempDir.path()}, bePrintFailed, "not a regular file"},
+        // Counts that would print for days (and fill the disk) rather than a run anyone wants.
+        {"sheets copied more often than a run prints",
+         {"--print", design, "--output", Path("r.pdf"), "--page-copies", "2147483647"},
+         beBadArguments,
+         "1000000"},
+        {"more copies of the data than a run prints",
+         {"--print", design, "--output", Path("r.pdf"), "--data-copies", "2147483647"},
+         beBadArguments,
+         "1000000"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(Run(c.args), c.code) << c.what << ": " << errors.toStdString();
@@ -304,21 +313,132 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay) {
     }
 }
 
+// The program itself run with a file-size limit of `blocks` (512 bytes each): its exit code and
+// what it says.
+struct LimitedRun {
+    int code = -1;
+    QString said;
+};
+LimitedRun RunWithFileSizeLimit(int blocks, const QStringList &args) {
+    QProcess process;
+    process.start("/bin/sh", QStringList{"-c", QStringLiteral("ulimit -f %1 && exec \"$0\" \"$@\"").arg(blocks),
+                                         QCoreApplication::applicationDirPath() + "/tessara"} +
+                                 args);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) return {};
+    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
 // A file-size limit makes the PDF write fail part-way: the program says so (exit 3) instead of
 // being killed by the system or reporting success, and leaves no file behind.
 TEST_F(BatchPrint, AFileSizeLimitIsAFailedWrite) {
     const QString design = MakeDesign();
     const QString pdf = Path("limited.pdf");
-    QProcess process;
-    process.start("/bin/sh", {"-c", "ulimit -f 4 && exec \"$0\" \"$@\"",
-                              QCoreApplication::applicationDirPath() + "/tessara", "--print", design, "--output", pdf});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    const QString said = QString::fromLocal8Bit(process.readAllStandardError());
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), bePrintFailed) << said.toStdString();
-    EXPECT_TRUE(said.contains("limited.pdf") && said.contains("larger than the system allows")) << said.toStdString();
+    const LimitedRun run = RunWithFileSizeLimit(4, {"--print", design, "--output", pdf});
+    EXPECT_EQ(run.code, bePrintFailed) << run.said.toStdString();
+    EXPECT_TRUE(run.said.contains("limited.pdf") && run.said.contains("larger than the system allows"))
+        << run.said.toStdString();
     EXPECT_FALSE(QFileInfo::exists(pdf));
     EXPECT_TRUE(QDir(tempDir.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A disk with room for all but the last few kilobytes of the output, whatever its kind and name:
+// the run fails (exit 3) and the file that was there stays as it was, never replaced by a cut one.
+TEST_F(BatchPrint, AnOutputCutShortNeverReplacesTheEarlierFile) {
+    const QString design = MakeDesign();
+    const QByteArray earlier = "the earlier file";
+    struct Case {
+        const char *what;
+        QString option, name;
+    } cases[] = {
+        {"a PDF file", "--output", "sheets.pdf"},
+        {"a PDF file named without .pdf", "--output", "sheets"},
+        {"a picture", "--png", "page.png"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString whole = Path("whole-" + c.name), target = Path(c.name);
+        ASSERT_EQ(Run({"--print", design, c.option, whole}), beDone) << errors.toStdString();
+        const qint64 size = QFileInfo(whole).size();
+        ASSERT_GT(size, 8192);
+        TestSupport::WriteFile(target, earlier);
+        const LimitedRun run = RunWithFileSizeLimit(static_cast<int>((size - 3000) / 512),
+                                                    {"--print", design, c.option, target});
+        EXPECT_EQ(run.code, bePrintFailed) << run.said.toStdString();
+        EXPECT_TRUE(run.said.contains(c.name)) << run.said.toStdString();
+        EXPECT_EQ(TestSupport::ReadFile(target), earlier);
+        EXPECT_TRUE(QDir(tempDir.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
+// Not only the design: every file the run is made from is refused as its output (its data file
+// and the memo file beside it, its pictures, under any other name for them), and none changes.
+TEST_F(BatchPrint, TheFilesARunReadsAreRefusedAsItsOutput) {
+    const QString design = MemoDesign(tempDir.path(), 0);
+    ASSERT_TRUE(QFile::copy(ApplicationFolder() + "System/Graph/Card_GoldCorner.jpg", Path("logo.jpg")));
+    {
+        QFile file(design);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("[PatternElement_Logo]\r\nClassType=TGraphElement\r\nLeft=60\r\nTop=5\r\nWidth=15\r\n"
+                   "Height=15\r\nFileName=" +
+                   Path("logo.jpg").toUtf8() + "\r\n");
+    }
+    ASSERT_TRUE(QFile::link(Path("people.dbf"), Path("data.pdf")));
+    const QStringList inputs = {design, Path("people.dbf"), Path("people.dbt"), Path("logo.jpg")};
+    std::vector<QByteArray> before;
+    for (const QString &input : inputs) before.push_back(TestSupport::ReadFile(input));
+    struct Case {
+        const char *what;
+        QStringList destination;
+        QString named;  // the input the message names
+    } cases[] = {
+        {"the data file", {"--output", Path("people.dbf")}, Path("people.dbf")},
+        {"its memo file", {"--png", Path("people.dbt")}, Path("people.dbt")},
+        {"a picture", {"--png", Path("logo.jpg")}, Path("logo.jpg")},
+        {"the data file under another name", {"--output", Path("data.pdf")}, Path("people.dbf")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Run(QStringList{"--print", design} + c.destination), beBadArguments) << errors.toStdString();
+        EXPECT_EQ(errors.count('\n'), 1) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(c.named)) << errors.toStdString();
+    }
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(TestSupport::ReadFile(inputs[static_cast<qsizetype>(i)]), before[i])
+            << inputs[static_cast<qsizetype>(i)].toStdString();
+    EXPECT_TRUE(QFileInfo(Path("data.pdf")).isSymLink());
+    // The same design prints into a file of its own.
+    EXPECT_EQ(Run({"--print", design, "--output", Path("people.pdf")}), beDone) << errors.toStdString();
+}
+
+// A layout whose last rows are off the sheet (3 x 8 cells of 70 mm on A4, of which 4 rows fit)
+// prints every record all the same, 12 to a sheet, and says so on the error output; the run
+// succeeds.
+TEST_F(BatchPrint, RecordsOfCellsOffTheSheetGoOnFurtherSheets) {
+    auto p = NewPattern("grid.tqp");
+    p->SetSizeType(SizeType("ptUser"));
+    p->SetWidth(70);
+    p->SetHeight(70);
+    p->UserColumns = 3;
+    p->UserRows = 8;
+    p->UserLeft = p->UserTop = 0;
+    TTextElement *name = AddText(*p, 5, 5, 60, 12);
+    name->SetText("Name01");
+    p->SetDataMode(dmMultiple);
+    for (int i = 2; i <= 24; ++i) {
+        p->InsertRecord();
+        name->SetText(QStringLiteral("Name%1").arg(i, 2, 10, QLatin1Char('0')));
+    }
+    ASSERT_TRUE(p->Save());
+    const QString pdf = Path("grid.pdf");
+    ASSERT_EQ(Run({"--print", p->FileName(), "--output", pdf, "--data-copies", "1"}), beDone) << errors.toStdString();
+    EXPECT_EQ(errors, "tessara: warning: " + LangString("fsCellsOnSheet").arg(12).arg(24) + "\n");
+    const QString text = Tool("pdftotext", {pdf, "-"});
+    if (text.isNull()) GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_EQ(text.count('\f'), 2);  // two sheets
+    for (int i = 1; i <= 24; ++i) {
+        const QString record = QStringLiteral("Name%1").arg(i, 2, 10, QLatin1Char('0'));
+        EXPECT_EQ(text.count(record), 1) << record.toStdString();
+    }
 }
 
 }  // namespace

@@ -55,7 +55,9 @@ void ExpectOrdinaryEnd(const RunResult &r, const std::string &what) {
     EXPECT_TRUE(r.exitCode >= 0 && r.exitCode <= 3) << what << ": exit " << r.exitCode << "\n"
                                                     << r.errors.toStdString();
     if (r.exitCode == 0) {
-        EXPECT_TRUE(r.errors.isEmpty()) << what << ": " << r.errors.toStdString();
+        // A run that succeeds says nothing but a warning (a layout larger than the paper).
+        EXPECT_TRUE(r.errors.isEmpty() || (r.errors.count('\n') == 1 && r.errors.startsWith("tessara: warning: ")))
+            << what << ": " << r.errors.toStdString();
     } else if (r.exitCode > 0 && r.exitCode <= 3) {
         EXPECT_EQ(r.errors.count('\n'), 1) << what << ": " << r.errors.toStdString();
         EXPECT_GT(r.errors.trimmed().size(), 12) << what << ": an empty message";

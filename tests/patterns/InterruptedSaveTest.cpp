@@ -1,6 +1,7 @@
 #include "PatternFixture.h"
 #include "patterns/FileReplace.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <chrono>
@@ -138,6 +139,57 @@ TEST_F(InterruptedSave, ADesignNamedLikeItsBackupIsKept) {
     EXPECT_EQ(TextOf(back), "version 2");
 }
 
+// A design opened through a symbolic link (a link on the desktop into the designs folder, a link
+// to such a link) is saved into the file the links lead to: the link stays a link, so every name
+// of the design sees the new content, and the backup is a file of its own with the old content.
+TEST_F(InterruptedSave, ASaveThroughALinkReplacesTheFileItLeadsTo) {
+    namespace fs = std::filesystem;
+    const auto native = [](const QString &name) { return fs::path(QFile::encodeName(name).toStdString()); };
+    ASSERT_TRUE(QDir(tempDir.path()).mkpath("real") && QDir(tempDir.path()).mkpath("links"));
+    const QString real = Path("real/card.tqp");
+    struct Case {
+        const char *name;
+        QString link;
+        QString leadsTo;
+    } cases[] = {
+        {"relative", "links/relative.tqp", "../real/card.tqp"},
+        {"absolute", "links/absolute.tqp", real},
+        {"to a link", "links/chained.tqp", "relative.tqp"},
+    };
+    for (const Case &c : cases) fs::create_symlink(native(c.leadsTo), native(Path(c.link)));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            TPattern first(real);
+            AddText(first)->SetText("version 1");
+            ASSERT_TRUE(first.Save());
+        }
+        QFile::remove(TPattern::BackupFileName(real));
+        Age(real, 60);
+        const QString link = Path(c.link);
+        TPattern p(link);
+        p.Load();
+        ASSERT_EQ(TextOf(p), "version 1");
+        static_cast<TTextElement *>(p.FindElement("Text1"))->SetText("version 2");
+        ASSERT_TRUE(p.Save());
+
+        EXPECT_TRUE(fs::is_symlink(native(link)));
+        std::error_code error;
+        EXPECT_EQ(fs::read_symlink(native(link), error), native(c.leadsTo));
+        TPattern throughFile(real);
+        throughFile.Load();
+        EXPECT_EQ(TextOf(throughFile), "version 2");
+        const QString backup = TPattern::BackupFileName(link);
+        EXPECT_FALSE(fs::is_symlink(native(backup)));
+        TPattern old(backup);
+        old.Load();
+        EXPECT_EQ(TextOf(old), "version 1");
+        EXPECT_EQ(QDir(Path("real")).entryList(QDir::Files | QDir::Hidden), QStringList{"card.tqp"});
+        EXPECT_TRUE(boxes.shown.empty());
+        QFile::remove(backup);
+    }
+}
+
 // What a stopped save left beside a design, and what opening the design makes of it.
 class UnsavedContent : public PatternFixture {
 protected:
@@ -200,6 +252,27 @@ TEST_F(UnsavedContent, EachAnswerKeepsBothContents) {
         }
         if (c.asideTaken) EXPECT_EQ(TestSupport::ReadFile(Path("design.unsaved.tqp")), "someone else's");
     }
+}
+
+// What a stopped save through a link left lies beside the file the link leads to; opening the
+// design through the link offers it, and taking it keeps the link.
+TEST_F(UnsavedContent, IsOfferedThroughALink) {
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(QDir(tempDir.path()).mkpath("real"));
+    const QString real = Path("real/design.tqp"), link = Path("link.tqp");
+    TestSupport::WriteFile(real, Design("saved"));
+    Age(real, 60);
+    TestSupport::WriteFile(real + ".saving", Design("unsaved"));
+    fs::create_symlink("real/design.tqp", QFile::encodeName(link).toStdString());
+    boxes.answers = {TModalResult::mrYes};
+    TPattern p(link);
+    p.Load();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(static_cast<TTextElement *>(p.FindElement("T"))->Text(), "unsaved");
+    EXPECT_TRUE(fs::is_symlink(QFile::encodeName(link).toStdString()));
+    EXPECT_EQ(TestSupport::ReadFile(real), Design("unsaved"));
+    EXPECT_FALSE(QFile::exists(real + ".saving"));
+    EXPECT_EQ(TestSupport::ReadFile(Path("link.tq~")), Design("saved"));
 }
 
 TEST_F(UnsavedContent, OnlyANewerDesignIsOffered) {

@@ -30,6 +30,8 @@ protected:
         PatternFixture::SetUp();
         SetCurrentPrinter(std::make_shared<TFixedPrinterDevice>("test", 25, 210, 297, 0));
         pattern = NewPattern();
+        // Ten copies of 40 x 55 mm, 2 x 5, lie whole on the test's A4 sheet.
+        pattern->SetHeight(55);
         TTextElement *t = AddText(*pattern);
         new RecordingElement(pattern.get(), &drawn);
         t->SetText("r1");
@@ -179,6 +181,110 @@ TEST_F(PrintRuns, SheetsAreUncollatedAndTheDataPositionComesBack) {
     EXPECT_EQ(boxes.Texts(), QStringList{LangString("rsPrintingWasFinished")});
     EXPECT_EQ(busy.front(), 1);
     EXPECT_EQ(busy.back(), 0);
+}
+
+// Only the cells that lie whole on the sheet (the printer's paper, A4 here) are positions: a layout
+// that runs off the paper prints its records on the cells on it and goes on to the next sheet,
+// instead of drawing them where no paper is.
+TEST_F(PrintRuns, CellsOffTheSheetAreNoPositions) {
+    struct Case {
+        const char *name;
+        double width, height;
+        int columns, rows;
+        double left, top, spaceY;
+        int sheetColumns, sheetRows;
+    } cases[] = {
+        {"3 x 8 of 70 mm", 70, 70, 3, 8, 0, 0, 0, 3, 4},
+        {"labels edge to edge", 70, 37, 3, 8, 0, 0.5, 0, 3, 8},
+        {"a margin pushes a column off", 70, 70, 3, 8, 10, 0, 0, 2, 4},
+        {"gaps push a row off", 70, 37, 3, 8, 0, 0, 1, 3, 7},
+        {"a row of 5 on upright paper", 70, 70, 5, 1, 0, 0, 0, 3, 1},
+        {"one copy larger than the paper", 300, 400, 1, 1, 0, 0, 0, 1, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pattern->SetWidth(c.width);
+        pattern->SetHeight(c.height);
+        pattern->SetOrientation(c.width > c.height ? orLandscape : orPortrait);
+        TPatternCanvas canvas(nullptr, pattern.get(), pdScreen);
+        canvas.Columns = c.columns;
+        canvas.Rows = c.rows;
+        canvas.LeftMargin = c.left;
+        canvas.TopMargin = c.top;
+        canvas.SpaceY = c.spaceY;
+        EXPECT_EQ(canvas.SheetColumns(), c.sheetColumns);
+        EXPECT_EQ(canvas.SheetRows(), c.sheetRows);
+        EXPECT_EQ(canvas.CellsPerPage(), c.sheetColumns * c.sheetRows);
+        EXPECT_EQ(canvas.LayoutCells(), c.columns * c.rows);
+    }
+
+    // A printer that turns its paper across for a sheet wider than high gives the row more room.
+    pattern->SetWidth(70);
+    pattern->SetHeight(70);
+    {
+        SetCurrentPrinter(TQtPrinterDevice::PdfFile(Path("across.pdf")));
+        TPatternCanvas canvas(nullptr, pattern.get(), pdScreen);
+        canvas.Columns = 5;
+        canvas.Rows = 1;
+        canvas.TurnPrinterToSheet();
+        EXPECT_EQ(canvas.SheetColumns(), 4);
+        SetCurrentPrinter(std::make_shared<TFixedPrinterDevice>("test", 25, 210, 297, 0));
+    }
+
+    // 24 records on 3 x 8 cells of 70 mm: 12 a sheet, none left out; positions count the cells on
+    // the sheet.
+    SetRecords(24);
+    QPainter painter(&surface);
+    TPatternCanvas canvas(&painter, pattern.get(), pdScreen);
+    canvas.Columns = 3;
+    canvas.Rows = 8;
+    canvas.SetRecordRange("All");
+    QStringList page1, page2;
+    for (int i = 1; i <= 12; ++i) page1 << "r" + QString::number(i);
+    for (int i = 13; i <= 24; ++i) page2 << "r" + QString::number(i);
+    EXPECT_EQ(Walk(canvas), (std::vector<QStringList>{page1, page2}));
+    canvas.SetPositions("12-13");  // the last cell on the sheet, and one off it
+    EXPECT_EQ(Walk(canvas), (std::vector<QStringList>{Records({1}), Records({13})}));
+    EXPECT_EQ(canvas.CellsOnSheetNote(), LangString("fsCellsOnSheet").arg(12).arg(24));
+}
+
+// A run of more sheets than a run prints is refused before anything is asked or printed, however
+// large the counts (their product would overflow an int).
+TEST_F(PrintRuns, TooManySheetsAreRefused) {
+    SetRecords(3);
+    struct Case {
+        const char *range;
+        int dataCopies, pageCopies;
+        int64_t sheets;  // of the run, 0 where the numbers only have to be refused
+        bool refused;
+    } cases[] = {
+        {"Current", 10, 1'000'000, 1'000'000, false}, {"Current", 10, 1'000'001, 1'000'001, true},
+        {"Current", 10'000'000, 1, 1'000'000, false}, {"Current", INT32_MAX, 1, 0, true},
+        {"All", INT32_MAX, INT32_MAX, 0, true},       {"1-3,1-3", 9999, 9999, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.range) + " " + std::to_string(c.dataCopies) + " " + std::to_string(c.pageCopies));
+        TPatternCanvas canvas(nullptr, pattern.get(), pdScreen);
+        canvas.Rows = 5;
+        canvas.Columns = 2;
+        canvas.SetRecordRange(c.range);
+        canvas.DataCopies = c.dataCopies;
+        canvas.PageCopies = c.pageCopies;
+        if (c.sheets) {
+            EXPECT_EQ(canvas.SheetCount(), c.sheets);
+        }
+        EXPECT_GE(canvas.SheetCount(), 1);
+        if (!c.refused) {
+            EXPECT_NO_THROW(canvas.CheckRunSize());
+            continue;
+        }
+        EXPECT_THROW(canvas.CheckRunSize(), ERunSizeError);
+        TImagePrintJob job;
+        boxes.shown.clear();
+        EXPECT_THROW(RunPrint(canvas, job, 1), ERunSizeError);
+        EXPECT_TRUE(job.Pages().empty());
+        EXPECT_TRUE(boxes.shown.empty());
+    }
 }
 
 TEST_F(PrintRuns, AnErrorAbortsTheJobAndSaysSo) {

@@ -160,6 +160,8 @@ TEST_P(LanguageFile, FormatStringsCarryExactlyTheirPlaceholders) {
         // offsets across and down in mm, scales across and down in %
         {"fsCalibrationValues", {"%1", "%2", "%3", "%4"}},
         {"rsSaveUndefinedBytes", {"%1", "%2"}},  // the design, the code page
+        {"fsCellsOnSheet", {"%1", "%2"}},        // the cells on the sheet, the layout's cells
+        {"fsRunTooLarge", {"%1", "%2"}},         // the run's sheets, the most a run prints
     };
     static const QRegularExpression placeholder(QStringLiteral("%\\d+|%[sdfgxnu]"));
     const QStringList keys = ini.KeyNames("ConstStrings");

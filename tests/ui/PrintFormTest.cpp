@@ -5,6 +5,7 @@
 #include "PrintFixture.h"
 #include "patterns/PatternHistory.h"
 #include "platform/FileDialogs.h"
+#include "printing/OutputFile.h"
 #include "ui/main/CommandIds.h"
 #include "ui/print/PreviewForm.h"
 
@@ -351,6 +352,102 @@ TEST_F(PrintDialog, PrintToFileAsksForTheFileAndRemembersItsFolder) {
     EXPECT_EQ(dialogs.requests[2].InitialFolder, QFileInfo(file).absolutePath());
     d->reject();
     SetFileDialogs(nullptr);
+}
+
+// A disk that fills up while the dialog prints into a PDF file, near the file's end or before any
+// of it is written: the run says it stopped and why, the file that was there stays as it was, and
+// no temporary file is left beside it.
+TEST_F(PrintDialog, AFullDiskKeepsTheFileThatWasThere) {
+    QDir(tempDir.path()).mkpath("out");
+    const QString file = Path("out/cards.pdf");
+    const QByteArray earlier = "%PDF-1.4 the earlier file";
+    SetPrintJobFactory(nullptr);  // the real printer writes the file
+    struct Case {
+        const char *what;
+        qint64 lost;  // bytes at the end the disk had no room for; -1: all
+    } cases[] = {{"the last kilobytes", 4096}, {"all of it", -1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::WriteFile(file, earlier);
+        qint64 written = 0;
+        TOutputFile::SetWrittenHook([&c, &written](const QString &temporary) {
+            QFile f(temporary);
+            written = f.size();
+            f.resize(c.lost < 0 ? 0 : std::max<qint64>(0, written - c.lost));
+        });
+        SetCurrentPrinter(TQtPrinterDevice::PdfFile(file));
+        boxes.shown.clear();
+        auto d = Open(Card(3));
+        Child<QPushButton>(d.get(), "bPrint")->click();
+        TOutputFile::SetWrittenHook({});
+        EXPECT_GT(written, c.lost);
+        const QStringList said = boxes.Texts();
+        EXPECT_FALSE(said.contains(LangString("rsPrintingWasFinished"))) << said.join(" | ").toStdString();
+        EXPECT_TRUE(said.contains(LangString("rsPrintingWasTerminated"))) << said.join(" | ").toStdString();
+        ASSERT_FALSE(boxes.shown.empty());
+        EXPECT_EQ(boxes.shown.back().type, TMsgDlgType::mtError);
+        EXPECT_TRUE(said.last().contains("cards.pdf")) << said.last().toStdString();
+        EXPECT_EQ(TestSupport::ReadFile(file), earlier);
+        EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"cards.pdf"});
+        // The printer still names the user's file, for the next run.
+        EXPECT_EQ(CurrentPrinter().OutputFile(), file);
+    }
+    // With room on the disk the same run replaces it.
+    boxes.shown.clear();
+    auto d = Open(Card(3));
+    Child<QPushButton>(d.get(), "bPrint")->click();
+    EXPECT_EQ(boxes.Texts().last(), LangString("rsPrintingWasFinished"));
+    EXPECT_TRUE(TestSupport::ReadFile(file).trimmed().endsWith("%%EOF"));
+    EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"cards.pdf"});
+}
+
+// A layout whose last rows or columns are off the sheet prints only the cells on it, and the
+// dialog says how many those are; a layout that fits says nothing.
+TEST_F(PrintDialog, SaysHowManyCellsOfTheLayoutFitTheSheet) {
+    struct Case {
+        int columns, rows;
+        int onSheet;  // cells on the sheet, when fewer than the layout's
+    } cases[] = {{3, 8, 12}, {3, 4, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+        TPattern *p = UserSized(70, 70, c.columns, c.rows, 24);
+        p->UserLeft = p->UserTop = 0;
+        auto d = Open(p);
+        auto *note = Child<QLabel>(d.get(), "lCellsOnSheet");
+        EXPECT_EQ(note->isVisible(), c.onSheet > 0);
+        EXPECT_EQ(note->text(), c.onSheet ? LangString("fsCellsOnSheet").arg(c.onSheet).arg(c.columns * c.rows) : "");
+        Child<QSpinBox>(d.get(), "seDataCopies")->setValue(1);
+        Child<QPushButton>(d.get(), "bPrint")->click();
+        ASSERT_TRUE(job);
+        EXPECT_EQ(job->Pages().size(), 2u);  // 24 records, 12 cells a sheet either way
+    }
+    // A change of the boxes says it at once.
+    TPattern *p = UserSized(70, 70, 3, 4, 24);
+    p->UserLeft = p->UserTop = 0;
+    auto d = Open(p);
+    Child<QSpinBox>(d.get(), "seRows")->setValue(5);
+    EXPECT_TRUE(Child<QLabel>(d.get(), "lCellsOnSheet")->isVisible());
+    Child<QSpinBox>(d.get(), "seRows")->setValue(4);
+    EXPECT_FALSE(Child<QLabel>(d.get(), "lCellsOnSheet")->isVisible());
+    d->reject();
+}
+
+// Copies that would make more sheets than a run prints are refused with the numbers, nothing is
+// printed, and the dialog stays open to correct them.
+TEST_F(PrintDialog, TooManySheetsAreRefusedAndTheDialogStaysOpen) {
+    auto d = Open(Card(1));
+    Child<QSpinBox>(d.get(), "seDataCopies")->setValue(9999);  // 1000 sheets of 10 cards
+    Child<QSpinBox>(d.get(), "sePageCopies")->setValue(9999);  // each 9999 times
+    Child<QPushButton>(d.get(), "bPrint")->click();
+    EXPECT_FALSE(job);
+    EXPECT_EQ(boxes.Texts(),
+              QStringList{LangString("fsRunTooLarge").arg(qint64{1000} * 9999).arg(TPatternCanvas::kMaxSheets)});
+    EXPECT_TRUE(d->isVisible());
+    Child<QSpinBox>(d.get(), "seDataCopies")->setValue(10);
+    Child<QSpinBox>(d.get(), "sePageCopies")->setValue(2);
+    Child<QPushButton>(d.get(), "bPrint")->click();
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->Pages().size(), 2u);
 }
 
 TEST_F(PrintDialog, PrintingRunsTheSheetsAndClosesTheDialog) {

@@ -280,6 +280,11 @@ void TPrintForm::BuildWindow() {
     sheet->addWidget(gbNumberOf);
     sheet->addWidget(gbMargins);
     left->addLayout(sheet);
+    lCellsOnSheet = new QLabel(this);
+    lCellsOnSheet->setObjectName(QStringLiteral("lCellsOnSheet"));
+    lCellsOnSheet->setWordWrap(true);
+    lCellsOnSheet->hide();
+    left->addWidget(lCellsOnSheet);
 
     gbOptions = AddHiddenOptions(this, left, cbMirror, cbFrame);
     left->addStretch(1);
@@ -602,8 +607,18 @@ void TPrintForm::PrinterSetupClick() {
     ShowExample();
 }
 
+void TPrintForm::ShowCellsOnSheet() {
+    // Counted on the paper as the run turns it.
+    canvas_->TurnPrinterToSheet();
+    const bool offSheet = canvas_->CellsPerPage() < canvas_->LayoutCells();
+    lCellsOnSheet->setText(offSheet ? canvas_->CellsOnSheetNote() : QString());
+    lCellsOnSheet->setVisible(offSheet);
+}
+
 void TPrintForm::ShowExample() {
     if (!canvas_) return;
+    // Every change of the layout, the paper or the printer comes here.
+    ShowCellsOnSheet();
     if (!exampleRequested_) {
         Prev->hide();
         bShowPrev->show();
@@ -649,6 +664,13 @@ void TPrintForm::PrintClick() {
         ShowPrinterName();
         if (!chosen) return;
     }
+    // Too many copies is a number to correct here: the dialog stays open.
+    bool sizeable = false;
+    ShowingErrors([this, &sizeable] {
+        canvas_->CheckRunSize();
+        sizeable = true;
+    });
+    if (!sizeable) return;
     enum { Printed, Declined, Failed } outcome = Failed;
     ShowingErrors([this, &outcome] {
         std::shared_ptr<IPrintJob> job = MakePrintJob();

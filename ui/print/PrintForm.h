@@ -59,6 +59,8 @@ private:
     void PrinterSetupClick();
     void PrintClick();
     void ShowPrinterName();
+    // Says how many of the layout's cells fit on the sheet, when not all of them do.
+    void ShowCellsOnSheet();
 
     TPattern *pattern_;
     int savedRecNo_ = 0;
@@ -92,6 +94,7 @@ private:
            *lLeftMargin = nullptr;
     QDoubleSpinBox *seSpaceX = nullptr, *seSpaceY = nullptr, *seTop = nullptr, *seLeft = nullptr;
     QSpinBox *seRows = nullptr, *seCols = nullptr;
+    QLabel *lCellsOnSheet = nullptr;
     QGroupBox *gbOptions = nullptr;
     QCheckBox *cbMirror = nullptr, *cbFrame = nullptr;
     QGroupBox *gbPrintPreview = nullptr;
