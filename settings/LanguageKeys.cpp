@@ -301,6 +301,11 @@ const QStringList &SystemLanguageKeys() {
         QStringLiteral("rsNameOfText"),
         QStringLiteral("rsNameOfPicture"),
         QStringLiteral("rsPatternFiles"),
+        // Element names a design file cannot hold (%1 the name), and what reading a design repaired
+        // (%1 the design; %2 the orientation's value, or the list of names, old and new).
+        QStringLiteral("esElemNameNotInFile"),
+        QStringLiteral("rsOrientationRepaired"),
+        QStringLiteral("rsElementsRenamed"),
     };
     return keys;
 }

@@ -159,7 +159,10 @@ TEST_P(LanguageFile, FormatStringsCarryExactlyTheirPlaceholders) {
         {"fsCalibrationCross", {"%1", "%2"}},             // the cross's position across and down
         // offsets across and down in mm, scales across and down in %
         {"fsCalibrationValues", {"%1", "%2", "%3", "%4"}},
-        {"rsSaveUndefinedBytes", {"%1", "%2"}},  // the design, the code page
+        {"rsSaveUndefinedBytes", {"%1", "%2"}},   // the design, the code page
+        {"esElemNameNotInFile", {"%1"}},          // the name
+        {"rsOrientationRepaired", {"%1", "%2"}},  // the design, the value it gave
+        {"rsElementsRenamed", {"%1", "%2"}},      // the design, the list of names
     };
     static const QRegularExpression placeholder(QStringLiteral("%\\d+|%[sdfgxnu]"));
     const QStringList keys = ini.KeyNames("ConstStrings");
