@@ -21,7 +21,7 @@ QString ReadLines(const TIniFile &file, const QString &section, const QString &k
     const QString form = file.ReadString(section, key, QString());
     const QString exactKey = PatternKeys::ExactPrefix + key;
     if (file.ValueExists(section, exactKey)) {
-        const QString exact = FileText::FromExact(file.ReadString(section, exactKey, QString()));
+        QString exact = FileText::FromExact(file.ReadString(section, exactKey, QString()));
         if (FileText::WindowsForm(exact, TUse::Text) == form) return exact;
     }
     return FileText::FromWindowsForm(form);

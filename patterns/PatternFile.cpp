@@ -308,7 +308,7 @@ void TPattern::ReadElements(const TIniFile &file, std::vector<std::pair<QString,
         WriteElementSection(written, section, *element);
         TKeptFileParts::TSectionParts parts = KeptParts(
             file, section, written, [element](const QString &key) { return ElementKey(*element, key); });
-        if (!parts.Empty()) kept_.elements.insert(element->Id(), std::move(parts));
+        if (!parts.Empty()) kept_.elements[element->Id()] = std::move(parts);
     }
 }
 

@@ -28,7 +28,7 @@ public:
             line = Trimmed(line);
             if (line.startsWith('[')) {
                 const QString name = line.mid(1, line.indexOf(']') - 1);
-                current = Find(name) ? nullptr : &sections_.emplace_back(Section{name, {}});
+                current = Find(name) ? nullptr : &sections_.emplace_back(Section{name, {}, {}});
                 continue;
             }
             const qsizetype eq = line.indexOf('=');
@@ -281,10 +281,11 @@ TEST_F(RoundTrip, ADesignMadeHereReadsBackWhole) {
             if (!t) continue;
             EXPECT_EQ(windows.Value(section, "FontName"), t->FontName());
             EXPECT_EQ(windows.Value(section, "DataColumn"), t->DataColumn());
-            if (WindowsCanHold(t->Text()))
+            if (WindowsCanHold(t->Text())) {
                 EXPECT_EQ(windows.Text(section, "Text"), WithCrLf(t->Text()));
-            else
+            } else {
                 ++exactTexts;
+            }
         }
         if (records > 1) {
             QStringList fields = windows.Text("Data", "TextElements").split("\r\n");
@@ -294,9 +295,11 @@ TEST_F(RoundTrip, ADesignMadeHereReadsBackWhole) {
                 p.Records().SetRecNo(r);
                 const QStringList read = windows.Record("Record" + QString::number(r));
                 ASSERT_EQ(read.size(), p.Records().FieldCount()) << "record " << r;
-                for (int f = 0; f < read.size(); ++f)
-                    if (WindowsCanHold(p.Records().Value(f)))
+                for (int f = 0; f < read.size(); ++f) {
+                    if (WindowsCanHold(p.Records().Value(f))) {
                         EXPECT_EQ(read[f], WithCrLf(p.Records().Value(f))) << "record " << r << " field " << f;
+                    }
+                }
             }
         }
         // Saved again, nothing changes.
@@ -425,8 +428,9 @@ TEST_F(RoundTrip, AWindowsDesignSavedHereReadsTheSameInWindows) {
                     continue;  // compared as values below
                 EXPECT_EQ(after.Value(section, key), before.Value(section, key)) << key.toStdString();
             }
-            if (section.startsWith("PatternElement_"))
+            if (section.startsWith("PatternElement_")) {
                 EXPECT_EQ(after.Text(section, "Text"), before.Text(section, "Text"));
+            }
         }
         EXPECT_EQ(after.Text("Data", "TextElements"), before.Text("Data", "TextElements"));
         for (int r = 1; r <= records; ++r)

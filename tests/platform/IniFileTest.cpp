@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace {
 
 TIniFile Parse(const QString &text) {
@@ -96,12 +98,12 @@ TEST(IniFile, EveryValueReadsBackAsWritten) {
                               "'single'", "\"\"",  "\"",          "\"open",   "close'",        "\"mixed'", " \"both\" ",
                               "",         " ",     "\"a\" \"b\"", "'",        "a \"inner\" b", "=;[x]"};
     TIniFile ini;
-    for (qsizetype i = 0; i < std::size(values); ++i) ini.WriteString("S", QString::number(i), values[i]);
+    for (qsizetype i = 0; i < std::ssize(values); ++i) ini.WriteString("S", QString::number(i), values[i]);
     for (const char *codePage : {"", "CP1250"}) {
         SCOPED_TRACE(codePage);
         TIniFile back;
         back.ParseBytes(*codePage ? TextCodec::Encode(ini.ToText(), codePage) : ini.ToUtf8(), "CP1250");
-        for (qsizetype i = 0; i < std::size(values); ++i)
+        for (qsizetype i = 0; i < std::ssize(values); ++i)
             EXPECT_EQ(back.ReadString("S", QString::number(i), "missing"), values[i]) << i;
     }
     // Only what needs them gets quotes.
@@ -116,12 +118,12 @@ TEST(IniFile, FloatsAreWrittenWithTheFewestDigitsThatReadBackTheSameValue) {
     for (const QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
         TIniFile ini;
         ini.SetFormat({"", false, separator});
-        for (qsizetype i = 0; i < std::size(doubles); ++i) ini.WriteFloat("D", QString::number(i), doubles[i]);
-        for (qsizetype i = 0; i < std::size(singles); ++i) ini.WriteSingle("F", QString::number(i), singles[i]);
+        for (qsizetype i = 0; i < std::ssize(doubles); ++i) ini.WriteFloat("D", QString::number(i), doubles[i]);
+        for (qsizetype i = 0; i < std::ssize(singles); ++i) ini.WriteSingle("F", QString::number(i), singles[i]);
         const TIniFile back = Parse(ini.ToText());
-        for (qsizetype i = 0; i < std::size(doubles); ++i)
+        for (qsizetype i = 0; i < std::ssize(doubles); ++i)
             EXPECT_EQ(back.ReadFloat("D", QString::number(i), 0), doubles[i]) << i;
-        for (qsizetype i = 0; i < std::size(singles); ++i)
+        for (qsizetype i = 0; i < std::ssize(singles); ++i)
             EXPECT_EQ(static_cast<float>(back.ReadFloat("F", QString::number(i), 0)), singles[i]) << i;
     }
     EXPECT_EQ(TIniFile::FormatSingle(2.3f, QLatin1Char(',')), "2,3");
