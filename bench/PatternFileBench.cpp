@@ -72,4 +72,39 @@ void BM_SavePattern(benchmark::State &state) {
 }
 BENCHMARK(BM_SavePattern)->Unit(benchmark::kMillisecond);
 
+// Texts named as the program names new ones ("Text1" ... "TextN"): each is made with its name and
+// checked against the others by a lookup, so the cost grows with the number of texts, not with its
+// square (10,000 of them once took half a minute).
+void BM_LoadDefaultNamedTexts(benchmark::State &state) {
+    if (!SizeTypeCatalogue()) LoadStartupSettings();
+    static QTemporaryDir dir;
+    const auto texts = static_cast<int>(state.range(0));
+    const QString name = dir.path() + "/texts" + QString::number(texts) + ".tqp";
+    if (!QFileInfo::exists(name)) {
+        QByteArray out = "[Pattern options]\r\nWidth=210\r\nHeight=297\r\n";
+        QByteArray fields;
+        for (int i = 1; i <= texts; ++i) {
+            out += "[PatternElement_Text" + QByteArray::number(i) +
+                   "]\r\nLeft=10\r\nTop=10\r\nWidth=80\r\nHeight=10\r\nClassType=TTextElement\r\nText=Value\r\n";
+            fields += "Text" + QByteArray::number(i) + "#NEWLINE#";
+        }
+        out += "[Data]\r\nTextElements=" + fields + "\r\nRecordCount=2\r\n";
+        for (int r = 1; r <= 2; ++r) {
+            out += "Record" + QByteArray::number(r) + "=";
+            for (int i = 1; i <= texts; ++i) out += "v#NEWREC#";
+            out += "\r\n";
+        }
+        QFile f(name);
+        f.open(QIODevice::WriteOnly);
+        f.write(out);
+    }
+    for (auto _ : state) {
+        TPattern pattern(name);
+        pattern.Load();
+        benchmark::DoNotOptimize(pattern.Elements().size());
+    }
+    state.SetComplexityN(texts);
+}
+BENCHMARK(BM_LoadDefaultNamedTexts)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+
 }  // namespace

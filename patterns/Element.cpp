@@ -5,6 +5,7 @@
 #include "settings/LanguageStrings.h"
 
 #include <algorithm>
+#include <iterator>
 
 TElement::TElement(TPattern *pattern, const QString &name)
     : TElementValues{.name_ = name}, pattern_(pattern), id_(++pattern->lastElementId_) {
@@ -13,8 +14,10 @@ TElement::TElement(TPattern *pattern, const QString &name)
 
 TElement::~TElement() {
     emit pattern_->Notifier().ElementRemoving(this);
+    // Looked for from the end, where a closing pattern takes its elements from.
     auto &list = pattern_->elements_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    const auto it = std::find(list.rbegin(), list.rend(), this);
+    if (it != list.rend()) list.erase(std::next(it).base());
     emit pattern_->Notifier().ElementRemoved();
 }
 
@@ -29,14 +32,48 @@ void TElement::RestoreValues(uint64_t id, const TElementValues &values) {
     static_cast<TElementValues &>(*this) = values;
 }
 
-void TElement::ApplyNameRule(const QString &name) {
-    for (const TElement *other : pattern_->Elements()) {
-        if (other != this && other->name_.compare(name, Qt::CaseInsensitive) == 0)
-            throw EElemName(LangString(QStringLiteral("rsElemAlreadyExists")).arg(name));
-    }
-    if (name != name_) SetChanged();
+namespace {
+// Ends the text of [Data] TextElements between names: a name holding it, or ending in all of it
+// but its last "#", would split there when read.
+const QString kLineEscapeStart = QStringLiteral("#NEWLINE");
+}  // namespace
+
+QString TElement::RuleName(const QString &name) {
     QString clean = name;
-    clean.remove(PatternKeys::ElementPrefix);
+    return clean.remove(PatternKeys::ElementPrefix).trimmed();
+}
+
+bool TElement::NameFitsFile(const QString &ruleName) {
+    // A section header ends at a bracket, and a line at a control character (a line break).
+    if (ruleName.isEmpty() || ruleName.contains(kLineEscapeStart)) return false;
+    for (const QChar c : ruleName)
+        if (c == QLatin1Char('[') || c == QLatin1Char(']') || c.category() == QChar::Other_Control) return false;
+    return true;
+}
+
+QString TElement::FileNameMended(const QString &name) {
+    QString mended;
+    mended.reserve(name.size());
+    for (const QChar c : RuleName(name)) {
+        if (c == QLatin1Char('['))
+            mended += QLatin1Char('(');
+        else if (c == QLatin1Char(']'))
+            mended += QLatin1Char(')');
+        else if (c.category() != QChar::Other_Control)
+            mended += c;
+    }
+    while (mended.contains(kLineEscapeStart)) mended.replace(kLineEscapeStart, kLineEscapeStart.mid(1));
+    return RuleName(mended);
+}
+
+void TElement::ApplyNameRule(const QString &name) {
+    const QString clean = RuleName(name);
+    if (!NameFitsFile(clean)) throw EElemName(LangString(QStringLiteral("esElemNameNotInFile")).arg(clean));
+    for (const TElement *other : pattern_->Elements()) {
+        if (other != this && other->name_.compare(clean, Qt::CaseInsensitive) == 0)
+            throw EElemName(LangString(QStringLiteral("rsElemAlreadyExists")).arg(clean));
+    }
+    if (clean != name_) SetChanged();
     name_ = clean;
 }
 

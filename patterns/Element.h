@@ -67,9 +67,19 @@ public:
     // (none of its own for a kind that has only the rectangle).
     virtual TElementProperties Properties() const { return {}; }
 
-    // Raises EElemName when another element has this name (letter case ignored: names become file
-    // sections, which ignore case); removes "PatternElement_" from it.
+    // The naming rule. A name is its element's file section and the column of its text in the
+    // records, so it must read back from the file as it was written: the blanks at its ends and
+    // "PatternElement_" are taken off; EElemName is raised for a name left empty or holding "[",
+    // "]", a control character or "#NEWLINE", and for one another element has (letter case ignored:
+    // file sections ignore it).
     virtual void SetName(const QString &name);
+    // The name as the rule takes it (the blanks and "PatternElement_" taken off), and whether a file
+    // keeps that name apart and whole.
+    static QString RuleName(const QString &name);
+    static bool NameFitsFile(const QString &ruleName);
+    // A name a file gave, made one the rule accepts: brackets become parentheses, control
+    // characters and the "#" of "#NEWLINE" go; empty when nothing is left.
+    static QString FileNameMended(const QString &name);
     virtual void SetAngle(int32_t angle);
     // Clamps the rectangle to the pattern and stores it.
     virtual void SetBounds(float left, float top, float width, float height);

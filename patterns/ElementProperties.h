@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <type_traits>
 
@@ -12,11 +13,12 @@ class TIniFile;
 // How a design file writes a property's value (the Windows version reads these files).
 enum class TPropertyFormat : uint8_t {
     Number,   // a float with the file's decimal separator
+    Single,   // the same, of single precision
     Integer,  // a whole number
     Colour,   // 0x00BBGGRR, written as the signed number the Windows version writes
     Bool,     // 0 or 1
     Text,     // as it is
-    Lines,    // a text whose line breaks are escaped (TPattern::EscapeNewLines)
+    Lines,    // a text whose line breaks are escaped; exact beside it when it must be (FileText)
     Choice,   // the name of an enum value (`choices`, indexed by the value)
 };
 
@@ -45,6 +47,18 @@ void WriteElementProperties(TIniFile &file, const QString &section, const TEleme
 // Reads them: a missing key gives the row's fallback; a choice whose name is unknown leaves the
 // element's value as it is.
 void ReadElementProperties(const TIniFile &file, const QString &section, TElement &element);
+// How a key's text is read: its format and, for a choice, the names.
+struct TKeyFormat {
+    TPropertyFormat format;
+    std::span<const char *const> choices = {};
+};
+// The format of a key of the element's rows; none for a key the kind does not have.
+std::optional<TKeyFormat> KeyFormat(const TElement &element, const QString &key);
+// Whether the key is our exact one beside a text of the element's rows (see FileText).
+bool IsExactKey(const TElement &element, const QString &key);
+// The value a file's text (as read, without quotes) means, as a text that is the same for the same
+// value; none when reading cannot take it.
+std::optional<QString> ValueRead(const TKeyFormat &format, const QString &text);
 
 namespace ElementProperty {
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-int TMemoryTable::FieldIndex(const QString &name) const {
+int TMemoryTable::FieldIndex(const QString &name) const { return fieldIndex_.value(name, -1); }
+
+void TMemoryTable::IndexFields() {
+    fieldIndex_.clear();
     for (size_t i = 0; i < fields_.size(); ++i)
-        if (fields_[i] == name) return static_cast<int>(i);
-    return -1;
+        if (!fieldIndex_.contains(fields_[i])) fieldIndex_.insert(fields_[i], static_cast<int>(i));
 }
 
 QString TMemoryTable::Value(int field) const {
@@ -15,6 +17,7 @@ QString TMemoryTable::Value(int field) const {
 
 void TMemoryTable::AddField(const QString &name, const QString &initial) {
     ++revision_;
+    if (!fieldIndex_.contains(name)) fieldIndex_.insert(name, static_cast<int>(fields_.size()));
     fields_.push_back(name);
     for (auto &row : rows_) row.push_back(initial);
 }
@@ -25,6 +28,7 @@ void TMemoryTable::RenameField(const QString &oldName, const QString &newName) {
     if (index < 0) return;
     fields_.erase(fields_.begin() + index);
     fields_.push_back(newName);
+    IndexFields();
     for (auto &row : rows_) {
         QString value = std::move(row[static_cast<size_t>(index)]);
         row.erase(row.begin() + index);
@@ -37,6 +41,7 @@ void TMemoryTable::RemoveField(const QString &name) {
     const int index = FieldIndex(name);
     if (index < 0) return;
     fields_.erase(fields_.begin() + index);
+    IndexFields();
     for (auto &row : rows_) row.erase(row.begin() + index);
 }
 
@@ -74,6 +79,12 @@ void TMemoryTable::EmptyTable() {
     SetRowCount(0);
 }
 
+void TMemoryTable::Clear() {
+    EmptyTable();
+    fields_.clear();
+    fieldIndex_.clear();
+}
+
 std::vector<QString> TMemoryTable::CurrentValues() const {
     if (rows_.empty()) return {};
     return rows_[static_cast<size_t>(CurrentRow())];
@@ -83,6 +94,7 @@ void TMemoryTable::Restore(std::vector<QString> fields, std::vector<std::vector<
     ++revision_;
     const int recNo = RecNo();
     fields_ = std::move(fields);
+    IndexFields();
     rows_ = std::move(rows);
     SetRowCount(static_cast<int>(rows_.size()));
     if (!rows_.empty()) SetRecNo(std::clamp(recNo, 1, static_cast<int>(rows_.size())));

@@ -2,6 +2,8 @@
 
 #include "platform/DataTable.h"
 
+#include <QHash>
+
 #include <cstdint>
 #include <vector>
 
@@ -12,7 +14,8 @@ class TMemoryTable : public TCursorTable {
 public:
     int FieldCount() const override { return static_cast<int>(fields_.size()); }
     QString FieldName(int index) const override { return fields_.at(static_cast<size_t>(index)); }
-    // Exact name (field names are element names, which are compared with case).
+    // Exact name (field names are element names, which are compared with case); a lookup, so that
+    // a design of thousands of texts sets each text's value in constant time.
     int FieldIndex(const QString &name) const override;
 
     QString Value(int field) const override;
@@ -33,6 +36,8 @@ public:
     void Delete();
     // Removes every record (fields stay).
     void EmptyTable();
+    // Removes every field and record.
+    void Clear();
 
     // The current record's values in field order.
     std::vector<QString> CurrentValues() const;
@@ -44,7 +49,10 @@ public:
     void Restore(std::vector<QString> fields, std::vector<std::vector<QString>> rows);
 
 private:
+    void IndexFields();
+
     std::vector<QString> fields_;
+    QHash<QString, int> fieldIndex_;  // name -> the first field of that name
     std::vector<std::vector<QString>> rows_;
     uint64_t revision_ = 0;
 

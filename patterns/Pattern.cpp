@@ -8,6 +8,7 @@
 #include "settings/LanguageStrings.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -33,7 +34,9 @@ TPattern::~TPattern() {
 }
 
 void TPattern::FreeElements() {
-    // Each element leaves the list as it is destroyed.
+    // The texts' fields go with them all: dropped at once, each text finds none to remove.
+    records_->Clear();
+    // Each element leaves the list as it is destroyed, from its end.
     while (!elements_.empty()) delete elements_.back();
 }
 
@@ -167,10 +170,13 @@ TElement *TPattern::FindElementById(uint64_t id) const {
 
 QStringList TPattern::MissingPictures() const {
     QStringList missing;
+    QSet<QString> listed;
     // In the order of the file, back-most first.
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
         const auto *graph = (*it)->AsGraph();
-        if (graph && graph->PictureMissing() && !missing.contains(graph->FileName())) missing << graph->FileName();
+        if (!graph || !graph->PictureMissing() || listed.contains(graph->FileName())) continue;
+        listed.insert(graph->FileName());
+        missing << graph->FileName();
     }
     return missing;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "patterns/Element.h"
+#include "patterns/KeptFileParts.h"
 #include "patterns/MemoryTable.h"
 #include "patterns/PatternNotifier.h"
 #include "platform/DataTable.h"
@@ -198,8 +199,14 @@ private:
     friend struct TPatternSettings;
     friend struct TRecordsState;
 
-    void ReadElements(const TIniFile &file);
-    void ReadDataSection(const TIniFile &file);
+    // Reads the element sections; `renamed` gets the names the file gave that the elements could
+    // not keep, in file order (file name, element name), `sectionIds` each section's element.
+    void ReadElements(const TIniFile &file, std::vector<std::pair<QString, QString>> &renamed,
+                      QHash<QString, uint64_t> &sectionIds);
+    // Keeps what the file holds beyond the pattern (kept_), once everything is read.
+    void KeepFileParts(const TIniFile &file, const QHash<QString, uint64_t> &sectionIds);
+    void ReadDataSection(const TIniFile &file, const QHash<QString, QString> &renamed);
+    void WriteOptions(TIniFile &file) const;
     void WriteDataSection(TIniFile &file);
     void ReadExternalData(const TIniFile &file);
     // ExtDataFile as the file is to name it (PatternData.cpp).
@@ -235,6 +242,7 @@ private:
     bool savingAs_ = false;
     // The form the file was read or last written in; none for a new design.
     std::optional<TIniFormat> fileFormat_;
+    TKeptFileParts kept_;
     std::shared_ptr<const TPicture> background_;
     uint64_t lastElementId_ = 0;
     std::unique_ptr<TPatternHistory> history_;

@@ -1,5 +1,6 @@
 // The pattern's data: its own records, the data modes, external tables, and the "Data" section.
 
+#include "patterns/FileText.h"
 #include "patterns/Pattern.h"
 #include "patterns/PatternFileKeys.h"
 #include "platform/Errors.h"
@@ -12,6 +13,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QScopedValueRollback>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +44,31 @@ int RecordLineCount(const TIniFile &file) {
         if (isNumber) ++count;
     }
     return count;
+}
+
+// The values of a record's line, each ended by "#NEWREC#" (a file line holds no line break, so
+// this is the same as splitting the text with "#NEWREC#" turned into line breaks); at most `count`.
+std::vector<QString> RecordValues(const QString &line, qsizetype count) {
+    std::vector<QString> values;
+    qsizetype start = 0;
+    while (static_cast<qsizetype>(values.size()) < count && start < line.size()) {
+        qsizetype end = line.indexOf(PatternKeys::NewRecord, start);
+        if (end < 0) end = line.size();
+        values.push_back(line.mid(start, end - start));
+        start = end + PatternKeys::NewRecord.size();
+    }
+    return values;
+}
+
+// A record's line: each value in the form `form` gives, followed by "#NEWREC#".
+template <typename Form> QString RecordLine(const std::vector<QString> &values, Form form) {
+    QString line;
+    line.reserve(qsizetype{24} * static_cast<qsizetype>(values.size()));
+    for (const QString &value : values) {
+        line += form(value, FileText::TUse::RecordValue);
+        line += PatternKeys::NewRecord;
+    }
+    return line;
 }
 
 }  // namespace
@@ -295,7 +323,7 @@ void TPattern::ReadExternalData(const TIniFile &file) {
     }
 }
 
-void TPattern::ReadDataSection(const TIniFile &file) {
+void TPattern::ReadDataSection(const TIniFile &file, const QHash<QString, QString> &renamed) {
     const QScopedValueRollback eventsOff(DataEventsEnabled, false);
     const QStringList fields = SplitLines(
         UnescapeNewLines(file.ReadString(PatternKeys::Data, PatternKeys::TextElements, QString())));
@@ -308,7 +336,9 @@ void TPattern::ReadDataSection(const TIniFile &file) {
     if (recordCount == 0) return;
     std::vector<int> columns;
     for (const QString &field : fields) {
-        const int column = records_->FieldIndex(field);
+        // An element the file named otherwise has its field under its new name; a name an older
+        // version wrote with blanks at its end lost them in the section's header.
+        const int column = records_->FieldIndex(renamed.value(field, TElement::RuleName(field)));
         if (column < 0) throw EError(QStringLiteral("Data: \"%1\" is not a text element of the pattern").arg(field));
         columns.push_back(column);
     }
@@ -319,19 +349,23 @@ void TPattern::ReadDataSection(const TIniFile &file) {
     for (int k = 1; k <= recordCount; ++k) {
         const QString key = PatternKeys::RecordPrefix + QString::number(k);
         const QString raw = file.ReadString(PatternKeys::Data, key, QString());
-        // Values end in "#NEWREC#" (a file line holds no line break, so this is the same as
-        // splitting the text with "#NEWREC#" turned into line breaks).
-        std::vector<QString> row(static_cast<size_t>(records_->FieldCount()));
-        qsizetype start = 0;
-        qsizetype j = 0;
-        for (; j < fields.size() && start < raw.size(); ++j) {
-            qsizetype end = raw.indexOf(PatternKeys::NewRecord, start);
-            if (end < 0) end = raw.size();
-            row[static_cast<size_t>(columns[static_cast<size_t>(j)])] = UnescapeNewLines(raw.mid(start, end - start));
-            start = end + PatternKeys::NewRecord.size();
+        std::vector<QString> values = RecordValues(raw, fields.size());
+        if (static_cast<qsizetype>(values.size()) < fields.size())
+            throw EError(
+                QStringLiteral("Data: %1 holds %2 of %3 values").arg(key).arg(values.size()).arg(fields.size()));
+        for (QString &value : values) value = FileText::FromWindowsForm(value);
+        // The record as written beside it when the Windows form could not hold it, while that form
+        // is still the one written with it.
+        const QString exactKey = PatternKeys::ExactPrefix + key;
+        if (file.ValueExists(PatternKeys::Data, exactKey)) {
+            std::vector<QString> exact = RecordValues(file.ReadString(PatternKeys::Data, exactKey, QString()),
+                                                      fields.size());
+            for (QString &value : exact) value = FileText::FromExact(value);
+            if (exact.size() == values.size() && RecordLine(exact, FileText::WindowsForm) == raw)
+                values = std::move(exact);
         }
-        if (j < fields.size())
-            throw EError(QStringLiteral("Data: %1 holds %2 of %3 values").arg(key).arg(j).arg(fields.size()));
+        std::vector<QString> row(static_cast<size_t>(records_->FieldCount()));
+        for (size_t j = 0; j < values.size(); ++j) row[static_cast<size_t>(columns[j])] = std::move(values[j]);
         rows.push_back(std::move(row));
     }
     records_->EmptyTable();
@@ -357,12 +391,15 @@ void TPattern::WriteDataSection(TIniFile &file) {
     records_->First();
     for (int k = 1; k <= records_->RecordCount(); ++k) {
         records_->SetRecNo(k);
-        QString value;
-        value.reserve(qsizetype{24} * records_->FieldCount());
-        for (int i = 0; i < records_->FieldCount(); ++i) {
-            value += EscapeNewLines(records_->Value(i));
-            value += PatternKeys::NewRecord;
-        }
-        file.WriteString(PatternKeys::Data, PatternKeys::RecordPrefix + QString::number(k), value);
+        const std::vector<QString> values = records_->CurrentValues();
+        const QString key = PatternKeys::RecordPrefix + QString::number(k);
+        file.WriteString(PatternKeys::Data, key, RecordLine(values, FileText::WindowsForm));
+        const bool exact = std::all_of(values.begin(), values.end(), [](const QString &value) {
+            return FileText::WindowsFormIsExact(value, FileText::TUse::RecordValue);
+        });
+        if (!exact)
+            file.WriteString(
+                PatternKeys::Data, PatternKeys::ExactPrefix + key,
+                RecordLine(values, [](const QString &value, FileText::TUse) { return FileText::Exact(value); }));
     }
 }

@@ -21,6 +21,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopedValueRollback>
+#include <QSet>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -75,6 +79,90 @@ QString ShownCodePage(const QByteArray &codePage) {
     return QString::fromLatin1(codePage).replace(QStringLiteral("CP"), QStringLiteral("Windows-"));
 }
 
+// The box and the kind, then the kind's properties.
+void WriteElementSection(TIniFile &file, const QString &section, const TElement &e) {
+    file.WriteSingle(section, PatternKeys::Left, e.Left());
+    file.WriteSingle(section, PatternKeys::Top, e.Top());
+    file.WriteSingle(section, PatternKeys::Width, e.Width());
+    file.WriteSingle(section, PatternKeys::Height, e.Height());
+    file.WriteString(section, PatternKeys::ClassType, e.ClassName());
+    WriteElementProperties(file, section, e);
+}
+
+// A key of a section as the program knows it: `known` false for a key it does not know, which is
+// written back as it was; `kept` the format of a value that goes back as the file wrote it when
+// reading could not take it so (none: the key says what the design holds, and the design writes it).
+struct TKnownKey {
+    bool known = false;
+    std::optional<TKeyFormat> kept;
+};
+
+bool IsKey(const QString &key, const QString &name) { return key.compare(name, Qt::CaseInsensitive) == 0; }
+
+TKnownKey ElementKey(const TElement &e, const QString &key) {
+    for (const QString *box : {&PatternKeys::Left, &PatternKeys::Top, &PatternKeys::Width, &PatternKeys::Height})
+        if (IsKey(key, *box)) return {true, TKeyFormat{TPropertyFormat::Single}};
+    if (IsKey(key, PatternKeys::ClassType) || IsExactKey(e, key)) return {true, std::nullopt};
+    if (const std::optional<TKeyFormat> format = KeyFormat(e, key)) return {true, format};
+    return {};
+}
+
+TKnownKey OptionsKey(const QString &key) {
+    using F = TPropertyFormat;
+    // The external data (its file, table and code page) is what the user chose, or none when the
+    // file is not there or its code page unknown (which reading reports or ignores), and the
+    // orientation is repaired: those are always written as the design holds them.
+    static const std::pair<const QString *, std::optional<F>> keys[] = {
+        {&PatternKeys::Width, F::Number},        {&PatternKeys::Height, F::Number},
+        {&PatternKeys::Orientation, {}},         {&PatternKeys::PatternSizeType, {}},
+        {&PatternKeys::PatternType, F::Text},    {&PatternKeys::ExtDataFile, {}},
+        {&PatternKeys::ExtDataTable, {}},        {&PatternKeys::ExtDataCodePage, {}},
+        {&PatternKeys::UserColumns, F::Integer}, {&PatternKeys::UserRows, F::Integer},
+        {&PatternKeys::UserSpaceX, F::Number},   {&PatternKeys::UserSpaceY, F::Number},
+        {&PatternKeys::UserLeft, F::Number},     {&PatternKeys::UserTop, F::Number},
+        {&PatternKeys::TextPlacement, F::Text},
+    };
+    for (const auto &[name, format] : keys)
+        if (IsKey(key, *name)) return {true, format ? std::optional<TKeyFormat>(TKeyFormat{*format}) : std::nullopt};
+    return {};
+}
+
+// Record<n> and ExactRecord<n>.
+bool IsRecordKey(const QString &key) {
+    QStringView rest(key);
+    if (rest.startsWith(PatternKeys::ExactPrefix, Qt::CaseInsensitive))
+        rest = rest.mid(PatternKeys::ExactPrefix.size());
+    if (!rest.startsWith(PatternKeys::RecordPrefix, Qt::CaseInsensitive)) return false;
+    bool isNumber = false;
+    (void)rest.mid(PatternKeys::RecordPrefix.size()).toUInt(&isNumber);
+    return isNumber;
+}
+
+TKnownKey DataKey(const QString &key) {
+    return {IsKey(key, PatternKeys::TextElements) || IsKey(key, PatternKeys::RecordCount) || IsRecordKey(key), {}};
+}
+
+// What to keep of a section of the file: the keys `known` does not know, and the values that read
+// otherwise than what the design, having read them, writes (`written`, a section of that name).
+template <typename Known> TKeptFileParts::TSectionParts KeptParts(const TIniFile &file, const QString &section,
+                                                                  const TIniFile &written, Known known) {
+    TKeptFileParts::TSectionParts parts;
+    for (const QString &key : file.KeyNames(section)) {
+        const QString value = file.ReadString(section, key, QString());
+        const TKnownKey k = known(key);
+        if (!k.known) {
+            parts.unknown.push_back({key, value});
+            continue;
+        }
+        if (!k.kept) continue;
+        // A key the design does not write reads as an empty value would.
+        const QString taken = written.ReadString(section, key, QString());
+        const std::optional<QString> read = ValueRead(*k.kept, value);
+        if (!read || read != ValueRead(*k.kept, taken)) parts.values.push_back({key, value, taken, *k.kept});
+    }
+    return parts;
+}
+
 }  // namespace
 
 QString TPattern::BackupFileName(const QString &fileName) {
@@ -116,23 +204,42 @@ void TPattern::Load() {
         unknownSizeTypeName_ = sizeTypeName;
         readWidthAndHeight();
     }
-    // The Windows version writes 0 or 1; any other value would leave the design without a size.
-    SetOrientation(file.ReadInteger(PatternKeys::Options, PatternKeys::Orientation, orPortrait) == orLandscape
-                       ? orLandscape
-                       : orPortrait);
+    // The Windows version writes 0 or 1. Any other value leaves a design without a size there, and
+    // every element then shrinks to nothing: the design is read as portrait and saved so, and the
+    // user is told.
+    const int32_t orientation = file.ReadInteger(PatternKeys::Options, PatternKeys::Orientation, orPortrait);
+    const bool orientationRepaired = orientation != orPortrait && orientation != orLandscape;
+    SetOrientation(orientation == orLandscape ? orLandscape : orPortrait);
     SetPlacesTextByLayout(file.ReadString(PatternKeys::Options, PatternKeys::TextPlacement, QString())
                               .compare(PatternKeys::TextPlacementByLayout, Qt::CaseInsensitive) == 0);
+    kept_ = TKeptFileParts();
     ReadExternalData(file);
-    ReadElements(file);
-    ReadDataSection(file);
+    std::vector<std::pair<QString, QString>> renamed;
+    QHash<QString, uint64_t> sectionIds;
+    ReadElements(file, renamed, sectionIds);
+    QHash<QString, QString> newNames;
+    for (const auto &[stored, name] : renamed) newNames.insert(stored, name);
+    ReadDataSection(file, newNames);
+    KeepFileParts(file, sectionIds);
     // Taken after every float was read: the format then holds the separator they showed.
     fileFormat_ = file.Format();
-    changed_ = false;
     hasFile_ = true;
+    const QString shownName = QFileInfo(fileName_).fileName();
+    // A repair is a change to be saved; closing asks about it.
+    changed_ = orientationRepaired || !renamed.empty();
+    if (orientationRepaired)
+        MessageDlg(LangString(QStringLiteral("rsOrientationRepaired"))
+                       .arg(shownName, file.ReadString(PatternKeys::Options, PatternKeys::Orientation, QString())),
+                   TMsgDlgType::mtWarning, mbOK);
+    if (!renamed.empty()) {
+        QString list;
+        for (const auto &[stored, name] : renamed) list += QStringLiteral("\n\"%1\" \u2192 \"%2\"").arg(stored, name);
+        MessageDlg(LangString(QStringLiteral("rsElementsRenamed")).arg(shownName, list), TMsgDlgType::mtWarning, mbOK);
+    }
     const QStringList missing = MissingPictures();
     if (!missing.isEmpty())
         MessageDlg(LangString(QStringLiteral("rsPicturesNotFound"))
-                       .arg(QFileInfo(fileName_).fileName(), QLatin1Char('\n') + missing.join(QLatin1Char('\n'))),
+                       .arg(shownName, QLatin1Char('\n') + missing.join(QLatin1Char('\n'))),
                    TMsgDlgType::mtWarning, mbOK);
 }
 
@@ -143,14 +250,31 @@ TIniFormat TPattern::FileFormat() const {
     return format;
 }
 
-void TPattern::ReadElements(const TIniFile &file) {
+void TPattern::ReadElements(const TIniFile &file, std::vector<std::pair<QString, QString>> &renamed,
+                            QHash<QString, uint64_t> &sectionIds) {
+    // Each element is made with its name and checked against the names so far by a lookup, and
+    // the list is put in order once: thousands of elements load in linear time.
+    QSet<QString> names;
+    for (const TElement *e : elements_) names.insert(e->Name().toCaseFolded());
+    const size_t before = elements_.size();
+    // The file holds them back-most first; the list is front-most first, before those it had. Also
+    // when a section stops the reading: what was read stays, in its order.
+    struct Order {
+        TPattern &pattern;
+        size_t before;
+        ~Order() {
+            auto &list = pattern.elements_;
+            const auto first = list.begin() + static_cast<std::ptrdiff_t>(before);
+            std::reverse(first, list.end());
+            std::rotate(list.begin(), first, list.end());
+            if (list.size() > before) pattern.NotifyOrderChanged();
+        }
+    } order{*this, before};
+    TIniFile written;
+    written.SetFormat(file.Format());
     for (const QString &section : file.SectionNames()) {
         if (!section.startsWith(PatternKeys::ElementPrefix, Qt::CaseSensitive)) continue;
         const QString classType = file.ReadString(section, PatternKeys::ClassType, QString());
-        const QPointF position(file.ReadFloat(section, PatternKeys::Left, 0),
-                               file.ReadFloat(section, PatternKeys::Top, 0));
-        const QSizeF size(file.ReadFloat(section, PatternKeys::Width, 0),
-                          file.ReadFloat(section, PatternKeys::Height, 0));
         ElementKind kind;
         if (classType == QLatin1String("TGraphElement"))
             kind = ElementKind::Graph;
@@ -158,28 +282,73 @@ void TPattern::ReadElements(const TIniFile &file) {
             kind = ElementKind::Text;
         else
             throw EError(QStringLiteral("Nie zdefiniowany element"));
-        TElement *element = AddElement(kind, position, size);
-        QString name = section;
-        element->SetName(name.remove(PatternKeys::ElementPrefix));
-
+        // A name the file cannot hold apart or whole (written by hand, or by an older version)
+        // gets one it can: what is left of it when that is free, else with a number.
+        const QString stored = section.mid(PatternKeys::ElementPrefix.size());
+        QString name = TElement::RuleName(stored);
+        if (!TElement::NameFitsFile(name)) name = TElement::FileNameMended(name);
+        if (!name.isEmpty() && names.contains(name.toCaseFolded())) {
+            const QString base = name;
+            for (int n = 2; names.contains(name.toCaseFolded()); ++n)
+                name = base + QLatin1Char('_') + QString::number(n);
+        }
+        // Empty: the element names itself as a new one.
+        TElement *element = kind == ElementKind::Graph ? static_cast<TElement *>(new TGraphElement(this, name))
+                                                       : static_cast<TElement *>(new TTextElement(this, name));
+        names.insert(element->Name().toCaseFolded());
+        if (element->Name() != TElement::RuleName(stored)) renamed.emplace_back(stored, element->Name());
+        sectionIds.insert(section, element->Id());
+        element->SetBounds(static_cast<float>(file.ReadFloat(section, PatternKeys::Left, 0)),
+                           static_cast<float>(file.ReadFloat(section, PatternKeys::Top, 0)),
+                           static_cast<float>(file.ReadFloat(section, PatternKeys::Width, 0)),
+                           static_cast<float>(file.ReadFloat(section, PatternKeys::Height, 0)));
         ReadElementProperties(file, section, *element);
+        // What the element took, written as a save writes it, against what the file gave.
+        written.Clear();
+        WriteElementSection(written, section, *element);
+        TKeptFileParts::TSectionParts parts = KeptParts(
+            file, section, written, [element](const QString &key) { return ElementKey(*element, key); });
+        if (!parts.Empty()) kept_.elements[element->Id()] = std::move(parts);
     }
 }
 
-bool TPattern::Save() {
-    if (!hasFile_ && !savingAs_) return SaveAs();
-
-    TIniFormat format = FileFormat();
-    if (format.undefinedBytes) {
-        // Those bytes show as U+FFFD and would be written so: the text they held is lost for good,
-        // most likely because the design was read in the wrong code page.
-        const QString question = LangString(QStringLiteral("rsSaveUndefinedBytes"))
-                                     .arg(QFileInfo(fileName_).fileName(), ShownCodePage(format.codePage));
-        if (MessageDlg(question, TMsgDlgType::mtConfirmation, mbYes | mbNo) != TModalResult::mrYes) return false;
-        format.undefinedBytes = false;
+void TPattern::KeepFileParts(const TIniFile &file, const QHash<QString, uint64_t> &sectionIds) {
+    TIniFile written;
+    written.SetFormat(file.Format());
+    WriteOptions(written);
+    kept_.options = KeptParts(file, PatternKeys::Options, written, OptionsKey);
+    // The records' keys are all written as the records are: nothing to compare.
+    kept_.data = KeptParts(file, PatternKeys::Data, TIniFile(), DataKey);
+    // Sections of no known kind: each after the known section it followed.
+    TKeptFileParts::TAfter after = TKeptFileParts::TAfter::Start;
+    uint64_t elementId = 0;
+    for (const QString &section : file.SectionNames()) {
+        const auto id = sectionIds.constFind(section);
+        if (id != sectionIds.constEnd()) {
+            after = TKeptFileParts::TAfter::Element;
+            elementId = *id;
+        } else if (section.compare(PatternKeys::Options, Qt::CaseInsensitive) == 0) {
+            after = TKeptFileParts::TAfter::Options;
+        } else if (section.compare(PatternKeys::Data, Qt::CaseInsensitive) == 0) {
+            after = TKeptFileParts::TAfter::Data;
+        } else {
+            TKeptFileParts::TSection kept{section, {}, after, elementId};
+            for (const QString &key : file.KeyNames(section))
+                kept.entries.push_back({key, file.ReadString(section, key, QString())});
+            kept_.sections.push_back(std::move(kept));
+        }
     }
-    TIniFile file;
-    file.SetFormat(format);
+}
+
+void TKeptFileParts::TSectionParts::PutBack(TIniFile &file, const QString &section) const {
+    for (const TValue &v : values)
+        if (ValueRead(v.format, file.ReadString(section, v.key, QString())) == ValueRead(v.format, v.taken))
+            file.WriteString(section, v.key, v.file);
+    for (const TEntry &e : unknown)
+        if (!file.ValueExists(section, e.key)) file.WriteString(section, e.key, e.value);
+}
+
+void TPattern::WriteOptions(TIniFile &file) const {
     file.WriteFloat(PatternKeys::Options, PatternKeys::Width, GetWidth());
     file.WriteFloat(PatternKeys::Options, PatternKeys::Height, GetHeight());
     file.WriteInteger(PatternKeys::Options, PatternKeys::Orientation, orientation_);
@@ -201,18 +370,51 @@ bool TPattern::Save() {
     // Written only when on, so that a Windows design saved here keeps exactly its own keys.
     if (placesTextByLayout_)
         file.WriteString(PatternKeys::Options, PatternKeys::TextPlacement, PatternKeys::TextPlacementByLayout);
+}
 
+bool TPattern::Save() {
+    if (!hasFile_ && !savingAs_) return SaveAs();
+
+    TIniFormat format = FileFormat();
+    if (format.undefinedBytes) {
+        // Those bytes show as U+FFFD and would be written so: the text they held is lost for good,
+        // most likely because the design was read in the wrong code page.
+        const QString question = LangString(QStringLiteral("rsSaveUndefinedBytes"))
+                                     .arg(QFileInfo(fileName_).fileName(), ShownCodePage(format.codePage));
+        if (MessageDlg(question, TMsgDlgType::mtConfirmation, mbYes | mbNo) != TModalResult::mrYes) return false;
+        format.undefinedBytes = false;
+    }
+    TIniFile file;
+    file.SetFormat(format);
+    // Sections the program does not know go where they stood: after the known section they
+    // followed, or at the end when that one is gone.
+    std::vector<bool> sectionWritten(kept_.sections.size(), false);
+    const auto writeSectionsAfter = [&](TKeptFileParts::TAfter after, uint64_t elementId, bool all) {
+        for (size_t i = 0; i < kept_.sections.size(); ++i) {
+            const TKeptFileParts::TSection &kept = kept_.sections[i];
+            if (sectionWritten[i] || (!all && (kept.after != after || kept.elementId != elementId))) continue;
+            sectionWritten[i] = true;
+            // Into a section of the same name only what it lacks: the first of two counts.
+            for (const TKeptFileParts::TEntry &e : kept.entries)
+                if (!file.ValueExists(kept.name, e.key)) file.WriteString(kept.name, e.key, e.value);
+        }
+    };
+    writeSectionsAfter(TKeptFileParts::TAfter::Start, 0, false);
+    WriteOptions(file);
+    kept_.options.PutBack(file, PatternKeys::Options);
+    writeSectionsAfter(TKeptFileParts::TAfter::Options, 0, false);
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
         const TElement *e = *it;
         const QString section = PatternKeys::ElementPrefix + e->Name();
-        file.WriteFloat(section, PatternKeys::Left, e->Left());
-        file.WriteFloat(section, PatternKeys::Top, e->Top());
-        file.WriteFloat(section, PatternKeys::Width, e->Width());
-        file.WriteFloat(section, PatternKeys::Height, e->Height());
-        file.WriteString(section, PatternKeys::ClassType, e->ClassName());
-        WriteElementProperties(file, section, *e);
+        WriteElementSection(file, section, *e);
+        const auto kept = kept_.elements.constFind(e->Id());
+        if (kept != kept_.elements.constEnd()) kept->PutBack(file, section);
+        writeSectionsAfter(TKeptFileParts::TAfter::Element, e->Id(), false);
     }
     WriteDataSection(file);
+    // Keys of the records' section go with the records: without them (one record) there is none.
+    if (file.SectionExists(PatternKeys::Data)) kept_.data.PutBack(file, PatternKeys::Data);
+    writeSectionsAfter(TKeptFileParts::TAfter::Data, 0, true);
 
     QString unfit;
     const QByteArray bytes = file.ToBytes(&unfit);

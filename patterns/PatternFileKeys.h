@@ -58,4 +58,9 @@ inline const QString RecordPrefix = QStringLiteral("Record");
 // Ends each value of a record line.
 inline const QString NewRecord = QStringLiteral("#NEWREC#");
 
+// Ours, in any section: "Exact" and a key hold that key's text exactly where the Windows form of
+// the text cannot (see FileText): ExactText beside an element's Text, ExactRecord<n> beside
+// Record<n>.
+inline const QString ExactPrefix = QStringLiteral("Exact");
+
 }  // namespace PatternKeys

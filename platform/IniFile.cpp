@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QLocale>
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -33,11 +35,11 @@ template <typename View, typename Char, typename MakeString> void TIniFile::Pars
 
         if (line.isEmpty() || line.startsWith(Char(';'))) continue;
         if (line.startsWith(Char('['))) {
-            const qsizetype close = line.indexOf(Char(']'));
+            const qsizetype close = line.lastIndexOf(Char(']'));
             // A header without its "]" still names a section, as the Windows reader takes it.
-            const QString name = makeString((close < 0 ? line.sliced(1) : line.sliced(1, close - 1)).trimmed());
-            current = FindSection(name);
-            if (!current) current = &AddSection(name);
+            const QString name = makeString((close < 1 ? line.sliced(1) : line.sliced(1, close - 1)).trimmed());
+            const auto same = spellingIndex_.constFind(name);
+            current = same == spellingIndex_.constEnd() ? &AddSection(name) : &sections_[static_cast<size_t>(*same)];
             continue;
         }
         if (!current) continue;
@@ -110,14 +112,31 @@ QByteArray TIniFile::ToUtf8() const {
 }
 
 const TIniFile::Section *TIniFile::FindSection(const QString &name) const {
-    const auto it = sectionIndex_.constFind(Fold(name));
-    return it == sectionIndex_.constEnd() ? nullptr : &sections_[static_cast<size_t>(*it)];
+    auto it = spellingIndex_.constFind(name);
+    if (it == spellingIndex_.constEnd()) {
+        it = sectionIndex_.constFind(Fold(name));
+        if (it == sectionIndex_.constEnd()) return nullptr;
+    }
+    return &sections_[static_cast<size_t>(*it)];
 }
 
 TIniFile::Section &TIniFile::AddSection(const QString &name) {
-    sectionIndex_.insert(Fold(name), static_cast<int>(sections_.size()));
+    const int index = static_cast<int>(sections_.size());
+    const QString folded = Fold(name);
+    if (!sectionIndex_.contains(folded)) sectionIndex_.insert(folded, index);
+    spellingIndex_.insert(name, index);
     sections_.push_back(Section{name, {}, {}});
     return sections_.back();
+}
+
+void TIniFile::IndexSections() {
+    sectionIndex_.clear();
+    spellingIndex_.clear();
+    for (size_t i = 0; i < sections_.size(); ++i) {
+        const QString folded = Fold(sections_[i].name);
+        if (!sectionIndex_.contains(folded)) sectionIndex_.insert(folded, static_cast<int>(i));
+        spellingIndex_.insert(sections_[i].name, static_cast<int>(i));
+    }
 }
 
 TIniFile::Entry &TIniFile::AddEntry(Section &section, const QString &key, bool *added) {
@@ -232,12 +251,23 @@ bool TIniFile::ParseFloat(const QString &text, double *out) {
     return true;
 }
 
-QString TIniFile::FormatFloat(double value, QChar separator) {
-    QString s = QString::number(value, 'g', 15);
+namespace {
+// The shortest text that reads back as the same value (std::to_chars without a format), with the
+// decimal separator asked for. Fifteen digits, as the Windows version writes doubles, would round
+// a value of sixteen or seventeen digits, which then reads back as another one.
+template <typename T> QString Shortest(T value, QChar separator) {
+    std::array<char, 64> digits{};
+    const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    QString s = error == std::errc() ? QString::fromLatin1(digits.data(), end - digits.data()) : QStringLiteral("0");
     const QString point = separator.isNull() ? QLocale::system().decimalPoint() : QString(separator);
     if (point != QLatin1String(".")) s.replace(QLatin1Char('.'), point);
     return s;
 }
+}  // namespace
+
+QString TIniFile::FormatFloat(double value, QChar separator) { return Shortest(value, separator); }
+
+QString TIniFile::FormatSingle(float value, QChar separator) { return Shortest(value, separator); }
 
 int32_t TIniFile::ReadInteger(const QString &section, const QString &key, int32_t def) const {
     const Entry *e = FindEntry(section, key);
@@ -265,12 +295,20 @@ bool TIniFile::ReadBool(const QString &section, const QString &key, bool def) co
 void TIniFile::WriteString(const QString &section, const QString &key, const QString &value) {
     Section *s = FindSection(section);
     if (!s) s = &AddSection(section);
-    // A value cannot hold a line break: it would end the line. Callers escape multi-line texts.
+    // A value cannot hold a line break, which would end the line, nor a NUL byte, which would make
+    // the file no text. Callers escape multi-line texts.
     QString clean = value;
-    if (clean.contains(QLatin1Char('\r')) || clean.contains(QLatin1Char('\n')))
-        clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    for (const char16_t c : {u'\r', u'\n', u'\0'})
+        if (clean.contains(QChar(c))) clean.replace(QChar(c), QLatin1Char(' '));
+    // The reader takes one pair of quotes off a value that has them, and the blanks around a value:
+    // between quotes, such a value reads back as it was (the Windows reader does the same).
+    if (CleanValue(clean) != clean) clean = QLatin1Char('"') + clean + QLatin1Char('"');
     bool added = false;
     AddEntry(*s, key, &added).value = std::move(clean);
+}
+
+void TIniFile::WriteSingle(const QString &section, const QString &key, float value) {
+    WriteString(section, key, FormatSingle(value, format_.decimalSeparator));
 }
 
 void TIniFile::WriteInteger(const QString &section, const QString &key, int32_t value) {
@@ -286,16 +324,16 @@ void TIniFile::WriteBool(const QString &section, const QString &key, bool value)
 }
 
 void TIniFile::EraseSection(const QString &section) {
-    const auto it = sectionIndex_.constFind(Fold(section));
-    if (it == sectionIndex_.constEnd()) return;
-    sections_.erase(sections_.begin() + *it);
-    sectionIndex_.clear();
-    for (size_t i = 0; i < sections_.size(); ++i) sectionIndex_.insert(Fold(sections_[i].name), static_cast<int>(i));
+    const Section *found = FindSection(section);
+    if (!found) return;
+    sections_.erase(sections_.begin() + (found - sections_.data()));
+    IndexSections();
 }
 
 void TIniFile::Clear() {
     sections_.clear();
     sectionIndex_.clear();
+    spellingIndex_.clear();
 }
 
 bool TIniFile::Save() {

@@ -29,14 +29,19 @@ struct TIniFormat {
 //
 // Reading follows the rules every file of the program shares with the Windows version: section
 // and key names ignore letter case; a value loses the blanks around it and one pair of enclosing
-// quotes; when a key (or a whole section) occurs twice, the first one counts; numbers that do not
-// parse give the caller's default. A file is UTF-8, or in a Windows code page (Windows-1250 unless
-// the reader names another) when it is not valid UTF-8; lines end in CR LF, LF or CR. Values of
-// any length are read whole.
+// quotes; when a key occurs twice, the first one counts; numbers that do not parse give the
+// caller's default. A section header's name runs to its last "]". A section that occurs again in
+// the same spelling continues the first; sections whose names differ in letter case only are kept
+// apart (two elements named so must not become one), and a name finds its own spelling, else the
+// first section of another. A file is UTF-8, or in a Windows code page (Windows-1250 unless the
+// reader names another) when it is not valid UTF-8; lines end in CR LF, LF or CR. Values of any
+// length are read whole.
 //
 // Writing keeps the order in which keys were first written and produces CR LF line ends, in the
 // form of Format(): a file goes back in the code page and with the decimal separator it was read
-// with. Save() replaces the file atomically: a half-written file never takes the old one's place.
+// with. A value the reader would change (blanks at its ends, a pair of enclosing quotes) is written
+// between double quotes, which the reader takes off again, so every value reads back as written.
+// Save() replaces the file atomically: a half-written file never takes the old one's place.
 class TIniFile {
 public:
     TIniFile() = default;
@@ -75,7 +80,11 @@ public:
 
     void WriteString(const QString &section, const QString &key, const QString &value);
     void WriteInteger(const QString &section, const QString &key, int32_t value);
+    // A float written with as many digits as it takes to read back the same double.
     void WriteFloat(const QString &section, const QString &key, double value);
+    // The same for a single-precision value: the fewest digits that read back the same float
+    // ("2.3", not the double nearest to it).
+    void WriteSingle(const QString &section, const QString &key, float value);
     void WriteBool(const QString &section, const QString &key, bool value);
 
     void EraseSection(const QString &section);
@@ -91,8 +100,9 @@ public:
     static QString CleanValue(const QString &raw);
     static bool ParseInteger(const QString &text, int32_t *out);
     static bool ParseFloat(const QString &text, double *out);
-    // `separator` null: the user's locale's.
+    // The fewest digits that read back as the same value; `separator` null: the user's locale's.
     static QString FormatFloat(double value, QChar separator = QChar());
+    static QString FormatSingle(float value, QChar separator = QChar());
 
 private:
     struct Entry {
@@ -107,8 +117,10 @@ private:
     static QString Fold(const QString &name) { return name.toCaseFolded(); }
 
     template <typename View, typename Char, typename MakeString> void Parse(View all, MakeString makeString);
+    // The section of this spelling, else the first whose name differs in letter case only.
     const Section *FindSection(const QString &name) const;
     Section *FindSection(const QString &name);
+    void IndexSections();
     const Entry *FindEntry(const QString &section, const QString &key) const;
     Section &AddSection(const QString &name);
     // Adds the key unless the section has it; returns its entry.
@@ -117,7 +129,8 @@ private:
     QString fileName_;
     bool loaded_ = false;
     std::vector<Section> sections_;
-    QHash<QString, int> sectionIndex_;  // folded name -> section
+    QHash<QString, int> sectionIndex_;   // folded name -> the first section of that name
+    QHash<QString, int> spellingIndex_;  // name as spelled -> section
     QString error_;
     // Mutable: reading a float notes the decimal separator the file was written with.
     mutable TIniFormat format_;

@@ -305,6 +305,11 @@ const QStringList &SystemLanguageKeys() {
         // the layout's), and a run of too many sheets (%1 the sheets, %2 the most a run prints).
         QStringLiteral("fsCellsOnSheet"),
         QStringLiteral("fsRunTooLarge"),
+        // Element names a design file cannot hold (%1 the name), and what reading a design repaired
+        // (%1 the design; %2 the orientation's value, or the list of names, old and new).
+        QStringLiteral("esElemNameNotInFile"),
+        QStringLiteral("rsOrientationRepaired"),
+        QStringLiteral("rsElementsRenamed"),
     };
     return keys;
 }

@@ -66,24 +66,43 @@ TEST_F(Elements, NamingRule) {
     TTextElement *a = AddText(*p);
     TTextElement *b = AddText(*p);
     a->SetName("Name");
+    // A name is a file section and a column of the records: it must read back from the file as it
+    // was written.
+    const QString taken = "rsElemAlreadyExists", unfit = "esElemNameNotInFile";
     struct Case {
-        const char *requested;
-        bool refused;
-        const char *stored;
+        QString requested;
+        QString refusal;  // the message's key; empty: taken
+        QString stored;   // the name the element has after
     } cases[] = {
-        {"Name", true, "Tekst2"},
-        {"NAME", true, "Tekst2"},  // would share the file section "PatternElement_Name"
-        {"PatternElement_Other", false, "Other"},
-        {"xPatternElement_yPatternElement_", false, "xy"},
+        {"Name", taken, "Tekst2"},
+        {"NAME", taken, "Tekst2"},  // would share the file section "PatternElement_Name"
+        {"PatternElement_Name", taken, "Tekst2"},
+        {"Name ", taken, "Tekst2"},
+        {"PatternElement_Other", "", "Other"},
+        {"xPatternElement_yPatternElement_", "", "xy"},
+        {"Other ", "", "Other"},  // the blanks at the ends are no part of a name
+        {" \u00A0Padded\t", "", "Padded"},
+        {"In  side \u00A0 blanks", "", "In  side \u00A0 blanks"},
+        {"#NEWREC#=;\"'%", "", "#NEWREC#=;\"'%"},
+        {"Na]me", unfit, "Tekst2"},
+        {"[Name", unfit, "Tekst2"},
+        {"", unfit, "Tekst2"},
+        {"  ", unfit, "Tekst2"},
+        {"PatternElement_", unfit, "Tekst2"},
+        {"a#NEWLINE#b", unfit, "Tekst2"},
+        {"ends#NEWLINE", unfit, "Tekst2"},
+        {"line\nbreak", unfit, "Tekst2"},
+        {"tab\tinside", unfit, "Tekst2"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.requested.toStdString());
         b->SetName("Tekst2");
-        if (c.refused) {
+        if (!c.refusal.isEmpty()) {
             try {
                 b->SetName(c.requested);
-                FAIL() << c.requested;
+                ADD_FAILURE() << "taken";
             } catch (const EElemName &e) {
-                EXPECT_TRUE(e.Message().contains(c.requested)) << e.Message().toStdString();
+                EXPECT_EQ(e.Message(), LangString(c.refusal).arg(TElement::RuleName(c.requested)));
             }
         } else {
             b->SetName(c.requested);

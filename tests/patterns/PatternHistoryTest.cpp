@@ -150,7 +150,8 @@ TEST_F(PatternHistory, EveryKindOfChangeIsUndoneAndRedoneExactly) {
 // Gives the element a value of the row's format that it does not hold now.
 void ChangeThrough(const TElementProperty &row, TElement &e) {
     switch (row.format) {
-    case TPropertyFormat::Number: row.setNumber(e, row.number(e) + 1.25); break;
+    case TPropertyFormat::Number:
+    case TPropertyFormat::Single: row.setNumber(e, row.number(e) + 1.25); break;
     case TPropertyFormat::Integer: row.setNumber(e, row.number(e) + 7); break;
     case TPropertyFormat::Colour: row.setNumber(e, static_cast<uint32_t>(row.number(e)) ^ 0x102030U); break;
     case TPropertyFormat::Bool: row.setNumber(e, row.number(e) != 0 ? 0 : 1); break;

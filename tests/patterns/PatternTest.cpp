@@ -162,6 +162,119 @@ TEST_F(PatternFile, MultiLineTextsAndRecordsUseTheEscapes) {
     EXPECT_EQ(static_cast<TTextElement *>(back.FindElement("Text1"))->Text(), "three\r\nlines");
 }
 
+// A text reads back as it was typed: the blanks and quotes at its ends, and the words the file
+// uses for line breaks and record ends, which the Windows version cannot hold (the design keeps
+// them in a key of its own beside the one that version reads).
+TEST_F(PatternFile, TextsReadBackAsTyped) {
+    struct Case {
+        QString text;
+        QString line;  // the Text line written
+        bool exact;    // an ExactText key beside it
+    } cases[] = {
+        {"plain", "Text=plain", false},
+        {" two blanks ", "Text=\" two blanks \"", false},
+        {"\"quoted\"", "Text=\"\"quoted\"\"", false},
+        {"'single'", "Text=\"'single'\"", false},
+        {"ends in a no-break space\u00A0", "Text=\"ends in a no-break space\u00A0\"", false},
+        {"\tA\r\nB ", "Text=\"\tA#NEWLINE#B \"", false},
+        {"typed #NEWLINE# as a word", "Text=typed #NEWLINE# as a word", true},
+        {"#NEWLINE\r\n", "Text=#NEWLINE#NEWLINE#", true},
+        {"a#NEWREC#b", "Text=a#NEWREC#b", false},
+        {QString("nul") + QChar() + "in it", "Text=nulin it", true},
+        {"12345678901234567", "Text=12345678901234567", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        auto p = NewPattern();
+        TTextElement *t = AddText(*p);
+        t->SetText(c.text);
+        t->SetFontName(" " + QString(c.text).remove('\r').remove('\n').remove(QChar()) + " ");
+        ASSERT_TRUE(p->Save());
+        const QString saved = QString::fromUtf8(TestSupport::ReadFile(p->FileName()));
+        EXPECT_TRUE(saved.contains("\r\n" + c.line + "\r\n")) << saved.toStdString();
+        EXPECT_EQ(saved.contains("\r\nExactText="), c.exact);
+        TPattern back(p->FileName());
+        back.Load();
+        auto *read = static_cast<TTextElement *>(back.FindElement("Text1"));
+        EXPECT_EQ(read->Text(), c.text);
+        EXPECT_EQ(read->FontName(), t->FontName());
+    }
+    // An exact text the Windows version no longer holds beside it is left: its own text counts.
+    TestSupport::WriteFile(Path("edited.tqp"), "[Pattern options]\r\n[PatternElement_T]\r\nClassType=TTextElement\r\n"
+                                               "Text=edited in Windows\r\nExactText=typed %23NEWLINE%23 here\r\n");
+    TPattern edited(Path("edited.tqp"));
+    edited.Load();
+    EXPECT_EQ(static_cast<TTextElement *>(edited.FindElement("T"))->Text(), "edited in Windows");
+}
+
+// Names a file cannot hold apart or whole (written by hand, or by an older version: names that
+// differ in letter case only, names with blanks at their ends or brackets) are given names it can,
+// the records follow, and the user is told.
+TEST_F(PatternFile, NamesTheFileCannotHoldAreRenamedWithTheirRecords) {
+    struct Case {
+        const char *name;
+        QByteArray first, second;  // the two texts' names in the file, their sections and TextElements
+        QByteArray firstSection, secondSection;
+        QStringList names;  // front to back
+        QString renamed;    // the list the message gives; empty: no message
+    } cases[] = {
+        {"letter case only", "a", "A", "a", "A", {"A_2", "a"}, "\n\"A\" \u2192 \"A_2\""},
+        {"blanks at the end, as an older version wrote them",
+         "Name ",
+         "Other\xC2\xA0",
+         "Name ",
+         "Other\xC2\xA0",
+         {"Other", "Name"},
+         ""},
+        {"brackets",
+         "Na]me",
+         "[x",
+         "Na]me",
+         "[x",
+         {"(x", "Na)me"},
+         "\n\"Na]me\" \u2192 \"Na)me\"\n\"[x\" \u2192 \"(x\""},
+        {"taken once mended", "B(1)", "B[1]", "B(1)", "B[1]", {"B(1)_2", "B(1)"}, "\n\"B[1]\" \u2192 \"B(1)_2\""},
+        {"nothing left", "x", "", "x", "", {"Text1", "x"}, "\n\"\" \u2192 \"Text1\""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.shown.clear();
+        TestSupport::WriteFile(Path("names.tqp"),
+                               "[Pattern options]\r\n[PatternElement_" + c.firstSection +
+                                   "]\r\nClassType=TTextElement\r\nText=one\r\n[PatternElement_" + c.secondSection +
+                                   "]\r\nClassType=TTextElement\r\nText=two\r\n[Data]\r\nTextElements=" + c.first +
+                                   "#NEWLINE#" + c.second +
+                                   "#NEWLINE#\r\nRecordCount=2\r\n"
+                                   "Record1=one#NEWREC#two#NEWREC#\r\nRecord2=three#NEWREC#four#NEWREC#\r\n");
+        TPattern p(Path("names.tqp"));
+        p.Load();
+        ASSERT_EQ(Names(p), c.names);
+        const auto texts = [](TPattern &design) {
+            QStringList shown;
+            for (int r = 1; r <= 2; ++r) {
+                design.GoToRecord(r);
+                for (auto it = design.Elements().rbegin(); it != design.Elements().rend(); ++it)
+                    shown << (*it)->AsText()->Text();
+            }
+            return shown;
+        };
+        EXPECT_EQ(texts(p), QStringList({"one", "two", "three", "four"}));
+        EXPECT_EQ(boxes.Texts(), c.renamed.isEmpty()
+                                     ? QStringList()
+                                     : QStringList{LangString("rsElementsRenamed").arg("names.tqp", c.renamed)});
+        EXPECT_EQ(p.Changed(), !c.renamed.isEmpty());
+        // Saved, the names read back without a word.
+        boxes.shown.clear();
+        p.GoToRecord(1);
+        ASSERT_TRUE(p.Save());
+        TPattern back(Path("names.tqp"));
+        back.Load();
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join("; ").toStdString();
+        EXPECT_EQ(Names(back), c.names);
+        EXPECT_EQ(texts(back), QStringList({"one", "two", "three", "four"}));
+    }
+}
+
 TEST_F(PatternFile, EscapesReplaceWithoutRescanning) {
     struct Case {
         const char *plain, *escaped;

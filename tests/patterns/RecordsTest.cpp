@@ -146,6 +146,42 @@ TEST_F(Records, OnlyRealChangesMakeTheDesignAChangedOne) {
     }
 }
 
+// A record's values end in "#NEWREC#" in the file, and the Windows version has no escape for the
+// word: a value holding it keeps its record whole, here exactly (in a key of the design's own)
+// and there with the other values of the record in their places.
+TEST_F(Records, AValueHoldingTheRecordEndKeepsItsRecordWhole) {
+    const QString values[] = {"a#NEWREC#b", "ends in #NEWREC", "#NEWREC#", "#NEWLINE# typed", "plain"};
+    auto p = NewPattern();
+    TTextElement *first = Fill(*p, {"x", "y"});
+    TTextElement *second = AddText(*p);
+    for (const QString &value : values) {
+        SCOPED_TRACE(value.toStdString());
+        p->GoToRecord(2);
+        first->SetText(value);
+        second->SetText("next field");
+        ASSERT_TRUE(p->Save());
+        TPattern back(p->FileName());
+        back.Load();
+        back.GoToRecord(2);
+        EXPECT_EQ(back.Records().CurrentValues(), std::vector<QString>({value, "next field"}));
+        // The line the Windows version reads keeps every value in its place.
+        const QString line = TIniFile(p->FileName()).ReadString("Data", "Record2", "");
+        const QStringList read = line.split("#NEWREC#");
+        ASSERT_EQ(read.size(), 3) << line.toStdString();
+        EXPECT_EQ(read[1], "next field");
+        EXPECT_EQ(TIniFile(p->FileName()).ValueExists("Data", "ExactRecord2"), value != "plain");
+    }
+    // An exact record that no longer matches the line beside it (changed in the Windows version) is
+    // left: the line counts.
+    TIniFile file(p->FileName());
+    file.WriteString("Data", "Record2", "changed#NEWREC#there#NEWREC#");
+    ASSERT_TRUE(file.Save());
+    TPattern changed(p->FileName());
+    changed.Load();
+    changed.GoToRecord(2);
+    EXPECT_EQ(changed.Records().CurrentValues(), std::vector<QString>({"changed", "there"}));
+}
+
 TEST(MemoryTable, CursorAndFieldChanges) {
     TMemoryTable table;
     int notified = 0;

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QLocale>
 
+#include <functional>
+
 namespace {
 
 // A design written by the Windows version on a Polish system: Windows-1250 text, CR LF, decimal
@@ -227,6 +229,154 @@ TEST_F(WindowsFile, ATemplateThatFailsToLoadLeavesNoNameOfIt) {
         EXPECT_EQ(TestSupport::ReadFile(Path("broken.tqp")),
                   "[Pattern options]\r\n[PatternElement_A]\r\nClassType=TSomething\r\n");
         QFile::remove(Path("mine.tqp"));
+    }
+}
+
+// Keys and sections of the Windows version's (or of a later version's) that this program does not
+// know go back into the file where they stood, in the file's own code page.
+TEST_F(WindowsFile, KeysAndSectionsTheProgramDoesNotKnowGoBackWhereTheyStood) {
+    const auto cp1250 = [](const char *utf8) { return TextCodec::Encode(QString::fromUtf8(utf8), "CP1250"); };
+    QByteArray windows = TestSupport::ReadFile(Fixture());
+    windows.replace("UserTop=0\r\n", "UserTop=0\r\nWatermark=" + cp1250("Próbka") + "\r\n\r\n[Printer]\r\nTray=2\r\n");
+    windows.replace("Center=1\r\n",
+                    "Center=1\r\nTransparent=1\r\n\r\n[PatternShape_Ring]\r\nClassType=TShapeElement\r\n");
+    windows.replace("RecordCount=3\r\n", "RecordCount=3\r\nStamp=" + cp1250("Łódź 2026") + "\r\n");
+    windows += "\r\n[Signature]\r\nBy=" + cp1250("Ewa Żak") + "\r\n";
+    const QString copy = Path("card.tqp");
+    TestSupport::WriteFile(copy, windows);
+    TPattern p(copy);
+    p.Load();
+    ExpectPattern(p);
+    // The ring followed the logo: it follows it to the front.
+    p.BringToFront(p.FindElement("Logo"));
+    ASSERT_TRUE(p.Save());
+    const QByteArray saved = TestSupport::ReadFile(copy);
+    EXPECT_FALSE(TextCodec::IsValidUtf8(saved));
+    const TIniFile file(copy);
+    EXPECT_EQ(file.SectionNames(),
+              QStringList({"Pattern options", "Printer", "PatternElement_Adres", "PatternElement_Nazwisko",
+                           "PatternElement_Logo", "PatternShape_Ring", "Data", "Signature"}));
+    EXPECT_EQ(file.ReadString("Pattern options", "Watermark", ""), QString::fromUtf8("Próbka"));
+    EXPECT_EQ(file.ReadString("Printer", "Tray", ""), "2");
+    EXPECT_EQ(file.ReadString("PatternElement_Logo", "Transparent", ""), "1");
+    EXPECT_EQ(file.ReadString("PatternShape_Ring", "ClassType", ""), "TShapeElement");
+    EXPECT_EQ(file.ReadString("Data", "Stamp", ""), QString::fromUtf8("Łódź 2026"));
+    EXPECT_EQ(file.ReadString("Signature", "By", ""), QString::fromUtf8("Ewa Żak"));
+    // The design's own keys come first in each section.
+    EXPECT_EQ(file.KeyNames("Pattern options").last(), "Watermark");
+    EXPECT_EQ(file.KeyNames("PatternElement_Logo").last(), "Transparent");
+
+    // Read and saved again, the file stays as it is.
+    TPattern back(copy);
+    back.Load();
+    back.SetChanged(true);
+    ASSERT_TRUE(back.Save());
+    EXPECT_EQ(TestSupport::ReadFile(copy), saved);
+
+    // The section after an element that is gone goes to the end; the element's keys go with it.
+    back.DeleteElement(back.FindElement("Logo"));
+    ASSERT_TRUE(back.Save());
+    EXPECT_EQ(TIniFile(copy).SectionNames(),
+              QStringList({"Pattern options", "Printer", "PatternElement_Adres", "PatternElement_Nazwisko", "Data",
+                           "PatternShape_Ring", "Signature"}));
+}
+
+// A value the reader cannot take as the file gave it (a word it does not know, a number that does
+// not parse, a box reaching past the design) is read as the reader always did, and goes back into
+// the file as it was until the user changes it.
+TEST_F(WindowsFile, AValueReadingCannotTakeGoesBackAsItWasUntilItIsChanged) {
+    using Shown = std::function<QString(TPattern &)>;
+    using Change = std::function<void(TPattern &)>;
+    const auto text = [](TPattern &p) { return static_cast<TTextElement *>(p.FindElement("T")); };
+    struct Case {
+        const char *name;
+        QByteArray options, element;  // lines added to the sections
+        QString section, key;
+        Shown shown;
+        QString read;  // what the design shows
+        Change change;
+        QString changed;  // written after the change
+    } cases[] = {
+        {"a word of another letter case", "", "Alignment=right\r\n", "PatternElement_T", "Alignment",
+         [&](TPattern &p) { return QString::number(text(p)->Alignment()); }, QString::number(taCenter),
+         [&](TPattern &p) { text(p)->SetAlignment(taLeftJustify); }, "Left"},
+        {"a word it does not know", "", "Layout=middle\r\n", "PatternElement_T", "Layout",
+         [&](TPattern &p) { return QString::number(text(p)->Layout()); }, QString::number(tlCenter),
+         [&](TPattern &p) { text(p)->SetLayout(tlTop); }, "Top"},
+        {"a number that does not parse", "", "FontSize=12pt\r\n", "PatternElement_T", "FontSize",
+         [&](TPattern &p) { return QString::number(text(p)->FontSize()); }, "10",
+         [&](TPattern &p) { text(p)->SetFontSize(12); }, "12"},
+        {"a colour by name", "", "TextColor=blue\r\n", "PatternElement_T", "TextColor",
+         [&](TPattern &p) { return QString::number(text(p)->TextColor()); }, "0",
+         [&](TPattern &p) { text(p)->SetTextColor(255); }, "255"},
+        {"an angle below zero", "", "TextAngle=-90\r\n", "PatternElement_T", "TextAngle",
+         [&](TPattern &p) { return QString::number(text(p)->Angle()); }, "270",
+         [&](TPattern &p) { text(p)->SetAngle(90); }, "90"},
+        {"a box reaching past the design", "", "Left=45\r\n", "PatternElement_T", "Left",
+         [&](TPattern &p) { return QString::number(text(p)->Left()); }, "0",
+         [&](TPattern &p) { text(p)->SetBounds(1, 5, 20, 10); }, "1"},
+        {"a product's picture a later catalogue has", "PatternType=ptFromALaterCatalogue\r\n", "", "Pattern options",
+         "PatternType", [](TPattern &p) { return p.PatternType() ? p.PatternType()->Name : "none"; }, "none",
+         [](TPattern &p) { p.SetPatternType(p.SizeType()->PatternTypes.front().get()); }, ""},
+        {"the size the catalogue overrides", "Width=10\r\n", "", "Pattern options", "Width",
+         [](TPattern &p) { return QString::number(p.GetWidth()); }, "55",
+         [](TPattern &p) {
+             p.SetSizeType(p.SizeType());
+             p.SetOrientation(orLandscape);
+         },
+         "85"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::WriteFile(Path("kept.tqp"), "[Pattern options]\r\nPatternSizeType=ptBusinessCards\r\n" +
+                                                     c.options +
+                                                     "[PatternElement_T]\r\nClassType=TTextElement\r\nTop=5\r\n"
+                                                     "Width=20\r\nHeight=10\r\n" +
+                                                     c.element);
+        TPattern p(Path("kept.tqp"));
+        p.Load();
+        EXPECT_EQ(c.shown(p), c.read);
+        const QString written = TIniFile(Path("kept.tqp")).ReadString(c.section, c.key, "");
+        p.SetChanged(true);
+        ASSERT_TRUE(p.Save());
+        EXPECT_EQ(TIniFile(Path("kept.tqp")).ReadString(c.section, c.key, ""), written);
+        // Read again, the design is the same; changed, the new value counts.
+        TPattern back(Path("kept.tqp"));
+        back.Load();
+        EXPECT_EQ(c.shown(back), c.read);
+        c.change(back);
+        ASSERT_TRUE(back.Save());
+        const QString changed = c.changed.isEmpty() ? back.SizeType()->PatternTypes.front()->Name : c.changed;
+        EXPECT_EQ(TIniFile(Path("kept.tqp")).ReadString(c.section, c.key, ""), changed);
+    }
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join("; ").toStdString();
+}
+
+// The Windows version writes 0 or 1. Another value leaves a design without a size there, so every
+// element shrinks to nothing: it is read as portrait, the user is told, and it is saved so.
+TEST_F(WindowsFile, AnOrientationOfNeitherKindIsRepairedWithAMessage) {
+    for (const char *value : {"2", "-1", "256"}) {
+        SCOPED_TRACE(value);
+        boxes.shown.clear();
+        TestSupport::WriteFile(Path("turned.tqp"), QByteArray("[Pattern options]\r\nWidth=50\r\nHeight=90\r\n"
+                                                              "Orientation=") +
+                                                       value +
+                                                       "\r\n[PatternElement_T]\r\nClassType=TTextElement\r\n"
+                                                       "Left=5\r\nTop=6\r\nWidth=30\r\nHeight=40\r\n");
+        TPattern p(Path("turned.tqp"));
+        p.Load();
+        EXPECT_EQ(p.Orientation(), orPortrait);
+        EXPECT_EQ(p.GetWidth(), 50);
+        const TElement *t = p.FindElement("T");
+        EXPECT_EQ(std::vector<float>({t->Left(), t->Top(), t->Width(), t->Height()}),
+                  std::vector<float>({5, 6, 30, 40}));
+        EXPECT_EQ(boxes.Texts(), QStringList{LangString("rsOrientationRepaired").arg("turned.tqp", value)});
+        EXPECT_TRUE(p.Changed());
+        ASSERT_TRUE(p.Save());
+        const TIniFile saved(Path("turned.tqp"));
+        EXPECT_EQ(saved.ReadString("Pattern options", "Orientation", ""), "0");
+        EXPECT_EQ(saved.ReadString("PatternElement_T", "Width", ""), "30");
+        EXPECT_EQ(saved.ReadString("PatternElement_T", "Height", ""), "40");
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace {
 
 TIniFile Parse(const QString &text) {
@@ -70,10 +72,63 @@ TEST(IniFile, NamesIgnoreCaseAndValuesLoseBlanksAndOneQuotePair) {
 }
 
 TEST(IniFile, FirstOfDuplicateKeysAndSectionsCounts) {
-    TIniFile ini = Parse(QStringLiteral("[A]\nk=1\nK=2\n[B]\nx=1\n[a]\nk=3\nj=4\n"));
-    EXPECT_EQ(ini.SectionNames(), QStringList({"A", "B"}));
+    // A section named again in the same spelling goes on; one spelled otherwise is a section of
+    // its own (two elements whose names differ in letter case only stay two).
+    TIniFile ini = Parse(QStringLiteral("[A]\nk=1\nK=2\n[B]\nx=1\n[A]\nk=5\nj=4\n[a]\nk=3\ni=6\n"));
+    EXPECT_EQ(ini.SectionNames(), QStringList({"A", "B", "a"}));
     EXPECT_EQ(ini.ReadInteger("A", "k", 0), 1);
     EXPECT_EQ(ini.ReadInteger("A", "j", 0), 4);
+    EXPECT_EQ(ini.ReadInteger("a", "k", 0), 3);
+    EXPECT_EQ(ini.ReadInteger("a", "j", 0), 0);
+    EXPECT_EQ(ini.ReadInteger("b", "x", 0), 1);
+    // A third spelling reaches the first of them.
+    EXPECT_EQ(Parse(QStringLiteral("[a]\nk=3\n[A]\nk=1\n")).ReadInteger("A", "k", 0), 1);
+    EXPECT_EQ(Parse(QStringLiteral("[ab]\nk=3\n[AB]\nk=1\n")).ReadInteger("Ab", "k", 0), 3);
+}
+
+TEST(IniFile, ASectionHeaderRunsToItsLastBracket) {
+    TIniFile ini = Parse(QStringLiteral("[PatternElement_Na]me]\nk=1\n[Open\nk=2\n"));
+    EXPECT_EQ(ini.SectionNames(), QStringList({"PatternElement_Na]me", "Open"}));
+}
+
+TEST(IniFile, EveryValueReadsBackAsWritten) {
+    // The reader takes the blanks around a value and one pair of enclosing quotes off: a value
+    // that has them is written between quotes, which the Windows reader takes off as well.
+    const QString values[] = {"plain",    " lead", "trail ",      "\t tab\t", "a\u00A0",       "\u00A0b",  "\"quoted\"",
+                              "'single'", "\"\"",  "\"",          "\"open",   "close'",        "\"mixed'", " \"both\" ",
+                              "",         " ",     "\"a\" \"b\"", "'",        "a \"inner\" b", "=;[x]"};
+    TIniFile ini;
+    for (qsizetype i = 0; i < std::ssize(values); ++i) ini.WriteString("S", QString::number(i), values[i]);
+    for (const char *codePage : {"", "CP1250"}) {
+        SCOPED_TRACE(codePage);
+        TIniFile back;
+        back.ParseBytes(*codePage ? TextCodec::Encode(ini.ToText(), codePage) : ini.ToUtf8(), "CP1250");
+        for (qsizetype i = 0; i < std::ssize(values); ++i)
+            EXPECT_EQ(back.ReadString("S", QString::number(i), "missing"), values[i]) << i;
+    }
+    // Only what needs them gets quotes.
+    EXPECT_TRUE(ini.ToText().contains("\r\n0=plain\r\n"));
+    EXPECT_TRUE(ini.ToText().contains("\r\n2=\"trail \"\r\n"));
+    EXPECT_TRUE(ini.ToText().contains("\r\n18=a \"inner\" b\r\n"));
+}
+
+TEST(IniFile, FloatsAreWrittenWithTheFewestDigitsThatReadBackTheSameValue) {
+    const double doubles[] = {63.5, 1.0 / 3.0, 123.45678901234567, 0.1 + 0.2, 1e-7, 2.5e20, -0.25, 210};
+    const float singles[] = {2.3f, 0.1f, 12.345678f, 1e-7f, 297.0f, -7.75f};
+    for (const QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
+        TIniFile ini;
+        ini.SetFormat({"", false, separator});
+        for (qsizetype i = 0; i < std::ssize(doubles); ++i) ini.WriteFloat("D", QString::number(i), doubles[i]);
+        for (qsizetype i = 0; i < std::ssize(singles); ++i) ini.WriteSingle("F", QString::number(i), singles[i]);
+        const TIniFile back = Parse(ini.ToText());
+        for (qsizetype i = 0; i < std::ssize(doubles); ++i)
+            EXPECT_EQ(back.ReadFloat("D", QString::number(i), 0), doubles[i]) << i;
+        for (qsizetype i = 0; i < std::ssize(singles); ++i)
+            EXPECT_EQ(static_cast<float>(back.ReadFloat("F", QString::number(i), 0)), singles[i]) << i;
+    }
+    EXPECT_EQ(TIniFile::FormatSingle(2.3f, QLatin1Char(',')), "2,3");
+    EXPECT_EQ(TIniFile::FormatFloat(123.45678901234567, QLatin1Char('.')), "123.45678901234567");
+    EXPECT_EQ(TIniFile::FormatFloat(12.5, QLatin1Char(',')), "12,5");
 }
 
 TEST(IniFile, BooleansAreAnyNonZeroInteger) {
@@ -93,8 +148,9 @@ TEST(IniFile, WritesCrLfInKeyOrderAndReadsBackFloatsExactly) {
     ini.WriteBool("E", "Stretch", true);
     ini.WriteString("Pattern options", "WIDTH", "70");  // replaces in place, keeps the first spelling
     const QString text = ini.ToText();
-    EXPECT_EQ(text, "[Pattern options]\r\nWidth=70\r\nHeight=0.333333333333333\r\nOrientation=1\r\n\r\n"
+    EXPECT_EQ(text, "[Pattern options]\r\nWidth=70\r\nHeight=0.3333333333333333\r\nOrientation=1\r\n\r\n"
                     "[E]\r\nStretch=1\r\n");
+    EXPECT_EQ(Parse(text).ReadFloat("Pattern options", "Height", 0), 1.0 / 3.0);
 }
 
 TEST(IniFile, FloatsUseTheLocaleSeparatorWhenWrittenAndReadEitherWay) {

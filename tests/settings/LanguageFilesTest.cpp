@@ -159,9 +159,12 @@ TEST_P(LanguageFile, FormatStringsCarryExactlyTheirPlaceholders) {
         {"fsCalibrationCross", {"%1", "%2"}},             // the cross's position across and down
         // offsets across and down in mm, scales across and down in %
         {"fsCalibrationValues", {"%1", "%2", "%3", "%4"}},
-        {"rsSaveUndefinedBytes", {"%1", "%2"}},  // the design, the code page
-        {"fsCellsOnSheet", {"%1", "%2"}},        // the cells on the sheet, the layout's cells
-        {"fsRunTooLarge", {"%1", "%2"}},         // the run's sheets, the most a run prints
+        {"rsSaveUndefinedBytes", {"%1", "%2"}},   // the design, the code page
+        {"fsCellsOnSheet", {"%1", "%2"}},         // the cells on the sheet, the layout's cells
+        {"fsRunTooLarge", {"%1", "%2"}},          // the run's sheets, the most a run prints
+        {"esElemNameNotInFile", {"%1"}},          // the name
+        {"rsOrientationRepaired", {"%1", "%2"}},  // the design, the value it gave
+        {"rsElementsRenamed", {"%1", "%2"}},      // the design, the list of names
     };
     static const QRegularExpression placeholder(QStringLiteral("%\\d+|%[sdfgxnu]"));
     const QStringList keys = ini.KeyNames("ConstStrings");

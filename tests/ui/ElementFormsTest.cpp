@@ -167,6 +167,54 @@ TEST_F(ElementForms_, ARefusedNameKeepsTheWindowOpenAndAppliesNothingElse) {
     }
 }
 
+// A name is the element's section in the design file: the window takes the blanks off its ends,
+// and refuses one the file could not give back, before anything else is applied.
+TEST_F(ElementForms_, ANameIsTakenAsTheFileCanGiveItBack) {
+    struct Case {
+        QString typed;
+        QString name;     // the element's after OK; empty: refused
+        QString message;  // the refusal's
+    } cases[] = {
+        {"Name ", "Name", ""},
+        {"\u00A0Padded\t", "Padded", ""},
+        {"Na]me", "", LangString("esElemNameNotInFile").arg("Na]me")},
+        {"[Name", "", LangString("esElemNameNotInFile").arg("[Name")},
+        {"  ", "", LangString("esElemNameNotInFile").arg("")},
+        {"x#NEWLINE#y", "", LangString("esElemNameNotInFile").arg("x#NEWLINE#y")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const std::vector<TElement *> e = Build("TT");
+        TElementPropertiesForm *window = OpenFor(e[0]);
+        const QString before = e[0]->Name();
+        Child<QLineEdit>(window, "eName")->setText(c.typed);
+        Child<QDoubleSpinBox>(window, "sePosX")->setValue(17);
+        boxes.shown.clear();
+        Child<QPushButton>(window, "bApply")->click();
+        if (c.name.isEmpty()) {
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_EQ(boxes.shown[0].type, TMsgDlgType::mtError);
+            EXPECT_EQ(boxes.shown[0].text, c.message);
+            EXPECT_EQ(e[0]->Name(), before);
+            EXPECT_NE(e[0]->Left(), 17);
+            EXPECT_EQ(Child<QLineEdit>(window, "eName")->text(), c.typed);
+        } else {
+            EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join("; ").toStdString();
+            EXPECT_EQ(e[0]->Name(), c.name);
+            EXPECT_EQ(Child<QLineEdit>(window, "eName")->text(), c.name);
+            EXPECT_GE(Child<QComboBox>(window, "cbElements")->findText(c.name), 0);
+            // The design saved with it reads back with it, and the records' column follows.
+            ASSERT_TRUE(pattern->Save());
+            TPattern back(pattern->FileName());
+            back.Load();
+            ASSERT_NE(back.FindElement(c.name), nullptr);
+            EXPECT_GE(back.Records().FieldIndex(c.name), 0);
+        }
+        window->close();
+        FlushDeletes();
+    }
+}
+
 TEST_F(ElementForms_, ChoosingAnotherElementInTheListAppliesTheEditsFirst) {
     for (const char *kinds : {"TT", "GG"}) {
         const std::vector<TElement *> e = Build(kinds);

@@ -176,6 +176,8 @@ bool TElementPropertiesForm::Apply() {
         const TEditStep step(element_->Pattern(), windowTitle());
         if (eName->text() != element_->Name()) {
             element_->SetName(eName->text());
+            // The name as the element took it (without the blanks at its ends).
+            eName->setText(element_->Name());
             RefillElementList();
         }
         element_->SetBounds(WholeMillimetres(sePosX->value()), WholeMillimetres(sePosY->value()),
