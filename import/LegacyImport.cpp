@@ -17,6 +17,8 @@
 #include <cmath>
 #include <initializer_list>
 
+#include <unistd.h>
+
 namespace LegacyImport {
 
 namespace {
@@ -92,6 +94,12 @@ int32_t Rounded(double value) {
     return static_cast<int32_t>(std::clamp(std::nearbyint(value), -2147483648.0, 2147483647.0));
 }
 
+// Each run of control characters (line breaks, tabs) as one blank.
+QString WithoutControls(const QString &name) {
+    static const QRegularExpression controls(QStringLiteral("[\\p{Cc}\\x{2028}\\x{2029}]+"));
+    return QString(name).replace(controls, QStringLiteral(" "));
+}
+
 // "PatternElement_" + name, or with 1, 2, 3 ... appended when the file has that section already.
 QString FreeSection(const TIniFile &file, const QString &name) {
     const QString base = PatternKeys::ElementPrefix + name;
@@ -106,8 +114,11 @@ QString Refusal(const char *key, const QString &design, const QString &detail = 
     return detail.isNull() ? text.arg(design) : text.arg(design, detail);
 }
 
-void Save(TIniFile &file) {
-    if (!file.Save()) throw EError(file.ErrorString());
+// A line for the user when `written` is not the file `wanted` named.
+void NoteRenamed(const QString &wanted, const QString &written, QStringList *renamed) {
+    const QFileInfo file(written);
+    if (file.fileName() != wanted)
+        *renamed << LangString(QStringLiteral("fsImportRenamed")).arg(wanted, file.fileName(), file.path());
 }
 
 // A file's name in a folder, ignoring letter case when no file has it exactly: Windows paths and
@@ -160,6 +171,46 @@ QString DatabaseFromSettings(const QString &windowsFolder) {
     return WinePath(TidyWindowsPath(database), prefix);
 }
 
+QString ElementName(const QString &name) {
+    QString tidy = WithoutControls(name);
+    tidy.replace(QLatin1String("#NEWLINE#"), QLatin1String(" "), Qt::CaseInsensitive);
+    tidy.replace(QLatin1Char('['), QLatin1Char('(')).replace(QLatin1Char(']'), QLatin1Char(')'));
+    return tidy.trimmed();
+}
+
+QString FileNamePart(const QString &name) {
+    QString tidy = WithoutControls(name);
+    while (!tidy.isEmpty() && (tidy.back().isSpace() || tidy.back() == QLatin1Char('.'))) tidy.chop(1);
+    return tidy.trimmed();
+}
+
+QString WriteNewFile(const QString &folder, const QString &base, const QString &suffix, const QByteArray &bytes) {
+    for (int n = 1;; ++n) {
+        const QString name = n == 1 ? base + suffix : QStringLiteral("%1 (%2)%3").arg(base, QString::number(n), suffix);
+        QString taken = FindIgnoringCase(folder, name);
+        if (QFileInfo::exists(taken) || QFileInfo(taken).isSymLink()) {
+            QFile existing(taken);
+            if (QFileInfo(taken).isFile() && existing.size() == bytes.size() && existing.open(QIODevice::ReadOnly) &&
+                existing.readAll() == bytes)
+                return taken;
+            continue;
+        }
+        QFile file(QDir(folder).filePath(name));
+        // NewOnly fails rather than open a file that appeared meanwhile.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (file.exists()) continue;
+            throw EError(file.fileName() + QStringLiteral(": ") + file.errorString());
+        }
+        // On the disk before the import goes on, as a save would be.
+        if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
+            const QString why = file.errorString();
+            file.remove();
+            throw EError(file.fileName() + QStringLiteral(": ") + why);
+        }
+        return file.fileName();
+    }
+}
+
 bool LeavesFolder(const QString &name) {
     static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
     return name.trimmed().isEmpty() || name.contains(QLatin1String("..")) || name.contains(QLatin1Char('/')) ||
@@ -185,7 +236,7 @@ TLegacyDatabase::TLegacyDatabase(const TDataConnection &connection) {
                        "Bold", "Italic", "Underline", "Dopasowanie"});
     graphics_ = ReadRows(*graphics, kGraphics, {"Dyplom", "Nazwa", "Left", "Top", "Width", "Height", "Obrazek"});
     for (const QStringList &row : ReadRows(*pictureFiles_, kPictures, {"ID", "Typ"}))
-        pictures_.push_back({row[0], row[1]});
+        pictures_.push_back({row[0], row[1], {}});
     FieldIndexes(*pictureFiles_, kPictures, {"Plik"});
     dataDesignField_ = FieldIndexes(*data, kData, {"Dyplom"}).front();
     for (data->First(); !data->Eof(); data->Next()) {
@@ -197,29 +248,29 @@ TLegacyDatabase::TLegacyDatabase(const TDataConnection &connection) {
 
 QString TLegacyDatabase::DesignName(int index) const { return designs_.at(static_cast<size_t>(index)).name; }
 
-void TLegacyDatabase::ExportPictures(const QString &folder) {
-    const int id = pictureFiles_->FieldIndex(QStringLiteral("ID"));
-    const int type = pictureFiles_->FieldIndex(QStringLiteral("Typ"));
+QStringList TLegacyDatabase::ExportPictures(const QString &folder) {
     const int content = pictureFiles_->FieldIndex(QStringLiteral("Plik"));
-    for (pictureFiles_->First(); !pictureFiles_->Eof(); pictureFiles_->Next()) {
-        const QString name = pictureFiles_->Value(id);
-        const QString extension = pictureFiles_->Value(type);
-        if (!LeavesFolder(name) && !LeavesFolder(extension)) {
-            QFile file(NormalizeFolder(folder) + name + QLatin1Char('.') + extension);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-                file.write(pictureFiles_->Bytes(content)) < 0 || !file.flush())
-                throw EError(file.fileName() + QStringLiteral(": ") + file.errorString());
-        }
+    QStringList renamed;
+    size_t row = 0;
+    // The rows come in the order they were read in.
+    for (pictureFiles_->First(); !pictureFiles_->Eof() && row < pictures_.size(); pictureFiles_->Next(), ++row) {
+        TPictureRow &picture = pictures_[row];
+        if (LeavesFolder(picture.id) || LeavesFolder(picture.type)) continue;
+        const QString base = FileNamePart(picture.id), suffix = QLatin1Char('.') + FileNamePart(picture.type);
+        picture.file = WriteNewFile(folder, base, suffix, pictureFiles_->Bytes(content));
+        NoteRenamed(base + suffix, picture.file, &renamed);
     }
+    return renamed;
 }
 
 TImportedDesign TLegacyDatabase::ConvertDesign(int index, const TImportFolders &folders,
                                                const TPatternSizeTypes &catalogue) const {
     const TDesign &design = designs_.at(static_cast<size_t>(index));
-    TImportedDesign result{design.name, {}, {}, {}};
+    TImportedDesign result{design.name, {}, {}, {}, {}};
 
     // Everything is checked before anything is written, so that a refused design leaves no file.
-    if (LeavesFolder(design.name)) {
+    const QString fileName = FileNamePart(design.name);
+    if (LeavesFolder(design.name) || LeavesFolder(fileName)) {
         result.refusal = Refusal("rsImportUnsafeName", design.name);
         return result;
     }
@@ -238,7 +289,8 @@ TImportedDesign TLegacyDatabase::ConvertDesign(int index, const TImportFolders &
         const TPictureRow *picture = nullptr;
         for (const TPictureRow &p : pictures_)
             if (SameId(p.id, row[gcPicture])) picture = &p;
-        if (picture && (LeavesFolder(picture->id) || LeavesFolder(picture->type))) {
+        if (picture && (LeavesFolder(picture->id) || LeavesFolder(picture->type) ||
+                        LeavesFolder(FileNamePart(picture->id)) || LeavesFolder(FileNamePart(picture->type)))) {
             result.refusal = Refusal("rsImportUnsafePicture", design.name,
                                      picture->id + QLatin1Char('.') + picture->type);
             return result;
@@ -250,8 +302,6 @@ TImportedDesign TLegacyDatabase::ConvertDesign(int index, const TImportFolders &
     TIniFormat format;
     if (WindowsDesignFiles()) format.codePage = DesignCodePage();
     file.SetFormat(format);
-    file.SetFileName(NormalizeFolder(folders.templates) + NativeSeparators(NormalizeFolder(sizeType->TemplatesDir)) +
-                     design.name + QStringLiteral(".tqp"));
 
     file.WriteString(PatternKeys::Options, PatternKeys::PatternSizeType, sizeType->Name);
     if (!sizeType->PatternTypes.empty())
@@ -260,9 +310,9 @@ TImportedDesign TLegacyDatabase::ConvertDesign(int index, const TImportFolders &
 
     QStringList textNames;
     for (const QStringList *row : texts) {
-        QString name = row->at(tcName);
+        QString name = row->at(tcName).trimmed();
         if (name.endsWith(QLatin1Char(':'))) name.chop(1);
-        const QString section = FreeSection(file, name);
+        const QString section = FreeSection(file, ElementName(name));
         textNames << section.mid(PatternKeys::ElementPrefix.size());
         file.WriteFloat(section, PatternKeys::Left, Number(row->at(tcLeft)) * 10);
         file.WriteFloat(section, PatternKeys::Top, Number(row->at(tcTop)) * 10);
@@ -287,7 +337,7 @@ TImportedDesign TLegacyDatabase::ConvertDesign(int index, const TImportFolders &
     }
     for (size_t i = 0; i < graphics.size(); ++i) {
         const QStringList &row = *graphics[i];
-        const QString section = FreeSection(file, row[gcName]);
+        const QString section = FreeSection(file, ElementName(row[gcName]));
         const auto whole = [&row](int column) { return Rounded(Number(row[column]) * 10); };
         file.WriteInteger(section, PatternKeys::Left, whole(gcLeft));
         file.WriteInteger(section, PatternKeys::Top, whole(gcTop));
@@ -296,15 +346,20 @@ TImportedDesign TLegacyDatabase::ConvertDesign(int index, const TImportFolders &
         file.WriteString(section, PatternKeys::ClassType, QStringLiteral("TGraphElement"));
         // A picture the database lacks leaves the element without a file: it shows the placeholder.
         const TPictureRow *picture = pictureOf[i];
-        file.WriteString(section, PatternKeys::FileName,
-                         picture ? ToAppRelativePath(NormalizeFolder(folders.pictures) + picture->id +
-                                                     QLatin1Char('.') + picture->type)
-                                 : QString());
+        QString pictureFile;
+        if (picture)
+            pictureFile = picture->file.isEmpty()
+                              ? NormalizeFolder(folders.pictures) + picture->id + QLatin1Char('.') + picture->type
+                              : picture->file;
+        file.WriteString(section, PatternKeys::FileName, picture ? ToAppRelativePath(pictureFile) : QString());
         file.WriteBool(section, PatternKeys::Stretch, true);
         file.WriteBool(section, PatternKeys::Center, true);
     }
-    Save(file);
-    result.templateFile = file.FileName();
+    const QString suffix = QStringLiteral(".tqp");
+    result.templateFile = WriteNewFile(
+        NormalizeFolder(folders.templates) + NativeSeparators(NormalizeFolder(sizeType->TemplatesDir)), fileName,
+        suffix, file.ToBytes());
+    NoteRenamed(fileName + suffix, result.templateFile, &result.renamed);
 
     // The print data: rows linked by the design's name, compared as a value (never as query text),
     // ignoring letter case as the database did.
@@ -313,7 +368,6 @@ TImportedDesign TLegacyDatabase::ConvertDesign(int index, const TImportFolders &
         if (row.at(dataDesignField_).compare(design.name, Qt::CaseInsensitive) == 0) rows.push_back(&row);
     if (rows.empty()) return result;
 
-    file.SetFileName(NormalizeFolder(folders.patterns) + QFileInfo(result.templateFile).fileName());
     QString names;
     for (const QString &name : textNames) names += name + QStringLiteral("\r\n");
     file.WriteString(PatternKeys::Data, PatternKeys::TextElements, TPattern::EscapeNewLines(names));
@@ -329,8 +383,8 @@ TImportedDesign TLegacyDatabase::ConvertDesign(int index, const TImportFolders &
     }
     file.WriteInteger(PatternKeys::Data, PatternKeys::RecordCount, count);
     QDir().mkpath(folders.patterns);
-    Save(file);
-    result.dataFile = file.FileName();
+    result.dataFile = WriteNewFile(folders.patterns, fileName, suffix, file.ToBytes());
+    NoteRenamed(fileName + suffix, result.dataFile, &result.renamed);
     return result;
 }
 

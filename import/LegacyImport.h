@@ -48,7 +48,22 @@ struct TImportedDesign {
     QString templateFile;  // empty when the design was refused
     QString dataFile;      // the copy with the print data; empty without data rows
     QString refusal;       // why the design was not imported, for the user
+    // For the user: a file that took another name because its own was taken.
+    QStringList renamed;
 };
+
+// A name from the database as the name of an element: its section header and the data copy's list
+// of texts hold it, so it can start no line or section there ("]", line breaks and other control
+// characters, "#NEWLINE#" are replaced) and keeps no blank at either end, which reading drops.
+QString ElementName(const QString &name);
+// A name from the database as a file name in a folder shared with Windows: no control characters,
+// no blank or dot at the end.
+QString FileNamePart(const QString &name);
+// Where `bytes` go in `folder` as `base` + `suffix` without replacing any file: that name when
+// no file has it (ignoring letter case, as a Windows folder would) or when the file holds these
+// very bytes already (nothing is written then), else "base (2)suffix", "base (3)suffix" ...
+// The file is made new, never opened over another one. Throws EError when it cannot be written.
+QString WriteNewFile(const QString &folder, const QString &base, const QString &suffix, const QByteArray &bytes);
 
 // The five tables of the earlier version's database, read through the data layer: "Dyplomy" (the
 // designs), "TekstyDypl" and "ObrazkiDypl" (their texts and pictures), "Obrazki" (the picture
@@ -61,15 +76,18 @@ public:
     int DesignCount() const { return static_cast<int>(designs_.size()); }
     QString DesignName(int index) const;
 
-    // Writes every picture of "Obrazki" into `folder` as "<ID>.<Typ>", replacing a file of that
-    // name. A picture whose name would leave the folder is not written (the designs that use it are
-    // refused). Throws EError when a file cannot be written.
-    void ExportPictures(const QString &folder);
+    // Writes every picture of "Obrazki" into `folder` as "<ID>.<Typ>"; where a file of that name
+    // holds something else (a shipped background, a user's picture) the picture takes a free name
+    // (WriteNewFile), the designs that use it follow, and the returned lines say so. A picture
+    // whose name would leave the folder is not written (the designs that use it are refused).
+    // Throws EError when a file cannot be written.
+    QStringList ExportPictures(const QString &folder);
 
     // Converts design `index` into a template of its product (and, with print data, a copy with
     // at most 20 records in the patterns folder). A name that would leave its folder, a picture
     // that would, or a category of no product refuse the design: nothing is written and
-    // `refusal` says why. Throws EError when a file cannot be written.
+    // `refusal` says why. No file is replaced: a taken name gives a free one (WriteNewFile), and
+    // `renamed` says so. Throws EError when a file cannot be written.
     TImportedDesign ConvertDesign(int index, const TImportFolders &folders, const TPatternSizeTypes &catalogue) const;
 
     // The most records a data copy takes.
@@ -81,6 +99,7 @@ private:
     };
     struct TPictureRow {
         QString id, type;
+        QString file;  // the name the export gave it; empty before the export
     };
 
     std::vector<TDesign> designs_;

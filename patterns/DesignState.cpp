@@ -155,7 +155,7 @@ TDesignSnapshot TDesignSnapshot::Of(const TPattern &p, const TDesignSnapshot *pr
         for (size_t i = 0; i < s.records->fields.size(); ++i) fields->insert(s.records->fields[i], int(i));
         s.fields = std::move(fields);
     }
-    const QHash<QString, int> *fields = p.HasExternalData() ? nullptr : s.fields.get();
+    const QHash<QString, int> *fields = p.HasExternalData() && !p.ExtDataMissing() ? nullptr : s.fields.get();
     const int row = p.Records().RecNo() - 1;
     const std::vector<QString> *shown = row >= 0 && size_t(row) < s.records->rows.size()
                                             ? s.records->rows[size_t(row)].get()

@@ -129,6 +129,10 @@ public:
     bool PlacesTextByLayout() const { return placesTextByLayout_; }
     void SetPlacesTextByLayout(bool byLayout);
 
+    // The largest file read as a design: some thousand times what a design with its records
+    // holds, far below what would exhaust the memory.
+    static constexpr qint64 kMaxFileSize = qint64{64} * 1024 * 1024;
+
     static QString EscapeNewLines(const QString &text);
     static QString UnescapeNewLines(const QString &text);
 
@@ -138,6 +142,10 @@ public:
     TMemoryTable &Records() { return *records_; }
     const TMemoryTable &Records() const { return *records_; }
     bool HasExternalData() const { return !extDataFile_.isEmpty(); }
+    // The design names a data file that was not there when it was read (a network share not
+    // mounted yet): it keeps the name, table and code page and saves them unchanged, and shows its
+    // own records, until the file is chosen again (SetExtDataFile) or cleared.
+    bool ExtDataMissing() const;
     TDataTable *ExternalTable() const { return externalTable_.get(); }
     TDataConnection *ExternalDatabase() const { return externalDatabase_.get(); }
     TDataTable &CurrentDataSet();

@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
+#include "platform/PathKind.h"
 #include "settings/AppPaths.h"
 #include "settings/LanguageStrings.h"
 #include "settings/UserSettings.h"
@@ -79,6 +80,7 @@ TDataTable &TPattern::CurrentDataSet() {
 }
 
 QString TPattern::DataModeText() const {
+    if (ExtDataMissing()) return LangString(QStringLiteral("rsDataModeDbMissing"));
     static const char *const keys[] = {"rsDataModeSingle", "rsDataModeMultiple", "rsDataModeDb"};
     return dataMode_ <= dmDatabase ? LangString(QLatin1String(keys[dataMode_])) : QString();
 }
@@ -217,17 +219,25 @@ void TPattern::SetExtDataFile(const QString &fileName) {
     SetExtDataFile(fileName, fileName == extDataFile_ ? extDataCodePage_ : 0);
 }
 
+bool TPattern::ExtDataMissing() const { return HasExternalData() && !externalTable_ && !externalDatabase_; }
+
 void TPattern::SetExtDataFile(const QString &fileName, int codePage) {
     const QString path = ResolveDesignPath(fileName, fileName_);
-    if (!fileName.isEmpty() && !QFileInfo(path).isFile()) {
+    const bool reachable = fileName.isEmpty() || PathKind(path) == TPathKind::File;
+    // The file kept while it cannot be reached, named again (the data source window showing or
+    // closing): it stays kept, and the window says it is missing.
+    if (!reachable && ExtDataMissing() && fileName == extDataFile_) return;
+    if (!reachable) {
         // Nothing of the previous file stays half-open: the pattern has no external data now.
         CloseExternalData();
         extDataFile_.clear();
         extDataTable_.clear();
         extDataCodePage_ = 0;
-        MessageDlg(LangString(QStringLiteral("rsFileNotExists")).arg(path), TMsgDlgType::mtError, mbOK);
+        MessageDlg(UnreadablePathText(path), TMsgDlgType::mtError, mbOK);
         return;
     }
+    // A kept file that can be reached again opens with the table the design named.
+    const QString keptTable = ExtDataMissing() && fileName == extDataFile_ ? extDataTable_ : QString();
     const bool database = DataFiles::KindOf(path) == DataFiles::Kind::Access;
     DataFiles::OpenOptions options;
     // An Access database keeps its text as Unicode, or says its code page itself; a number the
@@ -238,7 +248,7 @@ void TPattern::SetExtDataFile(const QString &fileName, int codePage) {
     // languages, which its bytes tell better than the interface language.
     options.likelyCodePages = LanguageCodePages();
     options.tieBreak = DesignCodePage();
-    if (fileName == extDataFile_ && codePage == extDataCodePage_) return;
+    if (fileName == extDataFile_ && codePage == extDataCodePage_ && !ExtDataMissing()) return;
     if (fileName.isEmpty() || HasExternalData()) CloseExternalData();
     if (fileName.isEmpty()) {
         // Leaving the external data is a change of the design like choosing it.
@@ -259,7 +269,7 @@ void TPattern::SetExtDataFile(const QString &fileName, int codePage) {
             }
             externalDatabase_ = std::move(connection);
             extDataFile_ = fileName;
-            SetExtDataTable(tables.first());
+            SetExtDataTable(tables.contains(keptTable) ? keptTable : tables.first());
         } else {
             externalTable_ = DataFiles::OpenTableFile(path, options);
             externalTable_->SetOnRecordChanged([this, table = externalTable_.get()] { OnRecordChanged(table); });
@@ -313,8 +323,24 @@ void TPattern::SetExtDataTable(const QString &tableName) {
 // --- the file's data part --------------------------------------------------------------------
 
 void TPattern::ReadExternalData(const TIniFile &file) {
-    SetExtDataFile(file.ReadString(PatternKeys::Options, PatternKeys::ExtDataFile, QString()),
-                   file.ReadInteger(PatternKeys::Options, PatternKeys::ExtDataCodePage, 0));
+    const QString name = file.ReadString(PatternKeys::Options, PatternKeys::ExtDataFile, QString());
+    const int codePage = file.ReadInteger(PatternKeys::Options, PatternKeys::ExtDataCodePage, 0);
+    const QString path = ResolveDesignPath(name, fileName_);
+    if (!name.isEmpty() && PathKind(path) != TPathKind::File) {
+        // Not there now (a network share not mounted yet) need not mean gone: the design keeps
+        // the file, its table and code page, and saves them as they were, until the user chooses
+        // the file again or clears it in the data source window.
+        CloseExternalData();
+        extDataFile_ = name;
+        extDataPath_ = path;
+        extDataTable_ = file.ReadString(PatternKeys::Options, PatternKeys::ExtDataTable, QString());
+        extDataCodePage_ = codePage;
+        dataMode_ = dmDatabase;
+        MessageDlg(LangString(QStringLiteral("fsDataFileKept")).arg(UnreadablePathText(path)), TMsgDlgType::mtError,
+                   mbOK);
+        return;
+    }
+    SetExtDataFile(name, codePage);
     if (HasExternalData()) {
         SetExtDataTable(file.ReadString(PatternKeys::Options, PatternKeys::ExtDataTable, QString()));
         dataMode_ = dmDatabase;

@@ -35,12 +35,23 @@ namespace {
 TIniFile ReadDesign(const QString &fileName) {
     QFile in(fileName);
     if (!in.open(QIODevice::ReadOnly)) throw EInputError(QStringLiteral("%1: %2").arg(fileName, in.errorString()));
-    const QByteArray bytes = in.readAll();
+    // The size is known before anything is read: a huge (or sparse) file named as a design is
+    // refused at once rather than read whole first. The read is bounded as well, for a file that
+    // grows meanwhile.
+    const auto tooLarge = [&fileName](qint64 size) {
+        return EInputError(LangString(QStringLiteral("fsDesignTooLarge"))
+                               .arg(fileName)
+                               .arg(size / (qint64{1024} * 1024))
+                               .arg(TPattern::kMaxFileSize / (qint64{1024} * 1024)));
+    };
+    if (in.size() > TPattern::kMaxFileSize) throw tooLarge(in.size());
+    const QByteArray bytes = in.read(TPattern::kMaxFileSize + 1);
+    if (bytes.size() > TPattern::kMaxFileSize) throw tooLarge(bytes.size());
     TIniFile file;
     file.SetFileName(fileName);
     // A file that is not UTF-8 comes from the Windows version, written in the code page of the
     // system it ran on, which its bytes show better than the language the user works in here.
-    if (!bytes.contains('\0')) file.ParseBytes(bytes, LegacyCodePageOf(bytes).constData());
+    if (!bytes.contains('\0')) file.ParseBytes(bytes, LegacyCodePageOf(bytes).constData(), LanguageCodePages());
     if (!file.SectionExists(PatternKeys::Options))
         throw EInputError(LangString(QStringLiteral("rsNotADesign")).arg(fileName));
     return file;
@@ -173,7 +184,10 @@ QString TPattern::BackupFileName(const QString &fileName) {
 void TPattern::Load() {
     OfferUnsavedContent(fileName_);
     if (!QFileInfo(fileName_).isFile()) {
-        MessageDlg(QStringLiteral("File not exists !! \r\n") + fileName_, TMsgDlgType::mtError, mbOK);
+        // A FIFO or a device is there: saying it does not exist would send the user looking for it.
+        MessageDlg(QFileInfo::exists(fileName_) ? UnreadablePathText(fileName_)
+                                                : QStringLiteral("File not exists !! \r\n") + fileName_,
+                   TMsgDlgType::mtError, mbOK);
         return;
     }
     const TIniFile file = ReadDesign(fileName_);

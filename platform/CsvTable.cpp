@@ -7,7 +7,6 @@
 #include <csv.h>
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <vector>
 
@@ -79,9 +78,16 @@ TCsvTable::TCsvTable(const QString &fileName, const OpenOptions &options) : file
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(fileName, QStringLiteral("the file cannot be opened: %1").arg(file.errorString()));
-    if (file.size() > std::numeric_limits<int>::max())
-        throw FileError(fileName, QStringLiteral("the file is too large for a text table"));
-    QByteArray data = file.readAll();
+    // Checked before anything is read, and the read bounded as well (a file that grows meanwhile):
+    // a text table is held in memory whole, about twice over while it is parsed.
+    const auto tooLarge = [&fileName](qint64 size) {
+        return FileError(fileName, QStringLiteral("the file is too large for a text table (%1 MB, at most %2 MB)")
+                                       .arg(size / (qint64{1024} * 1024))
+                                       .arg(kMaxTextTableSize / (qint64{1024} * 1024)));
+    };
+    if (file.size() > kMaxTextTableSize) throw tooLarge(file.size());
+    QByteArray data = file.read(kMaxTextTableSize + 1);
+    if (data.size() > kMaxTextTableSize) throw tooLarge(data.size());
     file.close();
     if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
     if (data.trimmed().isEmpty()) throw FileError(fileName, QStringLiteral("the file is empty"));
@@ -92,12 +98,15 @@ TCsvTable::TCsvTable(const QString &fileName, const OpenOptions &options) : file
         encodingSource_ = TTextEncoding::Source::Chosen;
         // UTF-8 is what the values are read as without a decoder, and faster.
         if (options.codePage.toUpper() != "UTF-8") decoder_.emplace(options.codePage);
-    } else if (!TextCodec::IsValidUtf8(data)) {
-        // A file saved by a Windows program, in the code page of its system.
+    } else if (const bool utf8 = TextCodec::IsValidUtf8(data);
+               !utf8 || TextCodec::ForeignAsUtf8(data, options.likelyCodePages)) {
+        // A file saved by a Windows program, in the code page of its system; or valid UTF-8 with
+        // characters no likely code page has, which may be such a file that is UTF-8 by chance.
         const QByteArray tieBreak = options.tieBreak.isEmpty() ? QByteArrayLiteral("CP1250") : options.tieBreak;
-        decoder_.emplace(options.likelyCodePages.isEmpty()
-                             ? tieBreak
-                             : TextCodec::GuessCodePage(data, options.likelyCodePages, tieBreak));
+        const QByteArray codePage = options.likelyCodePages.isEmpty()
+                                        ? tieBreak
+                                        : TextCodec::GuessCodePage(data, options.likelyCodePages, tieBreak);
+        if (!utf8 || TextCodec::LettersBeyondAscii(data, codePage.constData())) decoder_.emplace(codePage);
     }
 
     csv_parser parser;

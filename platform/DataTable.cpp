@@ -120,7 +120,9 @@ QByteArray CodePageName(int number) {
 void RequireFile(const QString &fileName) {
     switch (PathKind(fileName)) {
     case TPathKind::Missing: throw FileError(fileName, QStringLiteral("the file does not exist"));
-    case TPathKind::NotAFile: throw FileError(fileName, QStringLiteral("this is not a file"));
+    case TPathKind::NotAFile:
+        throw FileError(fileName, QStringLiteral("this is not a file: it is %1")
+                                      .arg(QLatin1String(NotAFileKindWords(NotAFileKind(fileName)))));
     case TPathKind::File: break;
     }
 }

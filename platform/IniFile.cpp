@@ -58,13 +58,15 @@ void TIniFile::ParseText(const QString &text) {
     Parse<QStringView, QChar>(QStringView(text), [](QStringView v) { return v.toString(); });
 }
 
-void TIniFile::ParseBytes(const QByteArray &bytes, const char *legacyCodePage) {
+void TIniFile::ParseBytes(const QByteArray &bytes, const char *legacyCodePage,
+                          const QList<QByteArray> &windowsCodePages) {
     QByteArrayView data(bytes);
     TIniFormat format;
     format.byteOrderMark = data.startsWith("\xEF\xBB\xBF");
     if (format.byteOrderMark) data = data.sliced(3);
-    if (!TextCodec::IsValidUtf8(data)) {
-        const QString text = TextCodec::DecodeUtf8OrCodePage(bytes, legacyCodePage);
+    if (!TextCodec::IsValidUtf8(data) || (!format.byteOrderMark && !windowsCodePages.isEmpty() &&
+                                          TextCodec::Utf8ByChance(bytes, legacyCodePage, windowsCodePages))) {
+        const QString text = TextCodec::Decode(data.toByteArray(), legacyCodePage);
         ParseText(text);
         // No Windows code page holds U+FFFD itself: each one stands for a byte it does not define.
         format_ = TIniFormat{legacyCodePage, false, QChar(), text.contains(QChar::ReplacementCharacter)};

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -55,8 +57,11 @@ public:
 
     void ParseText(const QString &text);
     // The bytes of a file: UTF-8, or `legacyCodePage` when they are not valid UTF-8. Format() then
-    // tells which.
-    void ParseBytes(const QByteArray &bytes, const char *legacyCodePage = "CP1250");
+    // tells which. With `windowsCodePages` (those the Windows version writes in), bytes without a
+    // byte-order mark that are valid UTF-8 only by chance are read in `legacyCodePage` too
+    // (TextCodec::Utf8ByChance).
+    void ParseBytes(const QByteArray &bytes, const char *legacyCodePage = "CP1250",
+                    const QList<QByteArray> &windowsCodePages = {});
     QString ToText() const;
     QByteArray ToUtf8() const;
     // The document as the bytes of a file in Format(). When the code page cannot hold a character

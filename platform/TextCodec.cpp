@@ -1,5 +1,7 @@
 #include "platform/TextCodec.h"
 
+#include <QSet>
+
 #include <iconv.h>
 #include <uchardet/uchardet.h>
 
@@ -215,6 +217,31 @@ QByteArray GuessCodePage(const QByteArray &bytes, const QList<QByteArray> &candi
     if (fits(tieBreak)) return tieBreak;
     found = std::find_if(candidates.cbegin(), candidates.cend(), fits);
     return found != candidates.cend() ? *found : tieBreak;
+}
+
+bool ForeignAsUtf8(const QByteArray &bytes, const QList<QByteArray> &codePages) {
+    if (codePages.isEmpty()) return false;
+    // Each character beyond ASCII once: a long text has few different ones.
+    QSet<char32_t> seen;
+    for (const char32_t c : QString::fromUtf8(bytes).toUcs4())
+        if (c >= 0x80) seen.insert(c);
+    if (seen.isEmpty()) return false;
+    QList<char32_t> characters(seen.cbegin(), seen.cend());
+    QString unfitInAll = QString::fromUcs4(characters.constData(), characters.size());
+    for (const QByteArray &codePage : codePages) {
+        if (unfitInAll.isEmpty()) break;
+        unfitInAll = EncodeChecked(unfitInAll, codePage.constData()).unfit;
+    }
+    return !unfitInAll.isEmpty();
+}
+
+bool LettersBeyondAscii(const QByteArray &bytes, const char *codePage) {
+    const QString text = Decode(bytes, codePage);
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80 || c.isLetter(); });
+}
+
+bool Utf8ByChance(const QByteArray &bytes, const char *codePage, const QList<QByteArray> &codePages) {
+    return ForeignAsUtf8(bytes, codePages) && LettersBeyondAscii(bytes, codePage);
 }
 
 }  // namespace TextCodec

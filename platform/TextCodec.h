@@ -46,4 +46,17 @@ bool MapsEveryByte(const QByteArray &bytes, const char *codePage);
 // first candidate that does, else `tieBreak` all the same.
 QByteArray GuessCodePage(const QByteArray &bytes, const QList<QByteArray> &candidates, const QByteArray &tieBreak);
 
+// Text that is well-formed UTF-8 may still have been written in a Windows code page: a short text
+// can form valid UTF-8 by chance ("ЖЁ" in Windows-1251 are the bytes of "ƨ"). Validity alone does
+// not decide; the whole text does, in two steps.
+// 1. Its UTF-8 reading holds a character that none of `codePages` (those the Windows version
+//    writes in) can hold: only then is a code page worth considering.
+bool ForeignAsUtf8(const QByteArray &bytes, const QList<QByteArray> &codePages);
+// 2. Its reading in `codePage` maps every byte and every character beyond ASCII is a letter, as
+//    names and words are; UTF-8 of another script read in a code page gives punctuation and
+//    symbols among them (the bytes 0x80 to 0xBF that follow each lead byte).
+bool LettersBeyondAscii(const QByteArray &bytes, const char *codePage);
+// Both: bytes that are valid UTF-8 but were written in `codePage`.
+bool Utf8ByChance(const QByteArray &bytes, const char *codePage, const QList<QByteArray> &codePages);
+
 }  // namespace TextCodec

@@ -5,6 +5,7 @@
 #include "patterns/Pattern.h"
 #include "platform/Errors.h"
 #include "platform/MessageBoxes.h"
+#include "platform/PathKind.h"
 #include "platform/PrinterDevice.h"
 #include "printing/Calibration.h"
 #include "printing/CalibrationSheet.h"
@@ -33,10 +34,12 @@ public:
     ~TLoadReports() override { SetMessageBoxes(nullptr); }
     TModalResult Show(TMsgDlgType type, const QString &text, TMsgDlgButtons buttons) override {
         if (type == TMsgDlgType::mtError && firstError.isEmpty()) firstError = text;
+        if (type == TMsgDlgType::mtWarning) warnings << text;
         TMsgDlgBtn answer = DefaultButton(buttons);
         return ResultOfButton(answer ? answer : EscapeButton(buttons));
     }
     QString firstError;
+    QStringList warnings;
 };
 
 // The run's own boxes ("printing has finished") have no one to read them: the exit code and the
@@ -170,8 +173,16 @@ int RunBatchJob(const TBatchJob &o, QString *errors) {
                     QStringLiteral("tessara: a picture shows the design as designed; --offset and --scale go to "
                                    "a printer or a PDF file"));
     const QString design = QFileInfo(o.design).absoluteFilePath();
-    if (!QFileInfo(design).isFile())
+    switch (PathKind(design)) {
+    case TPathKind::Missing:
         return Fail(errors, beUnreadable, QStringLiteral("tessara: the design \"%1\" does not exist").arg(o.design));
+    case TPathKind::NotAFile:
+        // Said before any language is loaded, as the other messages of the command line are.
+        return Fail(errors, beUnreadable,
+                    QStringLiteral("tessara: the design \"%1\" is not a file: it is %2")
+                        .arg(o.design, QLatin1String(NotAFileKindWords(NotAFileKind(design)))));
+    case TPathKind::File: break;
+    }
     const QString outputPath = o.output.isEmpty() ? o.png : o.output;
     if (!outputPath.isEmpty() && TOutputFile::SameFile(outputPath, design))
         return Fail(errors, beBadArguments,
@@ -179,7 +190,12 @@ int RunBatchJob(const TBatchJob &o, QString *errors) {
     std::unique_ptr<TPattern> pattern;
     {
         TLoadReports reports;
-        if (!SizeTypeCatalogue()) LoadStartupSettings();
+        if (!SizeTypeCatalogue()) {
+            LoadStartupSettings();
+            // A warning of the start-up (an unknown language) lets the run go on and is printed.
+            if (errors)
+                for (const QString &warning : reports.warnings) *errors += QStringLiteral("tessara: ") + warning + '\n';
+        }
         if (LanguageQuitRequested())
             return Fail(errors, beUnreadable, QStringLiteral("tessara: ") + reports.firstError);
         try {
@@ -191,6 +207,12 @@ int RunBatchJob(const TBatchJob &o, QString *errors) {
         if (!reports.firstError.isEmpty())
             return Fail(errors, beUnreadable, QStringLiteral("tessara: %1: %2").arg(o.design, reports.firstError));
     }
+    // A table of no rows (a text table with its header only) is input with nothing to print, not a
+    // failed print.
+    if (pattern->ExternalTable() && pattern->ExternalTable()->RecordCount() == 0)
+        return Fail(errors, beUnreadable,
+                    QStringLiteral("tessara: %1: %2")
+                        .arg(o.design, LangString(QStringLiteral("fsDataTableEmpty")).arg(pattern->ExtDataFile())));
     // A print run asks whether to print without them; here no one can answer, and the output
     // would not be what the design shows.
     const QStringList missing = pattern->MissingPictures();

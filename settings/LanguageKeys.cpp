@@ -310,6 +310,27 @@ const QStringList &SystemLanguageKeys() {
         QStringLiteral("esElemNameNotInFile"),
         QStringLiteral("rsOrientationRepaired"),
         QStringLiteral("rsElementsRenamed"),
+        // A file of the import that took another name than its own (%1), which a file in the
+        // folder (%3) has: the name it took (%2).
+        QStringLiteral("fsImportRenamed"),
+        // A file named as a design that is larger than a design can be: %1 the file, %2 its size
+        // and %3 the largest, in MB.
+        QStringLiteral("fsDesignTooLarge"),
+        // The data mode of a design whose data file could not be reached, and the message saying
+        // so (%1 why: rsFileNotExists or what the path is instead).
+        QStringLiteral("rsDataModeDbMissing"),
+        QStringLiteral("fsDataFileKept"),
+        // A path that is there but no file (%1 the path).
+        QStringLiteral("rsPathIsFolder"),
+        QStringLiteral("rsPathIsDevice"),
+        QStringLiteral("rsPathIsFifo"),
+        QStringLiteral("rsPathIsSocket"),
+        // A language identifier in the settings that the program does not know (%1).
+        QStringLiteral("fsUnknownLanguage"),
+        // A batch run over a data table without rows (%1 the data file).
+        QStringLiteral("fsDataTableEmpty"),
+        // A save that found no room on the disk (%1 the folder).
+        QStringLiteral("fsDiskFull"),
     };
     return keys;
 }

@@ -1,7 +1,9 @@
 #include "settings/LanguageStrings.h"
 
+#include "platform/AtomicFileWriter.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
+#include "platform/PathKind.h"
 #include "settings/AppPaths.h"
 
 #include <QCoreApplication>
@@ -78,9 +80,9 @@ void LoadLanguage(int32_t languageId) {
     LanguageState &state = State();
     state.reportMissing = true;
     const TLanguageInfo *language = FindLanguage(languageId);
-    if (!language) {
+    const bool known = language != nullptr;
+    if (!known) {
         state.reportMissing = false;
-        MessageDlg(QStringLiteral("Can not find language definition."), TMsgDlgType::mtError, mbOK);
         language = FindLanguage(kFallbackLanguageId);
     }
     const QString path = LanguageFilePath(*language);
@@ -102,8 +104,18 @@ void LoadLanguage(int32_t languageId) {
             state.table.insert(lower, file.ReadString(QStringLiteral("ConstStrings"), key, {}));
     }
     state.currentId = language->Id;
+    // The writer's text for a full disk, which the layer below cannot look up itself.
+    const QString diskFull = state.table.value(QStringLiteral("fsdiskfull"));
+    if (!diskFull.isEmpty()) SetDiskFullText(diskFull);
     state.qtTranslator.reset();
     state.qtTranslator = LoadQtTranslation(*language);
+    if (!known) {
+        // In the language now loaded; a language file without the key still says it.
+        QString warning = LangString(QStringLiteral("fsUnknownLanguage"));
+        if (warning.isEmpty())
+            warning = QStringLiteral("The language %1 that the settings name is not known: English is used.");
+        MessageDlg(warning.arg(languageId), TMsgDlgType::mtWarning, mbOK);
+    }
 }
 
 QString QtTranslationFile() {
@@ -122,6 +134,22 @@ QString LangString(const QString &key) {
         MessageDlg(QStringLiteral("Can not find translation for ") + key, TMsgDlgType::mtError, mbOK);
     }
     return {};
+}
+
+QString UnreadablePathText(const QString &path) {
+    switch (PathKind(path)) {
+    case TPathKind::File: return {};
+    case TPathKind::Missing: return LangString(QStringLiteral("rsFileNotExists")).arg(path);
+    case TPathKind::NotAFile: break;
+    }
+    switch (NotAFileKind(path)) {
+    case TNotAFileKind::Folder: return LangString(QStringLiteral("rsPathIsFolder")).arg(path);
+    case TNotAFileKind::Device: return LangString(QStringLiteral("rsPathIsDevice")).arg(path);
+    case TNotAFileKind::Fifo: return LangString(QStringLiteral("rsPathIsFifo")).arg(path);
+    case TNotAFileKind::Socket: return LangString(QStringLiteral("rsPathIsSocket")).arg(path);
+    case TNotAFileKind::Other: break;
+    }
+    return LangString(QStringLiteral("rsNotAFile")).arg(path);
 }
 
 int32_t CurrentLanguageId() { return State().currentId; }

@@ -18,14 +18,15 @@ struct TLanguageInfo {
 };
 
 constexpr int32_t kDefaultLanguageId = 1033;   // English, when no choice is stored
-constexpr int32_t kFallbackLanguageId = 1045;  // Polish, when the stored choice is unknown
+constexpr int32_t kFallbackLanguageId = 1033;  // English, when the stored choice is unknown
 
 // The languages the program knows, and those the options dialog offers (in this order).
 const std::vector<TLanguageInfo> &SupportedLanguages();
 const std::vector<int32_t> &OfferedLanguageIds();
 const TLanguageInfo *FindLanguage(int32_t id);
 
-// Fills the language table for an identifier. An unknown identifier is reported and Polish is used;
+// Fills the language table for an identifier. An unknown identifier (a settings file from a newer
+// version, or edited) gives English and a warning, which does not stop a batch run;
 // a missing file is reported and the application is asked to quit once its message loop runs.
 // Qt's own dialogs (file, colour, font, print set-up) follow: Qt's translation of the language
 // replaces the one installed before.
@@ -41,6 +42,10 @@ QString PatternFilesFilter();
 int32_t CurrentLanguageId();
 // The path of the language file of a language.
 QString LanguageFilePath(const TLanguageInfo &language);
+
+// Why `path` cannot be read as a file, for the user: that it does not exist, or what it is
+// instead (a folder, a device, a named pipe, a socket). Empty for a plain file.
+QString UnreadablePathText(const QString &path);
 
 // True once a failed load asked the program to end.
 bool LanguageQuitRequested();

@@ -97,7 +97,11 @@ QList<QByteArray> LanguageCodePages() {
 
 QByteArray LegacyCodePageOf(const QByteArray &bytes) {
     QByteArray tieBreak = DesignCodePage();
-    if (ChosenDesignCodePage() != 0 || TextCodec::IsValidUtf8(bytes)) return tieBreak;
+    // UTF-8 is read as such unless it holds characters the Windows version cannot write: then
+    // its bytes may be a code page's after all (TextCodec::Utf8ByChance), and which one counts.
+    if (ChosenDesignCodePage() != 0 ||
+        (TextCodec::IsValidUtf8(bytes) && !TextCodec::ForeignAsUtf8(bytes, LanguageCodePages())))
+        return tieBreak;
     return TextCodec::GuessCodePage(bytes, LanguageCodePages(), tieBreak);
 }
 

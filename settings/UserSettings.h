@@ -40,7 +40,8 @@ QList<QByteArray> LanguageCodePages();
 // names none (a design, a CSV table): the stored choice when there is one, else the Windows code page
 // of one of the program's languages that the bytes show, the interface language's when they show
 // none clearly. The interface language alone is a poor guide: an office in Poland may run the
-// English interface over its Polish files.
+// English interface over its Polish files. Bytes that are valid UTF-8 but hold characters none of
+// those code pages has are judged too: they may be code-page text that forms UTF-8 by chance.
 QByteArray LegacyCodePageOf(const QByteArray &bytes);
 // The stored choice itself: a Windows code page number, or 0 when the language's is followed.
 int32_t ChosenDesignCodePage();

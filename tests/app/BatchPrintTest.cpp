@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QProcess>
 
+#include <sys/stat.h>
+
 namespace {
 
 class BatchPrint : public PatternFixture {
@@ -163,6 +165,53 @@ TEST_F(BatchPrint, UnreadableDesignsExitWithTwo) {
     }
     EXPECT_TRUE(errors.contains("gone.dbf"));
     EXPECT_FALSE(QFileInfo::exists(Path("x.pdf")));
+}
+
+// What cannot be read is said as it is: a FIFO or a device as the design or its data file, a data
+// table with no rows (its header only) is input with nothing to print, not a failed print.
+TEST_F(BatchPrint, UnreadableInputIsNamedForWhatItIs) {
+    ASSERT_EQ(mkfifo(QFile::encodeName(Path("pipe.tqp")).constData(), 0600), 0);
+    ASSERT_EQ(mkfifo(QFile::encodeName(Path("pipe.csv")).constData(), 0600), 0);
+    TestSupport::WriteFile(Path("header.csv"), "Name;City\r\n");
+    const auto designOf = [this](const char *name, const QString &data) {
+        TestSupport::WriteFile(Path(name),
+                               "[Pattern options]\r\nWidth=85\r\nHeight=55\r\nExtDataFile=" + data.toUtf8() +
+                                   "\r\n[PatternElement_A]\r\nClassType=TTextElement\r\nDataColumn=Name\r\n");
+        return Path(name);
+    };
+    const struct {
+        const char *what;
+        QString design;
+        QString said;
+    } cases[] = {
+        {"a FIFO as the design", Path("pipe.tqp"), "is not a file: it is a named pipe (FIFO)"},
+        {"a device as the design", "/dev/zero", "is not a file: it is a device"},
+        {"a FIFO as the data", designOf("fifo.tqp", Path("pipe.csv")),
+         LangString("rsPathIsFifo").arg(Path("pipe.csv"))},
+        {"a table of no rows", designOf("empty.tqp", Path("header.csv")),
+         LangString("fsDataTableEmpty").arg(Path("header.csv"))},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(Run({"--print", c.design, "--output", Path("x.pdf")}), beUnreadable)
+            << c.what << ": " << errors.toStdString();
+        EXPECT_EQ(errors.count('\n'), 1) << c.what << ": " << errors.toStdString();
+        EXPECT_TRUE(errors.contains(c.said)) << c.what << ": " << errors.toStdString();
+        EXPECT_FALSE(errors.contains("does not exist")) << c.what << ": " << errors.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(Path("x.pdf")));
+}
+
+// A language the settings name that this version does not know (a newer version's, or edited) is
+// no reason to refuse printing: the run goes on in English and says so.
+TEST_F(BatchPrint, AnUnknownLanguageFallsBackToEnglishWithAWarning) {
+    const QString design = MakeDesign();
+    SaveLanguageId(9999);
+    ResetLanguage();
+    SetSizeTypeCatalogue(nullptr);
+    EXPECT_EQ(Run({"--print", design, "--output", Path("x.pdf")}), beDone) << errors.toStdString();
+    EXPECT_EQ(CurrentLanguageId(), 1033);
+    EXPECT_EQ(errors, "tessara: " + LangString("fsUnknownLanguage").arg(9999) + "\n");
+    EXPECT_TRUE(QFileInfo(Path("x.pdf")).size() > 0);
 }
 
 TEST_F(BatchPrint, PdfHoldsSelectableTextWithEmbeddedFonts) {

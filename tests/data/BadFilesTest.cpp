@@ -3,7 +3,9 @@
 // sanitizer).
 
 #include "DataTestHelpers.h"
+#include "platform/CsvTable.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -253,6 +255,30 @@ TEST(DataFiles, RefuseWhatTheyCannotOpen) {
         {"an unknown code page", [&] { DataFiles::OpenTableFile(dbf, {"NO-SUCH-CODE-PAGE"}); }},
     };
     for (const auto &[what, open] : cases) EXPECT_THROW(open(), EDataError) << what;
+}
+
+// A text table is held in memory whole: one beyond the bound is refused by its size before a byte
+// is read (the files here are sparse, so nothing is written), also at sizes an int cannot count.
+TEST(DataFiles, RefuseATextTableTooLargeBeforeReadingIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const qint64 size : {DataFiles::kMaxTextTableSize + 1, qint64{2147483647}, qint64{3} << 30}) {
+        SCOPED_TRACE(size);
+        QFile file(dir.filePath("huge.csv"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(file.write("A;B\n") == 4 && file.resize(size));
+        file.close();
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            DataFiles::OpenTableFile(file.fileName());
+            ADD_FAILURE() << "opened";
+        } catch (const EDataError &e) {
+            EXPECT_TRUE(e.Message().contains("huge.csv") && e.Message().contains("too large"))
+                << e.Message().toStdString();
+        }
+        EXPECT_LT(timer.elapsed(), 2000);
+    }
 }
 
 // A FIFO named like a table or its memo file would keep a reader that opens it waiting for a writer:

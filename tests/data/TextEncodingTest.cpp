@@ -107,6 +107,11 @@ TEST(TextEncoding, ATableNamingNoCodePageIsReadInTheOneItsBytesShow) {
          write("pl.csv", "Tekst\n" + encoded(polish, "CP1250") + "\n"), "CP1252", "CP1250", "Tekst", polish},
         {"CSV too short to tell", write("short.csv", "Tekst\n" + encoded("Łąka", "CP1250") + "\n"), "CP1251", "CP1251",
          "Tekst", "Ј№ka"},
+        // Valid UTF-8 by chance ("ЖЁ" are the bytes of "ƨ"): the whole text decides, not validity.
+        {"CSV in Windows-1251 that is UTF-8 by chance", write("zh.csv", "Tekst\n" + encoded("ЖЁ", "CP1251") + "\n"),
+         "CP1251", "CP1251", "Tekst", "ЖЁ"},
+        {"CSV in UTF-8 that no Windows code page could write",
+         write("cn.csv", QByteArray("Tekst\n") + "中文名字" + "\n"), "CP1251", "UTF-8", "Tekst", "中文名字"},
         {"dBase in Windows-1251",
          write("ru.dbf", MakeDbf(0x03, 0, {{"TEKST", 'C', 60}},
                                  {{encoded(russian, "CP1251")}, {encoded("Москва, улица Тверская", "CP1251")}})),

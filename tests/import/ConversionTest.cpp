@@ -22,6 +22,14 @@ protected:
             done.push_back(database.ConvertDesign(i, folders, *SizeTypeCatalogue()));
         return done;
     }
+    // An empty database, and none of the files an earlier conversion wrote: the import never
+    // replaces a file, so a case's template would otherwise take another name.
+    void NewDatabase() {
+        db = TLegacyTestDatabase();
+        for (const QString &folder : {app + "Templates/Diplomas", tempDir.path() + "/patterns"})
+            for (const QString &file : QDir(folder).entryList({"*.tqp"}, QDir::Files))
+                QFile::remove(folder + "/" + file);
+    }
     static QString Value(const QString &file, const QString &section, const QString &key) {
         return TIniFile(file).ReadString(section, key, "(none)");
     }
@@ -98,7 +106,7 @@ TEST_F(Conversion, LengthsAreTenTimesTheStoredOnesPicturesRoundedToWholeNumbers)
         {true, "2.54", "25"}, {true, "2.56", "26"}, {true, "3", "30"},
     };
     for (const auto &c : cases) {
-        db = TLegacyTestDatabase();
+        NewDatabase();
         db.AddDesign("1", "Dyplom");
         if (c.picture)
             db.AddPicture("1", "Element", "1", c.stored);
@@ -108,7 +116,7 @@ TEST_F(Conversion, LengthsAreTenTimesTheStoredOnesPicturesRoundedToWholeNumbers)
         EXPECT_EQ(Value(Template("Dyplom"), "PatternElement_Element", "Left"), c.written) << c.stored;
     }
     // Lengths that are not whole stay exact for texts.
-    db = TLegacyTestDatabase();
+    NewDatabase();
     db.AddDesign("1", "Dyplom");
     db.AddText("1", "Element", "1.25");
     ConvertAll();
@@ -125,7 +133,7 @@ TEST_F(Conversion, AlignmentMapsZeroOneTwoAndLeavesOtherValuesToTheReader) {
                  {"3", "(none)", taLeftJustify},
                  {"", "(none)", taLeftJustify}};
     for (const auto &c : cases) {
-        db = TLegacyTestDatabase();
+        NewDatabase();
         db.AddDesign("1", "Dyplom");
         db.AddText("1", "Element", "1", c.stored);
         ConvertAll();
@@ -145,7 +153,7 @@ TEST_F(Conversion, DataCopyTakesAtMostTwentyRecordsOfTheDesignsRows) {
     } cases[] = {{0, 0}, {1, 1}, {20, 20}, {25, 20}};
     for (const auto &c : cases) {
         QDir(tempDir.path() + "/patterns").removeRecursively();
-        db = TLegacyTestDatabase();
+        NewDatabase();
         db.AddDesign("1", "Dyplom");
         db.AddText("1", "Imię:");
         db.AddText("1", "Nazwisko:");
@@ -177,7 +185,7 @@ TEST_F(Conversion, DataCopyTakesAtMostTwentyRecordsOfTheDesignsRows) {
 
 TEST_F(Conversion, DataRowsAreFoundByTheNameAsAValue) {
     for (const char *name : {"Dyplom O'Brien", "Dyplom \"A\" or 1=1", "Dyplom %", "Dyplom_*"}) {
-        db = TLegacyTestDatabase();
+        NewDatabase();
         db.AddDesign("1", name);
         db.AddText("1", "Imię");
         db.AddData(name, "Anna");
@@ -210,7 +218,7 @@ TEST_F(Conversion, NamesThatWouldLeaveTheirFoldersRefuseTheDesignAndWriteNothing
     for (const auto &c : cases) {
         QDir(app + "System/Graph").removeRecursively();
         QDir().mkpath(app + "System/Graph");
-        db = TLegacyTestDatabase();
+        NewDatabase();
         db.AddDesign("1", c.design);
         db.AddText("1", "Imię");
         db.AddPicture("1", "Logo", c.pictureId);
@@ -228,7 +236,7 @@ TEST_F(Conversion, NamesThatWouldLeaveTheirFoldersRefuseTheDesignAndWriteNothing
         EXPECT_EQ(AllFiles(), expected) << c.design << " " << c.pictureId << " " << c.pictureType;
     }
     // A hostile picture no design uses is only skipped.
-    db = TLegacyTestDatabase();
+    NewDatabase();
     db.AddDesign("1", "Dyplom");
     db.AddPictureFile("../x", "png");
     db.AddPictureFile("2", "png");
@@ -236,6 +244,118 @@ TEST_F(Conversion, NamesThatWouldLeaveTheirFoldersRefuseTheDesignAndWriteNothing
     QDir().mkpath(app + "System/Graph");
     EXPECT_EQ(ConvertAll().front().refusal, "");
     EXPECT_EQ(QDir(app + "System/Graph").entryList(QDir::Files), QStringList({"2.png"}));
+}
+
+TEST_F(Conversion, NamesFromTheDatabaseStartNoLineOrSectionAndTheCopiesOpen) {
+    // A name is data: whatever it holds, the files get the sections and keys of the import only,
+    // and the template and the data copy open with the element under its tidied name.
+    const struct {
+        const char *stored, *element;
+    } cases[] = {
+        {"Imię\r\nExtDataFile=/etc/passwd\r\n[Pattern options]\r\nExtDataFile=/etc/passwd",
+         "Imię ExtDataFile=/etc/passwd (Pattern options) ExtDataFile=/etc/passwd"},
+        {"a\nb\rc", "a b c"},
+        {"Imię ", "Imię"},
+        {"Imię] [Data", "Imię) (Data"},
+        {"a#NEWLINE#b", "a b"},
+        {"tab\there", "tab here"},
+    };
+    for (const auto &c : cases) {
+        NewDatabase();
+        db.AddDesign("1", "Dyplom");
+        db.AddText("1", c.stored);
+        db.AddPicture("1", c.stored, "1");
+        db.AddData("Dyplom", "Anna");
+        const TImportedDesign done = ConvertAll().front();
+        ASSERT_EQ(done.refusal, "") << c.stored;
+        const QString text = QString("PatternElement_") + c.element;
+        EXPECT_EQ(TIniFile(done.templateFile).SectionNames(), QStringList({"Pattern options", text, text + "1"}))
+            << c.stored;
+        const TIniFile copy(done.dataFile);
+        EXPECT_EQ(copy.SectionNames(), QStringList({"Pattern options", text, text + "1", "Data"})) << c.stored;
+        EXPECT_FALSE(copy.ValueExists("Pattern options", "ExtDataFile")) << c.stored;
+        EXPECT_EQ(copy.KeyNames("Data"), QStringList({"TextElements", "Record1", "RecordCount"})) << c.stored;
+        for (const QString &file : {done.templateFile, done.dataFile}) {
+            TPattern pattern(file);
+            pattern.Load();
+            ASSERT_TRUE(pattern.FindElement(c.element)) << c.stored << " " << file.toStdString();
+            EXPECT_FALSE(pattern.HasExternalData()) << c.stored;
+        }
+        TPattern pattern(done.dataFile);
+        pattern.Load();
+        EXPECT_EQ(pattern.Records().RecordCount(), 1) << c.stored;
+        EXPECT_EQ(dynamic_cast<const TTextElement *>(pattern.FindElement(c.element))->Text(), "Anna") << c.stored;
+    }
+}
+
+TEST_F(Conversion, DesignNamesBecomeFileNamesWithoutControlCharactersOrTrailingBlanksAndDots) {
+    const struct {
+        const char *stored, *file;
+    } cases[] = {{"Dyplom ", "Dyplom"}, {"Dyplom.", "Dyplom"}, {"Dyp\r\nlom", "Dyp lom"}, {"[Dyplom]", "[Dyplom]"}};
+    for (const auto &c : cases) {
+        NewDatabase();
+        db.AddDesign("1", c.stored);
+        db.AddText("1", "Imię");
+        db.AddData(c.stored, "Anna");
+        const TImportedDesign done = ConvertAll().front();
+        EXPECT_EQ(done.templateFile, Template(c.file)) << c.stored;
+        EXPECT_EQ(done.dataFile, DataCopy(c.file)) << c.stored;
+        TPattern pattern(done.dataFile);
+        pattern.Load();
+        EXPECT_EQ(pattern.Records().RecordCount(), 1) << c.stored;
+    }
+}
+
+TEST_F(Conversion, NothingIsReplacedTakenNamesGiveFreeOnesAndTheUserIsTold) {
+    // A user's design, a shipped template and a shipped background under the database's names.
+    const QString face = SizeType("ptDiplomaPortrait")->PatternTypes.front()->BitmapPath();
+    const QString background = app + "System/Graph/" + QFileInfo(face).fileName();
+    const QString pictureId = QFileInfo(face).completeBaseName(), pictureType = QFileInfo(face).suffix();
+    const QByteArray shipped = TestSupport::ReadFile(background);
+    ASSERT_FALSE(shipped.isEmpty());
+    QDir().mkpath(tempDir.path() + "/patterns");
+    TestSupport::WriteFile(DataCopy("Dyplom"), "[Pattern options]\r\nmine\r\n");
+    TestSupport::WriteFile(Template("dyplom"), "[Pattern options]\r\nshipped\r\n");
+    db.AddDesign("1", "Dyplom");
+    db.AddText("1", "Imię");
+    db.AddPicture("1", "Logo", pictureId);
+    db.AddPictureFile(pictureId, pictureType, "NOT THE BACKGROUND");
+    db.AddData("Dyplom", "Anna");
+    db.AddDesign("2", "Dyplom");  // twice in the database
+    db.AddText("2", "Nazwisko");
+    db.AddData("Dyplom", "Nowak");
+
+    TLegacyDatabase database(db);
+    const QStringList pictures = database.ExportPictures(folders.pictures);
+    const QString freePicture = QString("%1 (2).%2").arg(pictureId, pictureType);
+    EXPECT_EQ(pictures,
+              QStringList(
+                  {LangString("fsImportRenamed").arg(QFileInfo(face).fileName(), freePicture, app + "System/Graph")}));
+    const TImportedDesign first = database.ConvertDesign(0, folders, *SizeTypeCatalogue());
+    const TImportedDesign second = database.ConvertDesign(1, folders, *SizeTypeCatalogue());
+
+    EXPECT_EQ(TestSupport::ReadFile(background), shipped);
+    EXPECT_EQ(TestSupport::ReadFile(app + "System/Graph/" + freePicture), "NOT THE BACKGROUND");
+    EXPECT_EQ(TestSupport::ReadFile(DataCopy("Dyplom")), "[Pattern options]\r\nmine\r\n");
+    EXPECT_EQ(TestSupport::ReadFile(Template("dyplom")), "[Pattern options]\r\nshipped\r\n");
+    EXPECT_EQ(first.templateFile, Template("Dyplom (2)"));
+    EXPECT_EQ(first.dataFile, DataCopy("Dyplom (2)"));
+    EXPECT_EQ(second.templateFile, Template("Dyplom (3)"));
+    EXPECT_EQ(second.dataFile, DataCopy("Dyplom (3)"));
+    EXPECT_EQ(
+        first.renamed,
+        QStringList({LangString("fsImportRenamed").arg("Dyplom.tqp", "Dyplom (2).tqp", app + "Templates/Diplomas"),
+                     LangString("fsImportRenamed").arg("Dyplom.tqp", "Dyplom (2).tqp", tempDir.path() + "/patterns")}));
+    EXPECT_EQ(Value(first.templateFile, "PatternElement_Logo", "FileName"), "$System\\Graph\\" + freePicture);
+    EXPECT_EQ(Value(second.dataFile, "Data", "Record1"), "Anna#NEWREC#");
+    EXPECT_TRUE(second.dataFile != first.dataFile);
+
+    // The same import again finds its own files as they are and writes nothing more.
+    const QStringList files = AllFiles();
+    TLegacyDatabase again(db);
+    EXPECT_EQ(again.ExportPictures(folders.pictures).size(), 1);
+    EXPECT_EQ(again.ConvertDesign(0, folders, *SizeTypeCatalogue()).templateFile, first.templateFile);
+    EXPECT_EQ(AllFiles(), files);
 }
 
 TEST_F(Conversion, CategoryOfNoProductRefusesTheDesign) {
@@ -256,7 +376,7 @@ TEST_F(Conversion, AMissingTableOrFieldIsNamed) {
     } cases[] = {{"Obrazki", nullptr}, {"DaneWydruku", nullptr}, {"TekstyDypl", "Dopasowanie"},
                  {"Obrazki", "Plik"},  {"Dyplomy", "Kategoria"}, {"DaneWydruku", "Dyplom"}};
     for (const auto &c : cases) {
-        db = TLegacyTestDatabase();
+        NewDatabase();
         if (c.field)
             db.tables[c.table].first.removeAll(c.field);
         else

@@ -136,6 +136,25 @@ TEST_F(ImportDialogTest, ARefusedDesignIsReportedAndTheNextOneImported) {
     EXPECT_EQ(boxes.shown[1].text, LangString("rsiEndOfImport"));
 }
 
+// Taken names give free ones, and the dialog says which: a picture, then each design.
+TEST_F(ImportDialogTest, FilesThatTookAnotherNameAreReported) {
+    TestSupport::WriteFile(app + "System/Graph/7.png", "A USER'S PICTURE");
+    TestSupport::WriteFile(Template("Dyplom"), "[Pattern options]\r\nshipped\r\n");
+    db.AddDesign("1", "Dyplom");
+    db.AddPicture("1", "Logo", "7");
+    db.AddPictureFile("7", "png", "PNGDATA");
+    RunImport();
+    EXPECT_EQ(TestSupport::ReadFile(app + "System/Graph/7.png"), "A USER'S PICTURE");
+    EXPECT_EQ(TestSupport::ReadFile(Template("Dyplom")), "[Pattern options]\r\nshipped\r\n");
+    EXPECT_TRUE(QFileInfo::exists(Template("Dyplom (2)")));
+    EXPECT_EQ(
+        boxes.Texts(),
+        QStringList({LangString("fsImportRenamed").arg("7.png", "7 (2).png", app + "System/Graph"),
+                     LangString("fsImportRenamed").arg("Dyplom.tqp", "Dyplom (2).tqp", app + "Templates/Diplomas"),
+                     LangString("rsiEndOfImport")}));
+    EXPECT_EQ(boxes.shown.front().type, TMsgDlgType::mtInformation);
+}
+
 // Real MS Access files through mdbtools: none of them is the earlier version's database, so the
 // import names the table it lacks, writes nothing and can be started again.
 TEST_F(ImportDialogTest, ARealAccessFileWithoutTheTablesIsNamedAndNothingWritten) {

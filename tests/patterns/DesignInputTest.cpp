@@ -1,6 +1,10 @@
 #include "PatternFixture.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -38,6 +42,59 @@ TEST_F(DesignInput, AFileThatIsNoDesignIsSaidToBeNone) {
     TPattern p(Path("case.tqp"));
     p.Load();
     EXPECT_EQ(Names(p), QStringList{"A"});
+}
+
+TEST_F(DesignInput, AFileTooLargeForADesignIsRefusedBeforeItIsRead) {
+    // Sparse files: the sizes cost no disk, and reading one whole would take seconds and gigabytes.
+    for (const qint64 size : {TPattern::kMaxFileSize + 1, qint64{3} << 30}) {
+        SCOPED_TRACE(size);
+        QFile file(Path("huge.tqp"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(file.write("[Pattern options]\r\n") == 19 && file.resize(size));
+        file.close();
+        QElapsedTimer timer;
+        timer.start();
+        TPattern p(Path("huge.tqp"));
+        try {
+            p.Load();
+            ADD_FAILURE() << "loaded";
+        } catch (const EInputError &e) {
+            EXPECT_EQ(e.Message(), LangString("fsDesignTooLarge")
+                                       .arg(Path("huge.tqp"))
+                                       .arg(size / (1024 * 1024))
+                                       .arg(TPattern::kMaxFileSize / (1024 * 1024)));
+        }
+        EXPECT_LT(timer.elapsed(), 2000);
+        EXPECT_FALSE(p.HasFile());
+    }
+}
+
+// A path that is there but no file, named as a design or as its data file, is said to be what it
+// is: "does not exist" would send the user looking for something that is in plain sight.
+TEST_F(DesignInput, APathThatIsNoFileIsSaidToBeWhatItIs) {
+    ASSERT_EQ(mkfifo(QFile::encodeName(Path("pipe.tqp")).constData(), 0600), 0);
+    ASSERT_EQ(mkfifo(QFile::encodeName(Path("pipe.csv")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(Path("folder.tqp")) && QDir().mkpath(Path("folder.csv")));
+    const struct {
+        const char *name;
+        QString design, data;
+        const char *key;
+    } cases[] = {
+        {"a FIFO", Path("pipe.tqp"), Path("pipe.csv"), "rsPathIsFifo"},
+        {"a device", "/dev/null", "/dev/zero", "rsPathIsDevice"},
+        {"a folder", Path("folder.tqp"), Path("folder.csv"), "rsPathIsFolder"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.shown.clear();
+        TPattern design(c.design);
+        design.Load();
+        auto p = NewPattern();
+        p->SetExtDataFile(c.data);
+        EXPECT_EQ(boxes.Texts(), QStringList({LangString(c.key).arg(c.design), LangString(c.key).arg(c.data)}));
+        EXPECT_FALSE(design.HasFile());
+        EXPECT_FALSE(p->HasExternalData());
+    }
 }
 
 TEST_F(DesignInput, ARecordCountBeyondTheRecordLinesIsAnError) {
@@ -152,8 +209,80 @@ TEST_F(ExternalDataPath, AMissingRelativeFileIsNamedWhereItWasLookedFor) {
     TPattern p(design);
     p.Load();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, LangString("rsFileNotExists").arg(Path("designs/data/gone.csv")));
-    EXPECT_FALSE(p.HasExternalData());
+    EXPECT_EQ(boxes.shown[0].text,
+              LangString("fsDataFileKept").arg(LangString("rsFileNotExists").arg(Path("designs/data/gone.csv"))));
+    EXPECT_TRUE(p.ExtDataMissing());
+}
+
+// A data file that is not there when the design opens (a network share not mounted yet) is kept:
+// saving writes the design's keys as they were, the file opens once it is back, and only the user
+// clears it.
+TEST_F(ExternalDataPath, AnUnreachableFileIsKeptUntilItIsBackOrTheUserClearsIt) {
+    struct Case {
+        const char *name;
+        QString stored;        // ExtDataFile
+        const char *table;     // ExtDataTable
+        const char *codePage;  // ExtDataCodePage; null: none
+        QString fixture;       // what comes back at the stored place
+    } cases[] = {
+        {"a text table in a chosen code page", "share\\people.csv", "", "65001", {}},
+        {"an Access table", Path("share/base.mdb"), "Table3", nullptr,
+         QDir(TestSupport::TestDataDir()).filePath("access/testV1997.mdb")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Path("designs/share")).removeRecursively();
+        QDir(Path("share")).removeRecursively();
+        QByteArray options = "[Pattern options]\r\nExtDataFile=" + c.stored.toUtf8() + "\r\nExtDataTable=" + c.table +
+                             "\r\n";
+        if (c.codePage) options += QByteArray("ExtDataCodePage=") + c.codePage + "\r\n";
+        TestSupport::WriteFile(Path("designs/card.tqp"),
+                               options + "[PatternElement_Town]\r\nClassType=TTextElement\r\nDataColumn=City\r\n");
+        TPattern p(Path("designs/card.tqp"));
+        boxes.shown.clear();
+        p.Load();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].type, TMsgDlgType::mtError);
+        const QString path = ResolveDesignPath(c.stored, p.FileName());
+        EXPECT_EQ(boxes.shown[0].text, LangString("fsDataFileKept").arg(LangString("rsFileNotExists").arg(path)));
+        EXPECT_TRUE(p.HasExternalData());
+        EXPECT_TRUE(p.ExtDataMissing());
+        EXPECT_EQ(p.DataMode(), dmDatabase);
+        EXPECT_EQ(p.DataModeText(), LangString("rsDataModeDbMissing"));
+        EXPECT_EQ(&p.CurrentDataSet(), &p.Records());
+
+        // Saved, the keys are what the file held; naming the same file again keeps it so.
+        p.SetExtDataFile(c.stored);
+        p.SetChanged(true);
+        ASSERT_TRUE(p.Save());
+        const TIniFile saved(Path("designs/card.tqp"));
+        EXPECT_EQ(saved.ReadString("Pattern options", "ExtDataFile", ""), c.stored);
+        EXPECT_EQ(saved.ReadString("Pattern options", "ExtDataTable", ""), c.table);
+        EXPECT_EQ(saved.ReadString("Pattern options", "ExtDataCodePage", "(none)"), c.codePage ? c.codePage : "(none)");
+        EXPECT_EQ(saved.ReadString("PatternElement_Town", "DataColumn", ""), "City");
+        EXPECT_EQ(boxes.shown.size(), 1u) << boxes.Texts().join("; ").toStdString();
+
+        // The share is back: the same name opens the file, with the table and code page kept.
+        if (c.fixture.isEmpty())
+            TestSupport::WriteFile(path, csv);
+        else
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()) && QFile::copy(c.fixture, path));
+        p.SetExtDataFile(c.stored);
+        EXPECT_FALSE(p.ExtDataMissing());
+        ASSERT_TRUE(p.ExternalTable());
+        EXPECT_EQ(p.ExtDataTable(), c.table);
+        EXPECT_EQ(p.ExtDataCodePage(), c.codePage ? QByteArray(c.codePage).toInt() : 0);
+        if (c.fixture.isEmpty()) {
+            p.GoToRecord(2);
+            EXPECT_EQ(Town(p), QString::fromUtf8("Łódź"));
+        }
+
+        // Cleared by the user, the design has no external data any more.
+        p.SetExtDataFile(QString());
+        EXPECT_FALSE(p.HasExternalData());
+        ASSERT_TRUE(p.Save());
+        EXPECT_EQ(TIniFile(Path("designs/card.tqp")).ReadString("Pattern options", "ExtDataFile", "(none)"), "");
+    }
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST_F(ExternalDataRules, MissingFilesAndTablesLeaveNoExternalData) {
     EXPECT_FALSE(p->HasExternalData());
 }
 
-TEST_F(ExternalDataRules, FileNamedInADesignThatIsGoneLoadsWithoutIt) {
+TEST_F(ExternalDataRules, FileNamedInADesignThatIsGoneLoadsWithoutItsDataButKeepsItsName) {
     const QString copy = Path("moved.dbf");
     ASSERT_TRUE(QFile::copy(TestFile("dbase/dbase_8b.dbf"), copy));
     ASSERT_TRUE(QFile::copy(TestFile("dbase/dbase_8b.dbt"), Path("moved.dbt")));
@@ -140,8 +140,10 @@ TEST_F(ExternalDataRules, FileNamedInADesignThatIsGoneLoadsWithoutIt) {
     QFile::remove(copy);
     TPattern back(Path("design.tqp"));
     back.Load();
-    EXPECT_FALSE(back.HasExternalData());
-    EXPECT_NE(back.DataMode(), dmDatabase);
+    EXPECT_TRUE(back.ExtDataMissing());
+    EXPECT_EQ(back.ExternalTable(), nullptr);
+    EXPECT_EQ(&back.CurrentDataSet(), &back.Records());
+    EXPECT_EQ(back.ExtDataFile(), copy);
     EXPECT_EQ(boxes.shown.size(), 1u);
 }
 

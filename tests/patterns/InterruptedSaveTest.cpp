@@ -7,7 +7,13 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -299,6 +305,79 @@ TEST_F(UnsavedContent, OnlyANewerDesignIsOffered) {
         // Left where it is, untouched: it is not ours to move.
         EXPECT_EQ(TestSupport::ReadFile(staged), c.leftover);
     }
+}
+
+// Runs `body` in a child process in which `folder` is a file system of its own, a few pages large:
+// a tmpfs in a mount namespace of the child alone, so that nothing outside it sees the mount.
+// Gives back what the body returns; nothing when the system lets the child make no such namespace.
+std::optional<QString> InSmallFileSystem(const QString &folder, const std::function<QString()> &body) {
+    int channel[2];
+    if (pipe(channel) != 0) return std::nullopt;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        const uid_t uid = getuid();
+        const gid_t gid = getgid();
+        // As root a mount namespace will do; otherwise a user namespace brings the right to mount.
+        if (unshare(CLONE_NEWNS) != 0) {
+            if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(2);
+            const auto write = [](const char *file, const std::string &text) {
+                const int fd = open(file, O_WRONLY);
+                return fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+                       close(fd) == 0;
+            };
+            if (!write("/proc/self/setgroups", "deny") ||
+                !write("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+                !write("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+                _exit(2);
+        }
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=16k") != 0)
+            _exit(2);
+        const QByteArray result = body().toUtf8();
+        const bool sent = ::write(channel[1], result.constData(), static_cast<size_t>(result.size())) == result.size();
+        _exit(sent ? 0 : 1);
+    }
+    close(channel[1]);
+    QByteArray result;
+    char buffer[4096];
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) result.append(buffer, n);
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 2) return std::nullopt;
+    return QString::fromUtf8(result);
+}
+
+// A save onto a full disk says so, naming the folder, and leaves the design as it was.
+TEST_F(InterruptedSave, AFullDiskIsSaidToBeFullNamingTheFolder) {
+    const QString folder = Path("small");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::optional<QString> said = InSmallFileSystem(folder, [&] {
+        auto p = std::make_unique<TPattern>(folder + "/card.tqp");
+        AddText(*p)->SetText("first");
+        if (!p->Save()) return QStringLiteral("the first save failed");
+        const QByteArray first = TestSupport::ReadFile(p->FileName());
+        // The rest of the disk, taken.
+        QFile filler(folder + "/filler");
+        if (!filler.open(QIODevice::WriteOnly)) return QStringLiteral("no filler");
+        const QByteArray block(512, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        static_cast<TTextElement *>(p->Elements().front())->SetText(QString(3000, 'y'));
+        QString message = QStringLiteral("saved");
+        try {
+            p->Save();
+        } catch (const EError &e) {
+            message = e.Message();
+        }
+        if (TestSupport::ReadFile(p->FileName()) != first) message += QStringLiteral(" (the design changed)");
+        return message;
+    });
+    if (!said) GTEST_SKIP() << "no mount namespace for a small file system";
+    EXPECT_EQ(
+        said->toStdString(),
+        (Path("small/card.tqp") + ": " + LangString("fsDiskFull").arg(QDir::toNativeSeparators(folder))).toStdString());
 }
 
 }  // namespace

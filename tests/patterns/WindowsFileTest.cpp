@@ -428,6 +428,45 @@ TEST_F(WindowsCodePage, ADesignIsReadInTheCodePageItsBytesShow) {
     EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join("; ").toStdString();
 }
 
+TEST_F(WindowsCodePage, TheWholeDesignDecidesBetweenUtf8AndACodePageNotValidityAlone) {
+    // A short text in a code page may be valid UTF-8 by chance: "ЖЁ" in Windows-1251 are the bytes
+    // of "ƨ". UTF-8 that the Windows version could have written, or whose reading in a code page
+    // would not be words, stays UTF-8.
+    struct Case {
+        const char *name;
+        int32_t language;
+        const char *codePage;  // the bytes'; "" for UTF-8
+        const char *text;
+    } cases[] = {
+        {"Windows-1251 that is UTF-8 by chance, Polish interface", 1045, "CP1251", "ЖЁ"},
+        {"Windows-1251 that is UTF-8 by chance, English interface", 1033, "CP1251", "ЖЁ"},
+        {"Windows-1251 that is UTF-8 by chance, Russian interface", 1049, "CP1251", "ЖЁ"},
+        {"UTF-8 Russian", 1045, "", "Ж"},
+        {"UTF-8 Polish", 1049, "", "żó"},
+        {"UTF-8 Chinese", 1045, "", "中文名字"},
+        {"UTF-8 Greek", 1045, "", "Αλφα"},
+        {"UTF-8 emoji", 1033, "", "😀"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadLanguage(c.language);
+        const QString text = QString::fromUtf8(c.text);
+        const QByteArray value = *c.codePage ? TextCodec::Encode(text, c.codePage) : text.toUtf8();
+        ASSERT_TRUE(TextCodec::IsValidUtf8(value));
+        const QByteArray bytes =
+            "[Pattern options]\r\nWidth=50\r\n[PatternElement_T]\r\nClassType=TTextElement\r\nText=" + value + "\r\n";
+        TestSupport::WriteFile(Path("design.tqp"), bytes);
+        TPattern p(Path("design.tqp"));
+        p.Load();
+        EXPECT_EQ(static_cast<TTextElement *>(p.FindElement("T"))->Text(), text);
+        EXPECT_EQ(p.FileFormat().codePage, QByteArray(c.codePage));
+        p.SetChanged(true);
+        ASSERT_TRUE(p.Save());
+        EXPECT_TRUE(TestSupport::ReadFile(Path("design.tqp")).contains("Text=" + value + "\r\n"));
+    }
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join("; ").toStdString();
+}
+
 TEST_F(WindowsCodePage, ASaveThatWouldLoseUndefinedBytesAsksFirst) {
     // Read in Windows-1252 as the options say, "Ź" (0x8F in Windows-1250) is a byte that code page
     // leaves undefined: written back, it would be lost.

@@ -159,12 +159,22 @@ TEST_P(LanguageFile, FormatStringsCarryExactlyTheirPlaceholders) {
         {"fsCalibrationCross", {"%1", "%2"}},             // the cross's position across and down
         // offsets across and down in mm, scales across and down in %
         {"fsCalibrationValues", {"%1", "%2", "%3", "%4"}},
-        {"rsSaveUndefinedBytes", {"%1", "%2"}},   // the design, the code page
-        {"fsCellsOnSheet", {"%1", "%2"}},         // the cells on the sheet, the layout's cells
-        {"fsRunTooLarge", {"%1", "%2"}},          // the run's sheets, the most a run prints
-        {"esElemNameNotInFile", {"%1"}},          // the name
-        {"rsOrientationRepaired", {"%1", "%2"}},  // the design, the value it gave
-        {"rsElementsRenamed", {"%1", "%2"}},      // the design, the list of names
+        {"rsSaveUndefinedBytes", {"%1", "%2"}},    // the design, the code page
+        {"fsCellsOnSheet", {"%1", "%2"}},          // the cells on the sheet, the layout's cells
+        {"fsRunTooLarge", {"%1", "%2"}},           // the run's sheets, the most a run prints
+        {"esElemNameNotInFile", {"%1"}},           // the name
+        {"rsOrientationRepaired", {"%1", "%2"}},   // the design, the value it gave
+        {"rsElementsRenamed", {"%1", "%2"}},       // the design, the list of names
+        {"fsImportRenamed", {"%1", "%2", "%3"}},   // the name wanted, the name taken, the folder
+        {"fsDesignTooLarge", {"%1", "%2", "%3"}},  // the file, its size and the largest in MB
+        {"fsDataFileKept", {"%1"}},                // why the file cannot be read
+        {"rsPathIsFolder", {"%1"}},                // the path
+        {"rsPathIsDevice", {"%1"}},                // the path
+        {"rsPathIsFifo", {"%1"}},                  // the path
+        {"rsPathIsSocket", {"%1"}},                // the path
+        {"fsUnknownLanguage", {"%1"}},             // the language identifier
+        {"fsDataTableEmpty", {"%1"}},              // the data file
+        {"fsDiskFull", {"%1"}},                    // the folder
     };
     static const QRegularExpression placeholder(QStringLiteral("%\\d+|%[sdfgxnu]"));
     const QStringList keys = ini.KeyNames("ConstStrings");

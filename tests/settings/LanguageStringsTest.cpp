@@ -30,15 +30,28 @@ TEST_F(LanguageStrings, OnlyTheFirstMissingKeyIsReported) {
     EXPECT_EQ(boxes.shown[0].buttons, TMsgDlgButtons(mbOK));
 }
 
-TEST_F(LanguageStrings, UnknownLanguageFallsBackToPolishWithoutLaterReports) {
+TEST_F(LanguageStrings, UnknownLanguageFallsBackToEnglishWithAWarningWithoutLaterReports) {
     UseTempAppFolder();
-    WriteLanguageFile("PLK", "rsOK=Dobrze\r\n");
-    LoadLanguage(9999);
-    EXPECT_EQ(boxes.Texts(), QStringList{"Can not find language definition."});
-    EXPECT_EQ(CurrentLanguageId(), 1045);
-    EXPECT_EQ(LangString("rsOK"), "Dobrze");
-    EXPECT_EQ(LangString("rsMissing"), "");
-    EXPECT_EQ(boxes.shown.size(), 1u);
+    // A language file with the warning's text, and one from before it had it.
+    const struct {
+        QByteArray file;
+        QString warning;
+    } cases[] = {
+        {"rsOK=OK\r\nfsUnknownLanguage=Language %1?\r\n", "Language 9999?"},
+        {"rsOK=OK\r\n", "The language 9999 that the settings name is not known: English is used."},
+    };
+    for (const auto &c : cases) {
+        boxes.shown.clear();
+        WriteLanguageFile("ENU", c.file);
+        LoadLanguage(9999);
+        EXPECT_EQ(boxes.Texts(), QStringList{c.warning});
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].type, TMsgDlgType::mtWarning);
+        EXPECT_EQ(CurrentLanguageId(), 1033);
+        EXPECT_EQ(LangString("rsOK"), "OK");
+        EXPECT_EQ(LangString("rsMissing"), "");
+        EXPECT_EQ(boxes.shown.size(), 1u);
+    }
 }
 
 TEST_F(LanguageStrings, MissingFileIsReportedAndAsksToQuit) {

@@ -299,6 +299,49 @@ TEST_F(DataSource, CloseGivesTheDesignBackItsData) {
     }
 }
 
+// A design whose data file could not be reached when it opened: the window says so and keeps it on
+// Close and on OK, with its table; choosing a file binds the design to that one. The bindings stay.
+TEST_F(DataSource, AFileThatCannotBeReachedIsShownMissingAndKeptUntilAnotherIsChosen) {
+    CopyX();
+    const QString gone = Path("share/base.mdb");
+    struct Case {
+        const char *name;
+        std::function<void(TDataSourceForm &)> act;
+        bool ok;
+        bool kept;
+    } cases[] = {
+        {"Close", [](TDataSourceForm &) {}, false, true},
+        {"OK", [](TDataSourceForm &) {}, true, true},
+        {"another file, OK", [](TDataSourceForm &d) { d.ChooseFile("X.dbf"); }, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::WriteFile(Path("card.tqp"), "[Pattern options]\r\nExtDataFile=" + gone.toUtf8() +
+                                                     "\r\nExtDataTable=Table3\r\n[PatternElement_A]\r\n"
+                                                     "ClassType=TTextElement\r\nDataColumn=b\r\n");
+        TPattern p(Path("card.tqp"));
+        p.Load();
+        ASSERT_TRUE(p.ExtDataMissing());
+        boxes.shown.clear();
+        TDataSourceForm d(p);
+        Show(d);
+        EXPECT_EQ(Child<QLineEdit>(&d, "feFile")->text(), gone);
+        EXPECT_TRUE(Child<QLabel>(&d, "lDataMissing")->isVisible());
+        EXPECT_EQ(Child<QLabel>(&d, "lDataMissing")->text(),
+                  LangString("fsDataFileKept").arg(LangString("rsFileNotExists").arg(gone)));
+        c.act(d);
+        (c.ok ? Child<QPushButton>(&d, "bOK") : Child<QPushButton>(&d, "bCancel"))->click();
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join("; ").toStdString();
+        EXPECT_EQ(p.ExtDataMissing(), c.kept);
+        EXPECT_EQ(p.ExtDataFile(), c.kept ? gone : "X.dbf");
+        EXPECT_EQ(p.ExtDataTable(), c.kept ? "Table3" : "");
+        EXPECT_EQ(static_cast<TTextElement *>(p.FindElement("A"))->DataColumn(), "b");
+        if (!c.kept) {
+            EXPECT_FALSE(Child<QLabel>(&d, "lDataMissing")->isVisible());
+        }
+    }
+}
+
 // The file dialog: its title, the types in order (every table at once, each format alone, any file),
 // and its start: the patterns folder at first, then the folder a file was last chosen from, or the
 // field's file's.

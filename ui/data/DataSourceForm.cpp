@@ -167,6 +167,12 @@ TDataSourceForm::TDataSourceForm(TPattern &pattern, QWidget *parent) : TModalFor
     grid->addWidget(lCodePage, 2, 0);
     grid->addWidget(cbCodePage, 2, 1);
     grid->addWidget(cbExtFile, 3, 1);
+    // A file the design names that cannot be reached: said here, kept until another is chosen.
+    lDataMissing = new QLabel(gbDSFile);
+    lDataMissing->setObjectName(QStringLiteral("lDataMissing"));
+    lDataMissing->setWordWrap(true);
+    lDataMissing->setVisible(false);
+    grid->addWidget(lDataMissing, 4, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     layout->addWidget(gbDSFile);
 
@@ -420,6 +426,11 @@ void TDataSourceForm::Refresh() {
         dbGrid->setCurrentIndex(records_->index(current - 1, 0));
     dbGrid->resizeColumnsToContents();
     ShowCodePage();
+    lDataMissing->setVisible(pattern_.ExtDataMissing());
+    if (pattern_.ExtDataMissing())
+        lDataMissing->setText(
+            LangString(QStringLiteral("fsDataFileKept"))
+                .arg(UnreadablePathText(ResolveDesignPath(pattern_.ExtDataFile(), pattern_.FileName()))));
     if (!ExternalDataOpen() || !hasTexts_) {
         PageControl->setVisible(false);
         return;
@@ -444,6 +455,11 @@ void TDataSourceForm::FillColumnLists(const QStringList &columns) {
 void TDataSourceForm::bOKClick() {
     records_->SetDataSet(nullptr);
     pattern_.SetExtDataFile(feFile->text());
+    // A file kept while it cannot be reached keeps its table and bindings as the design has them.
+    if (pattern_.ExtDataMissing()) {
+        accept();
+        return;
+    }
     // An empty list is a one-table file, which has no table name; the table the design reads
     // already is not opened again.
     if (cbTable->count() == 0)

@@ -86,7 +86,7 @@ private:
     TRecordGridModel *records_ = nullptr;
 
     QGroupBox *gbDSFile = nullptr;
-    QLabel *lDataSourceFile = nullptr, *lTable = nullptr, *lCodePage = nullptr;
+    QLabel *lDataSourceFile = nullptr, *lTable = nullptr, *lCodePage = nullptr, *lDataMissing = nullptr;
     QLineEdit *feFile = nullptr;
     QToolButton *feFileButton = nullptr;
     QComboBox *cbTable = nullptr;

@@ -116,7 +116,10 @@ void TImportForm::Import() {
     bImport->setEnabled(false);
     LegacyImport::TLegacyDatabase database(*connection);
     const LegacyImport::TImportFolders folders = LegacyImport::TImportFolders::OfApplication();
-    database.ExportPictures(folders.pictures);
+    // Nothing is replaced: the user learns which files took other names.
+    const QStringList renamedPictures = database.ExportPictures(folders.pictures);
+    if (!renamedPictures.isEmpty())
+        MessageDlg(renamedPictures.join(QStringLiteral("\n")), TMsgDlgType::mtInformation, mbOK);
 
     const TPatternSizeTypes *catalogue = SizeTypeCatalogue();
     if (!catalogue) throw EError(LangString(QStringLiteral("esProgramError")));
@@ -127,6 +130,8 @@ void TImportForm::Import() {
     for (int i = 0; i < database.DesignCount(); ++i) {
         const LegacyImport::TImportedDesign done = database.ConvertDesign(i, folders, *catalogue);
         if (!done.refusal.isEmpty()) MessageDlg(done.refusal, TMsgDlgType::mtWarning, mbOK);
+        if (!done.renamed.isEmpty())
+            MessageDlg(done.renamed.join(QStringLiteral("\n")), TMsgDlgType::mtInformation, mbOK);
         ProgressBar->setValue(ProgressBar->value() + 1);
         QApplication::processEvents();
         if (AfterDesign) AfterDesign(i + 1);
