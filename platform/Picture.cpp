@@ -65,11 +65,11 @@ void TPicture::DrawPixels(QPainter &painter, const QRectF &target) const {
     const QRectF onDevice = painter.combinedTransform().mapRect(target);
     const double deviceRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const double wide = onDevice.width() * deviceRatio, high = onDevice.height() * deviceRatio;
+    // Halved as Reduced halves: by whole pixels, rounding down.
     int halvings = 0;
-    for (QSize size = image_.size(); size.width() / 2 >= qMax(1.0, wide) && size.height() / 2 >= qMax(1.0, high);
-         size /= 2) {
+    while ((image_.width() >> (halvings + 1)) >= qMax(1.0, wide) &&
+           (image_.height() >> (halvings + 1)) >= qMax(1.0, high))
         ++halvings;
-    }
     painter.drawImage(target, Reduced(halvings));
 }
 
