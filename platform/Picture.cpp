@@ -19,7 +19,10 @@ std::shared_ptr<const TPicture> TPicture::FromImage(const QImage &image, TPictur
     return picture;
 }
 
-std::shared_ptr<const TPicture> TPicture::FromSvg(const QByteArray &svg, QSizeF naturalSize, TPictureFormat format) {
+std::shared_ptr<const TPicture> TPicture::FromSvg(const QByteArray &svgText, QSizeF naturalSize, TPictureFormat format,
+                                                  const QString &folder) {
+    const QByteArray svg = PictureDecoders::SelfContainedSvg(svgText, folder);
+    if (svg.isEmpty()) return nullptr;
     auto renderer = std::make_unique<QSvgRenderer>(svg);
     if (!renderer->isValid()) return nullptr;
     QSizeF size = naturalSize;
@@ -58,8 +61,29 @@ void TPicture::DrawPixels(QPainter &painter, const QRectF &target) const {
         painter.restore();
         return;
     }
-    // The member itself, never a scaled or converted copy: see the header.
-    painter.drawImage(target, image_);
+    // The member itself or a kept copy, never a copy made for this drawing: see the header.
+    const QRectF onDevice = painter.combinedTransform().mapRect(target);
+    const double deviceRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const double wide = onDevice.width() * deviceRatio, high = onDevice.height() * deviceRatio;
+    // Halved as Reduced halves: by whole pixels, rounding down.
+    int halvings = 0;
+    while ((image_.width() >> (halvings + 1)) >= qMax(1.0, wide) &&
+           (image_.height() >> (halvings + 1)) >= qMax(1.0, high))
+        ++halvings;
+    painter.drawImage(target, Reduced(halvings));
+}
+
+const QImage &TPicture::Reduced(int halvings) const {
+    if (halvings <= 0) return image_;
+    std::lock_guard<std::mutex> lock(reducedMutex_);
+    QImage &copy = reduced_[halvings];
+    if (copy.isNull()) {
+        const QSize size(qMax(1, image_.width() >> halvings), qMax(1, image_.height() >> halvings));
+        copy = image_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // Out of memory: the picture itself, as before.
+        if (copy.isNull()) return image_;
+    }
+    return copy;
 }
 
 QImage TPicture::ToImage(QSize size) const {

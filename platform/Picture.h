@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -29,8 +30,10 @@ public:
     static std::shared_ptr<const TPicture> FromImage(const QImage &image, TPictureFormat format);
     // A vector picture from SVG text. `naturalSize` is the size in pixels that Size() reports;
     // an empty one takes the SVG's own size. Returns null when the SVG does not parse or has no
-    // size.
-    static std::shared_ptr<const TPicture> FromSvg(const QByteArray &svg, QSizeF naturalSize, TPictureFormat format);
+    // size. Pictures the SVG names by file are looked for in `folder` (none when empty), and only
+    // plain files of picture formats are taken (PictureDecoders::SelfContainedSvg).
+    static std::shared_ptr<const TPicture> FromSvg(const QByteArray &svg, QSizeF naturalSize, TPictureFormat format,
+                                                   const QString &folder = QString());
 
     ~TPicture();
     TPicture(const TPicture &) = delete;
@@ -54,6 +57,11 @@ public:
     // very same QImage each time: the PDF writer keys the pictures it embeds by cacheKey(), so a
     // picture printed in a hundred copies is stored in the document once. A PDF stores a JPEG
     // picture as JPEG again and every other one losslessly (Flate).
+    //
+    // A raster with more than twice the pixels the target covers on the device, across and down,
+    // is drawn from a copy halved as often as that stays true (made once per number of halvings
+    // and kept): the device cannot show more, and a printer or PDF would otherwise take in, and
+    // compress, every pixel of a picture of a whole wall for a box of a few centimetres.
     void Draw(QPainter &painter, const QRectF &target) const;
 
     // The picture as pixels of the given size (the natural size, rounded, when `size` is empty;
@@ -72,6 +80,8 @@ private:
     TPicture() = default;
     // Draw without the choice of how a PDF stores the pixels.
     void DrawPixels(QPainter &painter, const QRectF &target) const;
+    // The raster, or its kept copy halved `halvings` times.
+    const QImage &Reduced(int halvings) const;
 
     TPictureFormat format_ = TPictureFormat::Png;
     QSizeF size_;
@@ -83,6 +93,8 @@ private:
     mutable std::mutex renderMutex_;
     mutable std::once_flag whiteOnce_;
     mutable QImage whiteAsTransparent_;
+    mutable std::mutex reducedMutex_;
+    mutable std::map<int, QImage> reduced_;  // by number of halvings; a node never moves
 };
 
 using TPictureRef = std::shared_ptr<const TPicture>;

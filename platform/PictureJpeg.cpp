@@ -118,7 +118,7 @@ bool RunJpegJob(TJpegJob *job) {
     // libjpeg-turbo writes BGRX straight into the memory layout of QImage::Format_RGB32, and
     // turns grey and RGB files into it as well.
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
-    if (IsTooLarge(cinfo.image_width, cinfo.image_height)) {
+    if (!Admit(cinfo.image_width, cinfo.image_height)) {
         job->tooLargeWidth = cinfo.image_width;
         job->tooLargeHeight = cinfo.image_height;
         jpeg_destroy_decompress(&cinfo);

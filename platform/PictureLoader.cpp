@@ -165,7 +165,7 @@ TLoadResult Decode(const QByteArray &content, const QString &fileName) {
     case TKind::Ico: decoded = DecodeIcon(content); break;
     case TKind::Jpeg: decoded = DecodeJpeg(content); break;
     case TKind::Png: decoded = DecodeWithQt(content, "png", TPictureFormat::Png); break;
-    case TKind::Svg: decoded = DecodeSvg(content); break;
+    case TKind::Svg: decoded = DecodeSvg(content, QFileInfo(fileName).absolutePath()); break;
     case TKind::Wmf: decoded = DecodeWmf(content); break;
     case TKind::Emf: decoded = DecodeEmf(content); break;
     }
@@ -221,6 +221,15 @@ TLoadResult Load(const QString &fileName) {
 TPictureRef NoFilePicture() {
     static const TPictureRef picture = TPicture::FromImage(DrawNoFile(), TPictureFormat::Placeholder);
     return picture;
+}
+
+TDecodeBudget::TDecodeBudget(qint64 pixels) : previous_(PictureDecoders::ExchangeDecodeBudget(pixels)) {}
+TDecodeBudget::~TDecodeBudget() { PictureDecoders::ExchangeDecodeBudget(previous_); }
+
+qint64 RunDecodeBudget(QSize pagePixels) {
+    constexpr qint64 kSheetOfA3At600Dpi = qint64(7016) * 9921;
+    const qint64 page = qint64(qMax(0, pagePixels.width())) * qMax(0, pagePixels.height());
+    return qMax(kSheetOfA3At600Dpi, 3 * page);
 }
 
 void SetCacheLimit(qint64 bytes) { Cache().SetLimit(bytes); }

@@ -52,6 +52,27 @@ bool IsSupportedExtension(const QString &fileName);
 // colours, a crossed-out frame around a small landscape symbol. The same object every call.
 TPictureRef NoFilePicture();
 
+// A bound on the pixels decoded while it lives, over all pictures and threads: a print run puts
+// one in force for its pages, so that pictures whose few bytes unpack into giant rasters cannot
+// take minutes and gigabytes to print a sheet. Pictures found in the cache cost nothing; one that
+// would go over what is left is TooLarge. Budgets nest: the one before is back when this one ends.
+class TDecodeBudget {
+public:
+    explicit TDecodeBudget(qint64 pixels);
+    ~TDecodeBudget();
+    TDecodeBudget(const TDecodeBudget &) = delete;
+    TDecodeBudget &operator=(const TDecodeBudget &) = delete;
+
+private:
+    qint64 previous_;
+};
+
+// The budget of a run onto pages of `pagePixels` device pixels: three pages' worth, since no page
+// shows more of its pictures than its own pixels, with room for a few of them printed small; and
+// never less than a sheet of A3 at 600 dpi, so that any background or picture the decoders take
+// prints on any printer, also into a page picture of low resolution.
+qint64 RunDecodeBudget(QSize pagePixels);
+
 // The cache's bound in bytes of decoded pictures; unless set, room for the largest picture the
 // decoders make (PictureDecoders::MaxRasterBytes), so that a print run decodes a background of a
 // whole sheet at printer resolution once. Lowering it drops pictures

@@ -5,12 +5,15 @@
 
 #include <QRectF>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTransform>
 #include <QtEndian>
 
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include <dlfcn.h>
 #include <emf2svg.h>
@@ -312,6 +315,142 @@ QByteArray RepairWmfSvg(const QByteArray &svg) {
     return out.toUtf8();
 }
 
+// The transform an element's "transform" attribute gives, for the forms the converters write
+// (translate, scale, matrix, one or several); none for any other form.
+std::optional<QTransform> SvgTransform(const QString &text) {
+    static const QRegularExpression step(QStringLiteral(R"re(\s*(translate|scale|matrix)\s*\(([^)]*)\)\s*,?)re"));
+    QTransform transform;
+    qsizetype at = 0;
+    for (auto it = step.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.capturedStart() != at) return std::nullopt;
+        at = m.capturedEnd();
+        QList<double> v;
+        for (const QString &number :
+             m.captured(2).split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            v << number.toDouble(&ok);
+            if (!ok) return std::nullopt;
+        }
+        QTransform t;
+        if (m.captured(1) == u"translate" && (v.size() == 1 || v.size() == 2)) {
+            t.translate(v[0], v.value(1));
+        } else if (m.captured(1) == u"scale" && (v.size() == 1 || v.size() == 2)) {
+            t.scale(v[0], v.size() == 2 ? v[1] : v[0]);
+        } else if (m.captured(1) == u"matrix" && v.size() == 6) {
+            t = QTransform(v[0], v[1], v[2], v[3], v[4], v[5]);
+        } else {
+            return std::nullopt;
+        }
+        transform = t * transform;  // the later step applies to the coordinates first
+    }
+    if (at != text.size() && !text.mid(at).trimmed().isEmpty()) return std::nullopt;
+    return transform;
+}
+
+// Keeps the coordinates of a converted metafile's shapes near its frame. A metafile may place a
+// point millions of units away (a damaged or hostile one does); Qt then scans, strokes and flattens
+// a shape the size of a country to draw the few pixels of it inside the picture, which takes seconds
+// a page. The drawing is clipped to its frame, so the edges of rectangles and pictures are clamped
+// to one frame's width round it, which leaves what is seen as it was; other coordinates go to 16
+// frames round it, which changes the visible part of a shape that reaches further by a fraction of
+// a pixel at most a sixteenth of the way. Elements under a transform of another form than the
+// converters write are left as they are.
+QByteArray ClampSvgCoordinates(const QByteArray &svg) {
+    static const QSet<QString> geometry = {QStringLiteral("d"),  QStringLiteral("points"), QStringLiteral("x"),
+                                           QStringLiteral("y"),  QStringLiteral("x1"),     QStringLiteral("y1"),
+                                           QStringLiteral("x2"), QStringLiteral("y2"),     QStringLiteral("cx"),
+                                           QStringLiteral("cy"), QStringLiteral("r"),      QStringLiteral("rx"),
+                                           QStringLiteral("ry"), QStringLiteral("width"),  QStringLiteral("height")};
+    static const QRegularExpression number(
+        QStringLiteral(R"re([-+]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][-+]?[0-9]+)?)re"));
+    QRectF frame;
+    // The transform from each open element's coordinates to the root's; none where unknown.
+    std::vector<std::optional<QTransform>> open;
+    const auto edit = [&](QStringView element, QXmlStreamAttributes *attributes) {
+        if (!attributes) {
+            if (!open.empty()) open.pop_back();
+            return false;
+        }
+        const auto value = [&](const char *name) { return attributes->value(QLatin1String(name)).toString(); };
+        if (open.empty()) {  // the root: its frame
+            static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
+            const QStringList box = value("viewBox").split(separators, Qt::SkipEmptyParts);
+            frame = box.size() == 4 ? QRectF(box[0].toDouble(), box[1].toDouble(), box[2].toDouble(), box[3].toDouble())
+                                    : QRectF(0, 0, value("width").toDouble(), value("height").toDouble());
+            open.push_back(frame.isValid() ? std::optional<QTransform>(QTransform()) : std::nullopt);
+            return false;
+        }
+        std::optional<QTransform> toRoot = open.back();
+        if (toRoot && attributes->hasAttribute(QLatin1String("transform"))) {
+            const std::optional<QTransform> own = SvgTransform(value("transform"));
+            toRoot = own ? std::optional<QTransform>(*own * *toRoot) : std::nullopt;
+        }
+        open.push_back(toRoot);
+        if (!toRoot || !toRoot->isInvertible()) return false;
+        const double side = qMax(frame.width(), frame.height());
+        const QTransform fromRoot = toRoot->inverted();
+        const QRectF near = fromRoot.mapRect(frame.adjusted(-side, -side, side, side));
+        const QRectF wide = fromRoot.mapRect(frame.adjusted(-16 * side, -16 * side, 16 * side, 16 * side));
+        const double low = qMin(wide.left(), wide.top()), high = qMax(wide.right(), wide.bottom());
+        bool changed = false;
+        QXmlStreamAttributes clamped;
+        const bool box = element == u"rect" || element == u"image";
+        for (const QXmlStreamAttribute &attribute : *attributes) {
+            const QString name = attribute.qualifiedName().toString();
+            if (box && (name == u"width" || name == u"height")) continue;  // with its edge, below
+            if (!geometry.contains(name)) {
+                clamped.append(attribute);
+                continue;
+            }
+            const QString text = attribute.value().toString();
+            if (box && (name == u"x" || name == u"y")) {
+                // The edges, clamped each: the part inside the frame stays exactly as it was.
+                const bool across = name == u"x";
+                const QString sizeName = across ? QStringLiteral("width") : QStringLiteral("height");
+                const double from = text.toDouble(), size = value(across ? "width" : "height").toDouble();
+                const double lowEdge = across ? near.left() : near.top(),
+                             highEdge = across ? near.right() : near.bottom();
+                const double a = qBound(lowEdge, from, highEdge), b = qBound(lowEdge, from + size, highEdge);
+                if (a == from && b == from + size) {
+                    clamped.append(attribute);
+                    continue;
+                }
+                clamped.append(name, QString::number(a, 'f', 4));
+                clamped.append(sizeName, QString::number(b - a, 'f', 4));
+                changed = true;
+                continue;
+            }
+            QString out;
+            qsizetype last = 0;
+            for (auto it = number.globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                const double v = m.captured(0).toDouble();
+                if (v >= low && v <= high) continue;
+                out += QStringView(text).mid(last, m.capturedStart() - last);
+                out += QString::number(qBound(low, v, high), 'f', 4);
+                last = m.capturedEnd();
+            }
+            if (last == 0) {
+                clamped.append(attribute);
+                continue;
+            }
+            out += QStringView(text).mid(last);
+            clamped.append(name, out);
+            changed = true;
+        }
+        if (box) {  // sizes of rectangles and pictures whose place needed no clamping
+            for (const char *sizeName : {"width", "height"}) {
+                if (attributes->hasAttribute(QLatin1String(sizeName)) && !clamped.hasAttribute(QLatin1String(sizeName)))
+                    clamped.append(QLatin1String(sizeName), value(sizeName));
+            }
+        }
+        if (changed) *attributes = clamped;
+        return changed;
+    };
+    return RewriteSvg(svg, edit);
+}
+
 // Owns one libwmf player; destroying it frees everything the player allocated, the SVG text
 // included.
 class TWmfPlayer {
@@ -355,6 +494,11 @@ constexpr quint32 kEmrHeader = 1;
 constexpr quint32 kEmrEof = 14;
 constexpr quint32 kEmfSignature = 0x464D4520;  // " EMF"
 constexpr qsizetype kEmfMinHeader = 88;
+constexpr qsizetype kEmfExtension1Header = 100;
+constexpr qsizetype kEmfDescriptionCountAt = 60;
+constexpr qsizetype kEmfDescriptionOffsetAt = 64;
+constexpr qsizetype kEmfPixelFormatCountAt = 88;
+constexpr qsizetype kEmfPixelFormatOffsetAt = 92;
 
 struct TEmfLayout {
     QByteArray bytes;
@@ -388,12 +532,19 @@ std::optional<TEmfLayout> CheckEmf(const QByteArray &data, QString *error) {
         *error = QStringLiteral("bad header size");
         return std::nullopt;
     }
-    // The header's description and pixel format lie inside the header by their stated offsets.
+    // The header's description (a count of UTF-16 characters at 60, its offset at 64) and pixel
+    // format (a count of bytes at 88, its offset at 92) lie inside the header by their stated
+    // offsets. The pixel format's fields exist only in a header of the first extension: one longer
+    // than the base whose description, when it has one, starts after them, as Windows writes it.
     const auto insideHeader = [&](qsizetype offsetAt, qsizetype countAt, qint64 unit) {
         const qint64 count = LeU32(data, countAt), offset = LeU32(data, offsetAt);
         return count == 0 || (offset >= kEmfMinHeader && offset + count * unit <= headerSize);
     };
-    if (!insideHeader(68, 64, 2) || (headerSize >= 100 && !insideHeader(92, 88, 1))) {
+    const qint64 descriptionCount = LeU32(data, kEmfDescriptionCountAt);
+    const qint64 fixedPartEnd = descriptionCount > 0 ? LeU32(data, kEmfDescriptionOffsetAt) : headerSize;
+    const bool hasPixelFormat = fixedPartEnd >= kEmfExtension1Header;
+    if (!insideHeader(kEmfDescriptionOffsetAt, kEmfDescriptionCountAt, 2) ||
+        (hasPixelFormat && !insideHeader(kEmfPixelFormatOffsetAt, kEmfPixelFormatCountAt, 1))) {
         *error = QStringLiteral("header points outside itself");
         return std::nullopt;
     }
@@ -515,7 +666,7 @@ TDecoded DecodeWmf(const QByteArray &data) {
     if (playError != wmf_E_None) return {nullptr, WmfError("play", playError)};
     if (!text || length == 0) return {nullptr, QStringLiteral("wmf: nothing drawn")};
     // Copied out: the text belongs to the player and goes with it.
-    const QByteArray svg = RepairWmfSvg(QByteArray(text, qsizetype(length)));
+    const QByteArray svg = ClampSvgCoordinates(RepairWmfSvg(QByteArray(text, qsizetype(length))));
 
     TPictureRef picture = TPicture::FromSvg(svg, natural, TPictureFormat::Wmf);
     if (!picture) return {nullptr, QStringLiteral("wmf: the converted drawing does not parse")};
@@ -542,10 +693,11 @@ TDecoded DecodeEmf(const QByteArray &data) {
     size_t length = 0;
     std::unique_lock<std::mutex> lock(ConverterMutex());
     const int ok = emf2svg(layout->bytes.data(), size_t(layout->bytes.size()), &text, &length, &options);
-    const QByteArray svg = text ? QByteArray(text, qsizetype(length)) : QByteArray();
+    const QByteArray converted = text ? QByteArray(text, qsizetype(length)) : QByteArray();
     std::free(text);
     lock.unlock();
-    if (!ok || svg.isEmpty()) return {nullptr, QStringLiteral("emf: conversion failed")};
+    if (!ok || converted.isEmpty()) return {nullptr, QStringLiteral("emf: conversion failed")};
+    const QByteArray svg = ClampSvgCoordinates(converted);
 
     TPictureRef picture = TPicture::FromSvg(svg, natural, TPictureFormat::Emf);
     if (!picture) return {nullptr, QStringLiteral("emf: the converted drawing does not parse")};

@@ -2,6 +2,7 @@
 
 #include "patterns/Pattern.h"
 #include "platform/MessageBoxes.h"
+#include "platform/PictureLoader.h"
 #include "platform/PrinterDevice.h"
 #include "printing/PatternCanvas.h"
 #include "printing/PrintJob.h"
@@ -9,6 +10,7 @@
 #include "settings/LanguageStrings.h"
 
 #include <QFileInfo>
+#include <QPaintDevice>
 
 bool RunPrint(TPatternCanvas &canvas, IPrintJob &job, int savedRecNo, const TPrintRunHooks &hooks) {
     TPattern *pattern = canvas.Pattern;
@@ -53,6 +55,9 @@ bool RunPrint(TPatternCanvas &canvas, IPrintJob &job, int savedRecNo, const TPri
         job.Begin(title);
         begun = true;
         canvas.Canvas = &job.Page();
+        const QPaintDevice *device = job.Page().device();
+        const PictureLoader::TDecodeBudget pictureBudget(
+            PictureLoader::RunDecodeBudget(device ? QSize(device->width(), device->height()) : QSize()));
         canvas.Dest = pdPrinter;
         canvas.PauseBeforeElements = job.IsPrinterQueue();
         const int pages = canvas.PageCount();

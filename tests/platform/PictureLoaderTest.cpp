@@ -1,4 +1,5 @@
 #include "CapturedOutput.h"
+#include "MetafileBytes.h"
 #include "platform/Picture.h"
 #include "platform/PictureLoader.h"
 
@@ -7,6 +8,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
@@ -31,206 +33,9 @@
 // shows whether it landed the right way round, at the right place and at the right size.
 
 using PictureLoader::TLoadResult;
+using namespace Metafiles;
 
 namespace {
-
-const QColor kRed(255, 0, 0);
-const QColor kBlue(0, 0, 255);
-const QColor kWhite(255, 255, 255);
-
-// ---- little-endian byte writer for hand-made metafiles ----
-
-class TBytes {
-public:
-    TBytes &U16(quint16 v) { return Put(v); }
-    TBytes &S16(qint16 v) { return Put(v); }
-    TBytes &U32(quint32 v) { return Put(v); }
-    TBytes &S32(qint32 v) { return Put(v); }
-    TBytes &Append(const QByteArray &more) {
-        data_ += more;
-        return *this;
-    }
-    const QByteArray &Data() const { return data_; }
-    qsizetype Size() const { return data_.size(); }
-
-private:
-    template <typename T> TBytes &Put(T v) {
-        char raw[sizeof(T)];
-        qToLittleEndian<T>(v, raw);
-        data_.append(raw, sizeof(T));
-        return *this;
-    }
-    QByteArray data_;
-};
-
-quint32 ColorRef(const QColor &c) { return quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16; }
-
-struct TShape {
-    int left, top, right, bottom;
-    QColor color;
-};
-
-// ---- WMF ----
-
-struct TWmfSpec {
-    bool placeable = true;
-    int left = 0, top = 0, right = 1440, bottom = 720, inch = 1440;  // placeable frame
-    int orgX = 0, orgY = 0, extX = 1440, extY = 720;
-    std::vector<TShape> shapes;
-    QByteArray more;  // further records, drawn after the shapes
-};
-
-QByteArray WmfRecord(quint16 function, std::initializer_list<qint16> params) {
-    TBytes r;
-    r.U32(quint32(3 + params.size())).U16(function);
-    for (qint16 p : params) r.S16(p);
-    return r.Data();
-}
-
-// A metafile drawing filled rectangles without outline: a null pen in object slot 0, and for each
-// rectangle a solid brush created in slot 1, selected, used and deleted again.
-QByteArray MakeWmf(const TWmfSpec &spec) {
-    TBytes records;
-    records.Append(WmfRecord(0x020B, {qint16(spec.orgY), qint16(spec.orgX)}));  // SETWINDOWORG
-    records.Append(WmfRecord(0x020C, {qint16(spec.extY), qint16(spec.extX)}));  // SETWINDOWEXT
-    records.U32(8).U16(0x02FA).U16(5).S16(0).S16(0).U32(0);                     // CREATEPENINDIRECT, PS_NULL
-    records.Append(WmfRecord(0x012D, {0}));                                     // SELECTOBJECT pen
-    for (const TShape &s : spec.shapes) {
-        records.U32(7).U16(0x02FC).U16(0).U32(ColorRef(s.color)).U16(0);  // CREATEBRUSHINDIRECT
-        records.Append(WmfRecord(0x012D, {1}));                           // SELECTOBJECT brush
-        records.Append(
-            WmfRecord(0x041B, {qint16(s.bottom), qint16(s.right), qint16(s.top), qint16(s.left)}));  // RECTANGLE
-        records.Append(WmfRecord(0x01F0, {1}));  // DELETEOBJECT brush
-    }
-    records.Append(spec.more);
-    records.Append(WmfRecord(0x0000, {}));  // EOF
-
-    TBytes file;
-    if (spec.placeable) {
-        TBytes header;
-        header.U32(0x9AC6CDD7).U16(0).S16(qint16(spec.left)).S16(qint16(spec.top));
-        header.S16(qint16(spec.right)).S16(qint16(spec.bottom)).U16(quint16(spec.inch)).U32(0);
-        quint16 checksum = 0;
-        for (int i = 0; i < 10; ++i) {
-            checksum ^= qFromLittleEndian<quint16>(header.Data().constData() + 2 * i);
-        }
-        header.U16(checksum);
-        file.Append(header.Data());
-    }
-    const quint32 words = quint32((18 + records.Size()) / 2);
-    file.U16(1).U16(9).U16(0x0300).U32(words).U16(2).U32(8).U16(0);
-    file.Append(records.Data());
-    return file.Data();
-}
-
-QByteArray TwoHalvesWmf() {
-    TWmfSpec spec;
-    spec.shapes = {{0, 0, 720, 720, kRed}, {720, 0, 1440, 720, kBlue}};
-    return MakeWmf(spec);
-}
-
-// A bottom-up DIB of 2 x 1 pixels, red and blue. A damaged one claims another size in its
-// header while holding the same 8 bytes of pixels.
-QByteArray HalvesDib(qint32 claimedWidth = 2, qint32 claimedHeight = 1) {
-    TBytes dib;
-    dib.U32(40).S32(claimedWidth).S32(claimedHeight).U16(1).U16(24).U32(0).U32(8);
-    dib.S32(0).S32(0).U32(0).U32(0);
-    dib.Append(QByteArray::fromHex("0000ffff00000000"));  // B G R, B G R, padding
-    return dib.Data();
-}
-
-// The halves as a picture stretched over the whole window (STRETCHDIB).
-QByteArray WmfStretchedDib(const QByteArray &dib = HalvesDib()) {
-    TBytes r;
-    r.U32(quint32(3 + 11 + dib.size() / 2)).U16(0x0F43).U32(0x00CC0020).U16(0);
-    r.S16(1).S16(2).S16(0).S16(0);       // source height, width, y, x
-    r.S16(720).S16(1440).S16(0).S16(0);  // destination height, width, y, x
-    r.Append(dib);
-    return r.Data();
-}
-
-// The halves with more kinds of records over them: a polygon, an ellipse, a picture and text in
-// a font, so that damage to them reaches more of the converter.
-QByteArray RichWmf() {
-    TWmfSpec spec;
-    spec.shapes = {{0, 0, 720, 720, kRed}, {720, 0, 1440, 720, kBlue}};
-    TBytes more;
-    more.U32(10).U16(0x0324).S16(3).S16(100).S16(100).S16(600).S16(100).S16(300).S16(600);  // POLYGON
-    more.Append(WmfRecord(0x0418, {500, 1300, 100, 900}));                                  // ELLIPSE
-    more.Append(WmfStretchedDib());
-    TBytes font;  // CREATEFONTINDIRECT "Arial", 200 units high
-    font.U32(28).U16(0x02FB).S16(200).S16(0).S16(0).S16(0).S16(400).U16(0).U16(0).U16(0).U16(0);
-    font.Append(QByteArray("Arial").leftJustified(32, '\0'));
-    more.Append(font.Data());
-    more.Append(WmfRecord(0x012D, {1}));                            // SELECTOBJECT font
-    more.U32(7).U16(0x0521).U16(2).Append("Hi").S16(300).S16(300);  // TEXTOUT
-    more.Append(WmfRecord(0x01F0, {1}));
-    spec.more = more.Data();
-    return MakeWmf(spec);
-}
-
-// ---- EMF ----
-
-// An enhanced metafile of 96 x 48 pixels (a frame of 25.4 x 12.7 mm) drawing filled
-// rectangles in the reference device's pixels.
-int EmfRecordCount(const QByteArray &records) {
-    int count = 0;
-    for (qsizetype at = 0; at + 8 <= records.size(); ++count) {
-        at += qFromLittleEndian<quint32>(records.constData() + at + 4);
-    }
-    return count;
-}
-
-QByteArray MakeEmf(const std::vector<TShape> &shapes, const QByteArray &more = {}) {
-    TBytes records;
-    records.U32(37).U32(12).U32(0x80000008);  // SELECTOBJECT stock NULL_PEN
-    for (const TShape &s : shapes) {
-        records.U32(39).U32(24).U32(1).U32(0).U32(ColorRef(s.color)).U32(0);        // CREATEBRUSHINDIRECT
-        records.U32(37).U32(12).U32(1);                                             // SELECTOBJECT
-        records.U32(43).U32(24).S32(s.left).S32(s.top).S32(s.right).S32(s.bottom);  // RECTANGLE
-        records.U32(40).U32(12).U32(1);                                             // DELETEOBJECT
-    }
-    records.Append(more);
-    records.U32(14).U32(20).U32(0).U32(16).U32(20);  // EOF
-    const quint32 total = quint32(88 + records.Size());
-    const quint32 count = quint32(1 + EmfRecordCount(records.Data()));
-    TBytes file;
-    file.U32(1).U32(88);                     // EMR_HEADER
-    file.S32(0).S32(0).S32(95).S32(47);      // bounds, pixels
-    file.S32(0).S32(0).S32(2540).S32(1270);  // frame, 0.01 mm
-    file.U32(0x464D4520).U32(0x10000).U32(total).U32(count);
-    file.U16(3).U16(0).U32(0).U32(0).U32(0);     // handles, reserved, description, palette
-    file.S32(1000).S32(1000).S32(264).S32(264);  // reference device: pixels and millimetres
-    file.Append(records.Data());
-    return file.Data();
-}
-
-QByteArray TwoHalvesEmf() { return MakeEmf({{0, 0, 48, 48, kRed}, {48, 0, 96, 48, kBlue}}); }
-
-// The halves as a picture stretched over the whole frame (STRETCHDIBITS).
-QByteArray EmfStretchedDib() {
-    const QByteArray dib = HalvesDib();  // 40 bytes of header, 8 of pixels
-    TBytes r;
-    r.U32(81).U32(quint32(80 + dib.size())).S32(0).S32(0).S32(95).S32(47);
-    r.S32(0).S32(0).S32(0).S32(0).S32(2).S32(1);  // destination x, y; source x, y, width, height
-    r.U32(80).U32(40).U32(120).U32(8);            // offsets and sizes of the header and the pixels
-    r.U32(0).U32(0x00CC0020);                     // RGB colours, plain copy
-    r.S32(96).S32(48);                            // destination width, height
-    r.Append(dib);
-    return r.Data();
-}
-
-QByteArray RichEmf() {
-    TBytes more;
-    more.U32(86).U32(40).S32(5).S32(5).S32(40).S32(40).U32(3);  // POLYGON16
-    more.S16(5).S16(5).S16(40).S16(5).S16(20).S16(40);
-    more.U32(42).U32(24).S32(60).S32(5).S32(90).S32(30);  // ELLIPSE
-    more.Append(EmfStretchedDib());
-    more.U32(84).U32(88).S32(0).S32(0).S32(20).S32(10).U32(1).U32(0).U32(0);  // EXTTEXTOUTW
-    more.S32(10).S32(10).U32(2).U32(76).U32(0).S32(0).S32(0).S32(20).S32(10).U32(80);
-    more.Append(QByteArray("H\0i\0", 4)).U32(8).U32(8);
-    return MakeEmf({{0, 0, 48, 48, kRed}, {48, 0, 96, 48, kBlue}}, more.Data());
-}
 
 // ---- rasters ----
 
@@ -515,6 +320,7 @@ TEST_F(PictureLoaderTest, DecodesEachKindAndDrawsItStretchedIntoTheTarget) {
         {"bare.wmf", BareWmf(), F::Wmf, true, {}, kHalves},
         {"picture-inside.wmf", PictureInsideWmf(), F::Wmf, true, {96, 48}, kHalves},
         {"halves.emf", TwoHalvesEmf(), F::Emf, true, {96, 48}, kHalves},
+        {"described.emf", DescribedEmf(), F::Emf, true, {96, 48}, kHalves},
         {"corner.Emf", MakeEmf({{0, 0, 48, 24, kRed}}), F::Emf, true, {96, 48}, cornerProbes},
         {"picture-inside.emf", MakeEmf({}, EmfStretchedDib()), F::Emf, true, {96, 48}, kHalves},
         {"rich.wmf", RichWmf(), F::Wmf, true, {96, 48}, {}},
@@ -560,8 +366,11 @@ TEST_F(PictureLoaderTest, DamagedOrForeignFilesAreAWrongFormat) {
     const QByteArray wmf = TwoHalvesWmf();
     const QByteArray emf = TwoHalvesEmf();
     QByteArray strayDescription = emf;  // the header's description lies past its end
-    qToLittleEndian<quint32>(100, strayDescription.data() + 64);
-    qToLittleEndian<quint32>(80, strayDescription.data() + 68);
+    qToLittleEndian<quint32>(100, strayDescription.data() + 60);
+    qToLittleEndian<quint32>(80, strayDescription.data() + 64);
+    // A description, as Windows programs write one, that claims more characters than it holds.
+    QByteArray longDescription = DescribedEmf();
+    qToLittleEndian<quint32>(200, longDescription.data() + 60);
     TWmfSpec giant;
     giant.more = WmfStretchedDib(HalvesDib(60000, 60000));
     const QByteArray giantPicture = MakeWmf(giant);
@@ -595,6 +404,7 @@ TEST_F(PictureLoaderTest, DamagedOrForeignFilesAreAWrongFormat) {
         {"giant-picture.wmf", giantPicture},  // a picture inside claims 60000 x 60000 pixels
         {"cut.emf", emf.left(emf.size() - 20)},
         {"stray-description.emf", strayDescription},
+        {"long-description.emf", longDescription},
         {"noise.emf", noise},
         {"zeros.emf", zeros},
         {"emf-named.wmf", emf},
@@ -620,9 +430,20 @@ TEST_F(PictureLoaderTest, AbsentFilesAreMissingNotWrong) {
     }
 }
 
+// Loads the file; should the loader wait on the FIFO (named as the file system takes it), the load
+// fails the test, and the FIFO is opened for writing to let it go on.
+TLoadResult LoadUnlessItWaits(const QString &path, const QByteArray &fifo) {
+    auto loading = std::async(std::launch::async, [path] { return PictureLoader::Load(path); });
+    if (loading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "the loader waits on the FIFO";
+        const int writer = open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) close(writer);
+    }
+    return loading.get();
+}
+
 // A folder, a FIFO or a device under a picture's name is not a file, and is never opened: a FIFO
-// would keep the loader waiting for a writer, a device may never end. Should the loader wait on the
-// FIFO all the same, the test opens it for writing to let it go on, and fails.
+// would keep the loader waiting for a writer, a device may never end.
 TEST_F(PictureLoaderTest, WhatIsNotAFileIsSaidToBeNoneAndNeverOpened) {
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.png")));
     const QByteArray fifo = QFile::encodeName(Path(QStringLiteral("fifo.jpg")));
@@ -630,15 +451,100 @@ TEST_F(PictureLoaderTest, WhatIsNotAFileIsSaidToBeNoneAndNeverOpened) {
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), Path(QStringLiteral("device.png"))));
     for (const char *name : {"folder.png", "fifo.jpg", "device.png"}) {
         SCOPED_TRACE(name);
-        auto loading = std::async(std::launch::async, [this, name] { return PictureLoader::Load(Path(name)); });
-        if (loading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-            ADD_FAILURE() << "the loader waits on the FIFO";
-            const int writer = open(fifo.constData(), O_WRONLY | O_NONBLOCK);
-            if (writer >= 0) close(writer);
-        }
-        const TLoadResult result = loading.get();
+        const TLoadResult result = LoadUnlessItWaits(Path(name), fifo);
         EXPECT_EQ(result.status, TLoadResult::NotAFile) << result.error.toStdString();
         EXPECT_FALSE(result.picture);
+    }
+}
+
+// An SVG that shows a picture from a file, at its left half, over a blue right half.
+QByteArray SvgShowing(const QString &href) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"40\" "
+           "height=\"20\"><rect x=\"20\" y=\"0\" width=\"20\" height=\"20\" fill=\"#0000ff\"/>"
+           "<image x=\"0\" y=\"0\" width=\"20\" height=\"20\" xlink:href=\"" +
+           href.toHtmlEscaped().toUtf8() + "\"/></svg>";
+}
+
+// The pictures an SVG names are looked for beside it and taken only from plain files of picture
+// formats: a FIFO would keep Qt's renderer waiting for a writer for ever, a device may never end,
+// and another SVG would be drawn with its own references unchecked. The SVG itself still loads,
+// without what it could not take.
+TEST_F(PictureLoaderTest, PicturesAnSvgNamesComeOnlyFromPlainFiles) {
+    Write(QStringLiteral("red.png"), Encode(Halves({8, 8}, kRed, kRed), "png"));
+    Write(QStringLiteral("inner.svg"), kSvgHalves);
+    const QByteArray fifo = QFile::encodeName(Path(QStringLiteral("fifo.png")));
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Path(QStringLiteral("zero.png"))));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("fifo.png")), Path(QStringLiteral("link-to-fifo.png"))));
+    QByteArray large = Encode(Halves({8, 8}, kRed, kRed), "png");
+    large.append(QByteArray(33 * 1024 * 1024, '\0'));  // a PNG ends at its end chunk; the rest is ignored
+    Write(QStringLiteral("large.png"), large);
+    const QString carriedSvg = QStringLiteral("data:image/svg+xml;base64,") +
+                               QString::fromLatin1(SvgShowing(Path("fifo.png")).toBase64());
+    const QString carriedPng = QStringLiteral("data:image/png;base64,") +
+                               QString::fromLatin1(Encode(Halves({8, 8}, kRed, kRed), "png").toBase64());
+    const QColor none = kWhite;  // the <image> draws nothing
+    const struct {
+        const char *name;
+        QString href;
+        QColor left;
+    } cases[] = {
+        {"beside", QStringLiteral("red.png"), kRed},
+        {"absolute", Path(QStringLiteral("red.png")), kRed},
+        {"carried", carriedPng, kRed},
+        {"fifo", QStringLiteral("fifo.png"), none},
+        {"absolute fifo", Path(QStringLiteral("fifo.png")), none},
+        {"link to a fifo", QStringLiteral("link-to-fifo.png"), none},
+        {"device", QStringLiteral("zero.png"), none},
+        {"folder", QStringLiteral("."), none},
+        {"missing", QStringLiteral("none.png"), none},
+        {"too large", QStringLiteral("large.png"), none},
+        {"svg file", QStringLiteral("inner.svg"), none},
+        {"carried svg", carriedSvg, none},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString svg = Write(QStringLiteral("showing.svg"), SvgShowing(c.href));
+        PictureLoader::ClearCache();
+        const TLoadResult result = LoadUnlessItWaits(svg, fifo);
+        ASSERT_EQ(result.status, TLoadResult::Ok) << result.error.toStdString();
+        const QImage canvas = DrawOnCanvas(*result.picture, QRect(0, 0, 200, 100), QSize(200, 100));
+        EXPECT_TRUE(Near(canvas.pixel(50, 50), c.left)) << Describe(canvas.pixel(50, 50)).toStdString();
+        EXPECT_TRUE(Near(canvas.pixel(150, 50), kBlue)) << Describe(canvas.pixel(150, 50)).toStdString();
+    }
+}
+
+// Shapes of a metafile reaching millions of units past its frame, as a damaged or hostile file has
+// them: a red rectangle from far left to 40 across the whole height, and a blue triangle on a base
+// from 50 to 90 at 10 whose apex lies far below. The frame is 96 x 48.
+QByteArray FarReachingEmf() {
+    TBytes more;
+    more.U32(39).U32(24).U32(2).U32(0).U32(ColorRef(kBlue)).U32(0);  // CREATEBRUSHINDIRECT 2
+    more.U32(37).U32(12).U32(2);                                     // SELECTOBJECT
+    more.U32(3).U32(52).S32(0).S32(0).S32(95).S32(47).U32(3);        // POLYGON, 3 points
+    more.S32(50).S32(10).S32(90).S32(10).S32(70).S32(400000);
+    return MakeEmf({{-16777209, 0, 40, 48, kRed}}, more.Data());
+}
+
+// Qt scans every row such a shape covers, and a page took seconds or minutes; near its frame the
+// drawing is still what the file draws, to the pixel at the rectangle's edge.
+TEST_F(PictureLoaderTest, MetafileShapesReachingFarPastTheFrameDrawQuicklyAndTheSame) {
+    const TLoadResult result = PictureLoader::Load(Write(QStringLiteral("far.emf"), FarReachingEmf()));
+    ASSERT_EQ(result.status, TLoadResult::Ok) << result.error.toStdString();
+    constexpr int kScale = 25;  // a picture of 4 x 2 inches at 600 dpi
+    QElapsedTimer timer;
+    timer.start();
+    const QImage canvas = DrawOnCanvas(*result.picture, QRect(0, 0, 96 * kScale, 48 * kScale),
+                                       QSize(96 * kScale, 48 * kScale));
+    EXPECT_LT(timer.elapsed(), 8000);
+    const struct {
+        double x, y;
+        QColor color;
+    } probes[] = {{2, 24, kRed},   {38, 24, kRed},  {41.5, 24, kWhite}, {45, 30, kWhite}, {52, 30, kBlue},
+                  {88, 30, kBlue}, {70, 46, kBlue}, {70, 8.5, kWhite},  {93, 30, kWhite}};
+    for (const auto &probe : probes) {
+        const QRgb pixel = canvas.pixel(int(probe.x * kScale), int(probe.y * kScale));
+        EXPECT_TRUE(Near(pixel, probe.color, 8)) << probe.x << "," << probe.y << ": " << Describe(pixel).toStdString();
     }
 }
 
@@ -687,6 +593,71 @@ TEST_F(PictureLoaderTest, TooLargePicturesSaySoWithTheirSize) {
         EXPECT_EQ(result.pixels, c.size);
         EXPECT_FALSE(result.picture);
     }
+}
+
+// While a budget is in force (a print run's), the pixels decoded from files add up against it, and a
+// picture that would go over it is refused as too large, before any of its pixels is decoded.
+// Pictures already in the cache cost nothing. Budgets nest, and without one the decoders' own bound
+// is all there is.
+TEST_F(PictureLoaderTest, ADecodeBudgetBoundsThePixelsDecodedWhileItLasts) {
+    const QString png = Write(QStringLiteral("a.png"), BlackPng(1000, 1000));
+    const QString jpeg = Write(QStringLiteral("b.jpg"), GreyJpeg(1000, 800));
+    const QString bmp = Write(QStringLiteral("c.bmp"), Encode(Halves({600, 500}, kRed, kBlue), "bmp"));
+    {
+        const PictureLoader::TDecodeBudget budget(1500000);
+        EXPECT_EQ(PictureLoader::Load(png).status, TLoadResult::Ok);  // 500000 left
+        EXPECT_EQ(PictureLoader::Load(png).status, TLoadResult::Ok);  // from the cache
+        const TLoadResult over = PictureLoader::Load(jpeg);
+        EXPECT_EQ(over.status, TLoadResult::TooLarge);
+        EXPECT_EQ(over.pixels, QSize(1000, 800));
+        {
+            const PictureLoader::TDecodeBudget none(-1);
+            EXPECT_EQ(PictureLoader::Load(jpeg).status, TLoadResult::Ok);
+        }
+        EXPECT_EQ(PictureLoader::Load(bmp).status, TLoadResult::Ok);  // 300000 of the 500000
+        PictureLoader::ClearCache();
+        EXPECT_EQ(PictureLoader::Load(png).status, TLoadResult::TooLarge);
+    }
+    EXPECT_EQ(PictureLoader::Load(png).status, TLoadResult::Ok);
+
+    // A run's budget: three pages' worth, and never less than a sheet of A3 at 600 dpi.
+    const qint64 a3At600Dpi = qint64(7016) * 9921;
+    EXPECT_EQ(PictureLoader::RunDecodeBudget(QSize(100, 100)), a3At600Dpi);
+    EXPECT_EQ(PictureLoader::RunDecodeBudget(QSize()), a3At600Dpi);
+    EXPECT_EQ(PictureLoader::RunDecodeBudget(QSize(9921, 14031)), 3 * qint64(9921) * 14031);
+}
+
+// A raster drawn into a box much smaller than itself on the device reaches the painter halved as
+// often as it keeps at least the box's pixels, the same copy every time: a printer or PDF file
+// takes in, and compresses, no more than it can show. On a device that shows all of it, it is the
+// picture itself.
+TEST_F(PictureLoaderTest, ALargeRasterReachesThePainterAtTheSizeItIsDrawn) {
+    const TLoadResult result = PictureLoader::Load(
+        Write(QStringLiteral("wall.png"), Encode(Halves({4000, 2000}, kRed, kBlue), "png")));
+    ASSERT_EQ(result.status, TLoadResult::Ok);
+    const auto pdfOf = [&](const QRectF &box, int copies) {
+        QByteArray pdf;
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        QPainter painter(&writer);
+        for (int i = 0; i < copies; ++i) result.picture->Draw(painter, box.translated(0, i * box.height()));
+        painter.end();
+        return pdf;
+    };
+    // 300 x 150 device pixels: drawn from a copy of 500 x 250 (4000 halved three times).
+    const QByteArray small = pdfOf(QRectF(0, 0, 300, 150), 5);
+    EXPECT_EQ(PdfImageCount(small), 1);
+    EXPECT_TRUE(small.contains("/Width 500")) << "no picture of 500 pixels across";
+    EXPECT_FALSE(small.contains("/Width 4000"));
+    // A box with more than half its pixels across or down gets the picture itself.
+    EXPECT_TRUE(pdfOf(QRectF(0, 0, 2100, 900), 1).contains("/Width 4000"));
+
+    // Drawn small, the halves are where they were.
+    const QImage canvas = DrawOnCanvas(*result.picture, QRect(10, 10, 80, 40), QSize(100, 60));
+    EXPECT_TRUE(Near(canvas.pixel(25, 30), kRed));
+    EXPECT_TRUE(Near(canvas.pixel(75, 30), kBlue));
 }
 
 // ---- what the libraries say ----
