@@ -102,6 +102,9 @@ TPatternSizeType *TPatternSizeTypes::FindSizeType(const QString &name) const {
 
 TPatternSizeType *TPatternSizeTypes::FindSizeTypeByVer3Name(const QString &name) const {
     TPatternSizeType *found = nullptr;
+    // Products the earlier version did not have (the user-defined size among them) have no name
+    // of its: an empty name is none of its categories.
+    if (name.isEmpty()) return found;
     for (const auto &type : items_)
         if (type->Ver3Name == name) found = type.get();
     return found;

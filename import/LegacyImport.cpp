@@ -178,8 +178,15 @@ QString ElementName(const QString &name) {
     return tidy.trimmed();
 }
 
+// File systems hold names of at most 255 bytes; the rest leaves room for " (n)" and the suffix.
+constexpr qsizetype kMaxFileNamePartBytes = 200;
+
 QString FileNamePart(const QString &name) {
     QString tidy = WithoutControls(name);
+    // Cut whole characters, never half of a surrogate pair.
+    if (tidy.size() > kMaxFileNamePartBytes) tidy.truncate(kMaxFileNamePartBytes);
+    if (!tidy.isEmpty() && tidy.back().isHighSurrogate()) tidy.chop(1);
+    while (tidy.toUtf8().size() > kMaxFileNamePartBytes) tidy.chop(tidy.back().isLowSurrogate() ? 2 : 1);
     while (!tidy.isEmpty() && (tidy.back().isSpace() || tidy.back() == QLatin1Char('.'))) tidy.chop(1);
     return tidy.trimmed();
 }

@@ -327,12 +327,8 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PictureFuzz, ::testing::ValuesIn(kPictures),
 
 // ---- values a hand edit, a damaged database or a hostile sender gives ----
 
-// Values the design files keep as they are. Values they do not keep yet stay out of the fixed
-// seed's run until the design file reader and writer keep them: texts with a space at either end or
-// in double quotes (read back trimmed, unquoted), element names with "[", "]" or a line break
-// (their section's name breaks), sizes beyond about 1e30 millimetres (the file written is then
-// refused as no design), and a category of no product in the import (the design is written as the
-// user-defined size without its size, and refused when opened).
+// Values a design file or a database may hold: numbers at and past their limits, paths, the file
+// format's own words and characters, blanks and quotes at the ends, brackets and line breaks.
 const char *const kHostileTexts[] = {"",
                                      "-1",
                                      "0",
@@ -358,7 +354,15 @@ const char *const kHostileTexts[] = {"",
                                      "\xc5\xbc\xc3\xb3\xc5\x82w \xd0\x96 \xe2\x82\xac",
                                      "\xef\xbf\xbd",
                                      "PatternElement_",
-                                     ";"};
+                                     ";",
+                                     " lead",
+                                     "trail ",
+                                     "\"quoted\"",
+                                     "'single'",
+                                     "Na]me",
+                                     "[Pattern options]",
+                                     "line\r\nbreak",
+                                     "\xc2\xa0"};
 
 QString HostileText(std::mt19937 &random) {
     const QString text = QString::fromUtf8(kHostileTexts[random() % std::size(kHostileTexts)]);
@@ -430,9 +434,9 @@ TEST_F(ImportFuzz, RowsOfHostileValuesConvertOrAreRefused) {
 
 class RoundTripFuzz : public PatternFixture {};
 
-const double kHostileNumbers[] = {0,         1,        -1,    0.5,        0.1,           1e-7,
-                                  12.345678, 1000,     -1000, 2147483647, -2147483648.0, 4294967295.0,
-                                  65535,     16777215, 360,   -359,       1e6,           -1e6};
+const double kHostileNumbers[] = {0,    1,     -1,         0.5,           0.1,          1e-7,  12.345678,
+                                  1000, -1000, 2147483647, -2147483648.0, 4294967295.0, 65535, 16777215,
+                                  360,  -359,  1e6,        -1e6,          1e30,         3.4e38};
 
 // Designs of random elements with every property set to a random value: the first save and a save of
 // the file read back are the same bytes, whatever the values became on the way in.

@@ -289,20 +289,26 @@ TEST_F(Conversion, NamesFromTheDatabaseStartNoLineOrSectionAndTheCopiesOpen) {
 }
 
 TEST_F(Conversion, DesignNamesBecomeFileNamesWithoutControlCharactersOrTrailingBlanksAndDots) {
+    // A name longer than a file system holds is cut to 200 bytes, whole letters kept.
+    const QString longName = QStringLiteral("ż").repeated(150);
     const struct {
-        const char *stored, *file;
-    } cases[] = {{"Dyplom ", "Dyplom"}, {"Dyplom.", "Dyplom"}, {"Dyp\r\nlom", "Dyp lom"}, {"[Dyplom]", "[Dyplom]"}};
+        QString stored, file;
+    } cases[] = {{"Dyplom ", "Dyplom"},
+                 {"Dyplom.", "Dyplom"},
+                 {"Dyp\r\nlom", "Dyp lom"},
+                 {"[Dyplom]", "[Dyplom]"},
+                 {longName, longName.left(100)}};
     for (const auto &c : cases) {
         NewDatabase();
         db.AddDesign("1", c.stored);
         db.AddText("1", "Imię");
         db.AddData(c.stored, "Anna");
         const TImportedDesign done = ConvertAll().front();
-        EXPECT_EQ(done.templateFile, Template(c.file)) << c.stored;
-        EXPECT_EQ(done.dataFile, DataCopy(c.file)) << c.stored;
+        EXPECT_EQ(done.templateFile, Template(c.file)) << c.stored.toStdString();
+        EXPECT_EQ(done.dataFile, DataCopy(c.file)) << c.stored.toStdString();
         TPattern pattern(done.dataFile);
         pattern.Load();
-        EXPECT_EQ(pattern.Records().RecordCount(), 1) << c.stored;
+        EXPECT_EQ(pattern.Records().RecordCount(), 1) << c.stored.toStdString();
     }
 }
 
@@ -361,10 +367,14 @@ TEST_F(Conversion, NothingIsReplacedTakenNamesGiveFreeOnesAndTheUserIsTold) {
 TEST_F(Conversion, CategoryOfNoProductRefusesTheDesign) {
     db.AddDesign("1", "Nieznany", "NieMaTakiej");
     db.AddDesign("2", "Wizytówka", "Wizytowki");
+    // No category at all is no product either, not the user-defined size (of which the database
+    // knows no width or height).
+    db.AddDesign("3", "Bez kategorii", "");
     ASSERT_TRUE(QDir().mkpath(app + "Templates/BusinessCards"));
     const std::vector<TImportedDesign> done = ConvertAll();
     EXPECT_EQ(done[0].refusal,
               LangString("rsImportNoProduct").arg(QStringLiteral("Nieznany"), QStringLiteral("NieMaTakiej")));
+    EXPECT_EQ(done[2].refusal, LangString("rsImportNoProduct").arg(QStringLiteral("Bez kategorii"), QString()));
     EXPECT_EQ(done[1].templateFile, app + "Templates/BusinessCards/Wizytówka.tqp");
     // Business cards lie landscape.
     EXPECT_EQ(Value(done[1].templateFile, "Pattern options", "Orientation"), "1");
