@@ -4,6 +4,8 @@
 #include "patterns/KeptFileParts.h"
 #include "patterns/MemoryTable.h"
 #include "patterns/PatternNotifier.h"
+#include "patterns/RunningNumber.h"
+#include "patterns/TextFields.h"
 #include "platform/DataTable.h"
 #include "platform/IniFile.h"
 
@@ -179,6 +181,23 @@ public:
     QString RecordPositionText();
     QString DataModeText() const;
 
+    // --- what the fields of texts show besides the data (see TTextFields) -------------------
+    // The running number's settings, kept in the design.
+    const TRunningNumber &RunningNumber() const { return runningNumber_; }
+    void SetRunningNumber(const TRunningNumber &number) { runningNumber_ = number; }
+    // The item being drawn, counted from 0 the way the running number counts (records or printed
+    // copies). A print run sets it for every item; outside a run it is 0, and the editor shows the
+    // first number.
+    int64_t FieldItem() const { return fieldItem_; }
+    void SetFieldItem(int64_t item) { fieldItem_ = item; }
+    // The date of printing that the fields show: a print run sets it once, so that a run going past
+    // midnight keeps one date; invalid (the default) stands for today.
+    QDate FieldDate() const;
+    void SetFieldDate(const QDate &date) { fieldDate_ = date; }
+    // The values the fields of a text show for the current record and item, month names in the
+    // interface language.
+    TTextFields::TValues FieldValues();
+
     // --- observers ---------------------------------------------------------------------------
     // The signals that views and windows follow; the pattern calls no window itself.
     TPatternNotifier &Notifier() const { return *notifier_; }
@@ -256,4 +275,7 @@ private:
     std::unique_ptr<TPatternHistory> history_;
     std::unique_ptr<TPatternNotifier> notifier_;
     int viewCount_ = 0;
+    TRunningNumber runningNumber_;
+    int64_t fieldItem_ = 0;
+    QDate fieldDate_;
 };

@@ -186,6 +186,23 @@ void TPattern::RefreshElementTexts() {
     }
 }
 
+QDate TPattern::FieldDate() const { return fieldDate_.isValid() ? fieldDate_ : QDate::currentDate(); }
+
+TTextFields::TValues TPattern::FieldValues() {
+    TTextFields::TValues values;
+    TDataTable &data = CurrentDataSet();
+    values.column = [&data](const QString &column) -> std::optional<QString> {
+        const int field = data.FieldIndex(column);
+        if (field < 0) return std::nullopt;
+        return data.Value(field);
+    };
+    values.number = [this] { return runningNumber_.Text(runningNumber_.ValueAt(fieldItem_)); };
+    values.date = FieldDate();
+    const TLanguageInfo *language = FindLanguage(CurrentLanguageId());
+    values.locale = language ? QLocale(language->QtName) : QLocale(QLocale::English, QLocale::UnitedStates);
+    return values;
+}
+
 QString TPattern::RecordPositionText() {
     if (dataMode_ == dmSingle) return QStringLiteral("1/1");
     TDataTable &data = CurrentDataSet();
