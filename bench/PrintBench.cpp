@@ -1,10 +1,10 @@
 // A mail merge into one PDF: a 21-up label sheet (63.5 x 38.1 mm) with three merged texts, one
 // fixed text and one JPEG picture per label, 21,000 records from a CSV table: 1,000 pages.
 
+#include "bench/support/SaveDesign.h"
 #include "catalogue/SizeTypeCatalogue.h"
 #include "catalogue/StartupSettings.h"
 #include "patterns/Pattern.h"
-#include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PrinterDevice.h"
 #include "printing/BatchJob.h"
@@ -61,14 +61,7 @@ MergeDesign &Design(int records) {
     auto *logo = static_cast<TGraphElement *>(p.AddElement(TPattern::ElementKind::Graph, {2, 4}, {18, 18}));
     logo->LoadPicture(ApplicationFolder() + "System/Graph/Card_GoldCorner.jpg");
     p.SetExtDataFile(csv);
-    struct Answer : IFileDialogs {
-        QString name;
-        QString AskSaveFileName(const TSaveFileRequest &) override { return name; }
-    } answer;
-    answer.name = p.FileName();
-    SetFileDialogs(&answer);
-    p.Save();
-    SetFileDialogs(nullptr);
+    SaveDesign(p);
     d.design = p.FileName();
     d.pdf = d.dir.path() + "/labels.pdf";
     return d;

@@ -199,6 +199,8 @@ struct TGraphValues {
     bool stretch_ = true;
     bool center_ = true;
     std::shared_ptr<const TPicture> picture_;
+    // The data column whose value names each record's picture; empty: the element's own file.
+    QString pictureColumn_;
     bool operator==(const TGraphValues &) const = default;
 };
 
@@ -219,6 +221,7 @@ public:
     bool Center() const { return center_; }
     // The picture shown: the file's, or the "no file" placeholder when there is no file or the
     // file named is not here. Throws EInputError for a file that is there but does not decode.
+    // Bound to a column, it is the current record's picture (see ShowRecordPicture).
     std::shared_ptr<const TPicture> Picture() const;
     // True when the element names a file that was not found: it shows the placeholder, and the
     // name is kept for the file to be written back unchanged.
@@ -229,6 +232,19 @@ public:
 
     void SetStretch(bool stretch);
     void SetCenter(bool center);
+    // The data column that names each record's picture file (empty: none). The element's own file
+    // stays what a record that names no picture shows, and what the Windows version prints.
+    const QString &PictureColumn() const { return pictureColumn_; }
+    void SetPictureColumn(const QString &column);
+    // Takes the picture the current record of the pattern's data names, when the element is bound
+    // to a column of it; the pattern calls it as it moves between records. A record whose file is
+    // not here or does not decode shows the placeholder, without a message: a print run checks
+    // the records before it prints (RecordPictures.h).
+    void ShowRecordPicture();
+    // The current record's picture file as the record names it, and where it was found (empty
+    // when not found); both empty when the element shows its own picture.
+    const QString &RecordPictureName() const { return recordName_; }
+    const QString &RecordPicturePath() const { return recordPath_; }
     // Loads a picture file the user chose (empty: none). A missing file or one that does not decode
     // is reported in a box, and the element keeps its picture; returns whether the picture was taken.
     // The name the design file gave is looked for again instead, and kept when it is still missing.
@@ -251,4 +267,11 @@ private:
     // In a shown pattern the picture is decoded at once and a file that does not decode is
     // reported; otherwise it is decoded when first drawn. Returns false after a report.
     bool ShowPicture(const QString &path);
+
+    // What the current record shows (not undone: the record decides it, as a text's value).
+    QString recordName_;
+    QString recordPath_;
+    // Decoded on first use and held while the record is shown; the loader's cache, bounded,
+    // keeps the run's pictures between records.
+    mutable std::shared_ptr<const TPicture> recordPicture_;
 };

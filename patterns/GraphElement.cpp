@@ -2,6 +2,7 @@
 #include "patterns/Pattern.h"
 #include "patterns/PatternFileKeys.h"
 #include "patterns/PictureFile.h"
+#include "patterns/RecordPictures.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PathKind.h"
 #include "platform/PictureLoader.h"
@@ -27,6 +28,7 @@ constexpr TElementProperty kProperties[] = {
     StoredPicture(),
     Row<&G::Stretch, &G::SetStretch>(PatternKeys::Stretch, TPropertyFormat::Bool),
     Row<&G::Center, &G::SetCenter>(PatternKeys::Center, TPropertyFormat::Bool),
+    Row<&G::PictureColumn, &G::SetPictureColumn>(PatternKeys::PictureColumn, TPropertyFormat::NewText),
 };
 }  // namespace
 
@@ -43,6 +45,10 @@ TGraphElement::TGraphElement(TPattern *pattern, const QString &name) : TElement(
 TGraphElement::~TGraphElement() = default;
 
 std::shared_ptr<const TPicture> TGraphElement::Picture() const {
+    if (!recordName_.isEmpty()) {
+        if (!recordPicture_) recordPicture_ = LoadRecordPicture(recordPath_);
+        return recordPicture_;
+    }
     if (picture_) return picture_;
     if (picturePath_.isEmpty()) return PictureLoader::NoFilePicture();
     // A pattern without an editor only checked that the file exists; decode it on first use (the
@@ -121,9 +127,30 @@ void TGraphElement::SetCenter(bool center) {
     NotifyChanged();
 }
 
+void TGraphElement::SetPictureColumn(const QString &column) {
+    if (column != pictureColumn_) SetChanged();
+    pictureColumn_ = column;
+    ShowRecordPicture();
+    NotifyChanged();
+}
+
+void TGraphElement::ShowRecordPicture() {
+    const QString name = pictureColumn_.isEmpty() ? QString() : CurrentRecordValue(*pattern_, pictureColumn_);
+    // Sought on every move: a file may have come or gone since the record was last shown.
+    const QString path = FindRecordPicture(*pattern_, name);
+    if (name == recordName_ && path == recordPath_) return;
+    recordName_ = name;
+    recordPath_ = path;
+    recordPicture_.reset();
+    // A shown pattern decodes at once, so that drawing the control does not wait on the file.
+    if (!recordName_.isEmpty() && pattern_->IsShown()) recordPicture_ = LoadRecordPicture(recordPath_);
+    NotifyChanged();
+}
+
 void TGraphElement::Restore(uint64_t id, const TElementValues &values, const TGraphValues &graphValues) {
     RestoreValues(id, values);
     static_cast<TGraphValues &>(*this) = graphValues;
+    ShowRecordPicture();
     NotifyChanged();
 }
 

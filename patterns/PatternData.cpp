@@ -3,6 +3,7 @@
 #include "patterns/FileText.h"
 #include "patterns/Pattern.h"
 #include "patterns/PatternFileKeys.h"
+#include "patterns/RecordPictures.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
@@ -163,6 +164,7 @@ void TPattern::RefreshElementTexts() {
     // (the records are in it anyway), so it does not make the design a changed one. A question on
     // closing when nothing changed teaches users to answer No, and then they lose real changes.
     const QScopedValueRollback keepChanged(changed_);
+    ShowRecordPictures(*this);
     if (HasExternalData() && externalTable_) {
         for (TElement *e : elements_) {
             auto *text = e->AsText();

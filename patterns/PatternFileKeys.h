@@ -37,6 +37,8 @@ inline const QString ClassType = QStringLiteral("ClassType");
 inline const QString FileName = QStringLiteral("FileName");
 inline const QString Stretch = QStringLiteral("Stretch");
 inline const QString Center = QStringLiteral("Center");
+// The data column whose value names each record's picture (the Windows version prints FileName).
+inline const QString PictureColumn = QStringLiteral("PictureColumn");
 inline const QString Text = QStringLiteral("Text");
 inline const QString DataColumn = QStringLiteral("DataColumn");
 inline const QString FontName = QStringLiteral("FontName");

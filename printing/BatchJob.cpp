@@ -3,6 +3,7 @@
 #include "catalogue/SizeTypeCatalogue.h"
 #include "catalogue/StartupSettings.h"
 #include "patterns/Pattern.h"
+#include "patterns/RecordPictures.h"
 #include "platform/Errors.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PathKind.h"
@@ -215,11 +216,12 @@ int RunBatchJob(const TBatchJob &o, QString *errors) {
                         .arg(o.design, LangString(QStringLiteral("fsDataTableEmpty")).arg(pattern->ExtDataFile())));
     // A print run asks whether to print without them; here no one can answer, and the output
     // would not be what the design shows.
-    const QStringList missing = pattern->MissingPictures();
-    if (!missing.isEmpty())
+    const auto picturesNotFound = [&](const QStringList &missing) {
         return Fail(
             errors, beUnreadable,
             QStringLiteral("tessara: %1: pictures not found: %2").arg(o.design, missing.join(QStringLiteral("; "))));
+    };
+    if (const QStringList missing = pattern->MissingPictures(); !missing.isEmpty()) return picturesNotFound(missing);
 
     for (const QString &input : RunInputs(*pattern))
         if (!outputPath.isEmpty() && TOutputFile::SameFile(outputPath, input))
@@ -236,6 +238,11 @@ int RunBatchJob(const TBatchJob &o, QString *errors) {
         SetUpCanvas(canvas, o);
         canvas.CheckRecordRange();
         canvas.CheckRunSize();
+        // The pictures the run's records name, each file once, with the records that lack it.
+        if (const QStringList missing = MissingRecordPictureLines(
+                MissingRecordPictures(*pattern, canvas.RunRecordSpans()));
+            !missing.isEmpty())
+            return picturesNotFound(missing);
         if (canvas.CellsPerPage() < canvas.LayoutCells())
             notes = QStringLiteral("tessara: warning: ") + canvas.CellsOnSheetNote() + QLatin1Char('\n');
         const int savedRecNo = pattern->CurrentDataSet().RecNo();

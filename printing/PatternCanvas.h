@@ -1,5 +1,6 @@
 #pragma once
 
+#include "patterns/RecordPictures.h"
 #include "platform/Errors.h"
 #include "printing/PrintRange.h"
 #include "printing/PrinterUnits.h"
@@ -119,6 +120,8 @@ public:
     // The sheets the run prints: its pages, each PageCopies times.
     int64_t SheetCount();
     int RangeRecordCount();
+    // The records the run prints, as runs from-to: the current record, all, or the range list's.
+    TRecordSpans RunRecordSpans();
     struct TPageStart {
         int Copy;
         int Record;

@@ -40,6 +40,15 @@ int TPatternCanvas::RangeRecordCount() {
     return static_cast<int>(std::min<int64_t>(sum, INT32_MAX));
 }
 
+TRecordSpans TPatternCanvas::RunRecordSpans() {
+    TDataTable &data = Pattern->CurrentDataSet();
+    if (IsCurrent()) return {{data.RecNo(), data.RecNo()}};
+    if (IsAll()) return {{1, data.RecordCount()}};
+    TRecordSpans spans;
+    for (const TPrintRange &r : RecordRanges) spans.emplace_back(r.First, r.Last);
+    return spans;
+}
+
 int TPatternCanvas::PageCount() {
     const int64_t cells = std::max(1, CellsPerPage());
     const int64_t copies = IsCurrent() ? DataCopies : static_cast<int64_t>(RangeRecordCount()) * DataCopies;

@@ -1,6 +1,7 @@
 #include "printing/PrintRun.h"
 
 #include "patterns/Pattern.h"
+#include "patterns/RecordPictures.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PictureLoader.h"
 #include "platform/PrinterDevice.h"
@@ -17,7 +18,9 @@ bool RunPrint(TPatternCanvas &canvas, IPrintJob &job, int savedRecNo, const TPri
     // The sheets are counted on the paper as the run turns it.
     canvas.TurnPrinterToSheet();
     canvas.CheckRunSize();
-    const QStringList missing = pattern->MissingPictures();
+    // The records' own pictures too, each file looked for once, named with the records that lack it.
+    const QStringList missing = pattern->MissingPictures() +
+                                MissingRecordPictureLines(MissingRecordPictures(*pattern, canvas.RunRecordSpans()));
     if (!missing.isEmpty() && MessageDlg(LangString(QStringLiteral("rsPrintWithoutPictures"))
                                              .arg(QLatin1Char('\n') + missing.join(QLatin1Char('\n'))),
                                          TMsgDlgType::mtConfirmation, mbYes | mbNo) != TModalResult::mrYes)
@@ -56,14 +59,17 @@ bool RunPrint(TPatternCanvas &canvas, IPrintJob &job, int savedRecNo, const TPri
         begun = true;
         canvas.Canvas = &job.Page();
         const QPaintDevice *device = job.Page().device();
-        const PictureLoader::TDecodeBudget pictureBudget(
-            PictureLoader::RunDecodeBudget(device ? QSize(device->width(), device->height()) : QSize()));
+        const qint64 pageBudget = PictureLoader::RunDecodeBudget(device ? QSize(device->width(), device->height())
+                                                                        : QSize());
         canvas.Dest = pdPrinter;
         canvas.PauseBeforeElements = job.IsPrinterQueue();
         const int pages = canvas.PageCount();
         const int sheetCopies = std::max(1, canvas.PageCopies);
         bool first = true;
         for (int page = 1; page <= pages; ++page) {
+            // Each page has a budget of its own: pages of records' pictures decode other pictures
+            // page after page, which the cache may not hold for the whole run.
+            const PictureLoader::TDecodeBudget pictureBudget(pageBudget);
             for (int sheet = 0; sheet < sheetCopies; ++sheet) {
                 if (!first) job.NewPage();
                 first = false;

@@ -331,6 +331,14 @@ const QStringList &SystemLanguageKeys() {
         QStringLiteral("fsDataTableEmpty"),
         // A save that found no room on the disk (%1 the folder).
         QStringLiteral("fsDiskFull"),
+        // Pictures that records name and that are not here, a line a file (%1 the records, "3, 17,
+        // 40-45"; %2 the file as the records name it), and the line after the most that are listed
+        // (%1 how many more files); the picture element's column and the data source window's
+        // heading over texts and pictures.
+        QStringLiteral("fsRecordPicture"),
+        QStringLiteral("fsMoreRecordPictures"),
+        QStringLiteral("rsPictureColumn"),
+        QStringLiteral("rsBoundElement"),
     };
     return keys;
 }

@@ -175,6 +175,8 @@ TEST_P(LanguageFile, FormatStringsCarryExactlyTheirPlaceholders) {
         {"fsUnknownLanguage", {"%1"}},             // the language identifier
         {"fsDataTableEmpty", {"%1"}},              // the data file
         {"fsDiskFull", {"%1"}},                    // the folder
+        {"fsRecordPicture", {"%1", "%2"}},         // the records, the picture file
+        {"fsMoreRecordPictures", {"%1"}},          // how many more files
     };
     static const QRegularExpression placeholder(QStringLiteral("%\\d+|%[sdfgxnu]"));
     const QStringList keys = ini.KeyNames("ConstStrings");

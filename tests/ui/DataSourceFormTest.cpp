@@ -7,6 +7,7 @@
 #include "patterns/PatternFileKeys.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
+#include "platform/Picture.h"
 #include "ui/data/DataSourceForm.h"
 
 #include <QAbstractItemModel>
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -228,6 +230,30 @@ TEST_F(DataSource, BindingsReachTheElementsOnOkOnly) {
             EXPECT_EQ(Text(*p, 0)->Text(), p->CurrentDataSet().Value(c.after));
         }
     }
+}
+
+// A picture has its row beside the texts: OK binds it to the column naming each record's picture,
+// which it shows at once.
+TEST_F(DataSource, APictureIsBoundToTheColumnNamingItsRecordsPictures) {
+    TestSupport::WriteFile(Path("staff.csv"), "NAME;PHOTO\r\nAnna;anna.png\r\n");
+    QImage anna(9, 7, QImage::Format_RGB32);
+    anna.fill(Qt::blue);
+    ASSERT_TRUE(anna.save(Path("anna.png")));
+    auto p = Design(Path("staff.csv"), {}, 1);
+    TGraphElement *graph = AddGraph(*p);
+    p->SetChanged(false);
+    TDataSourceForm d(*p);
+    Show(d);
+    EXPECT_EQ(Child<QTableWidget>(&d, "dbElements")->horizontalHeaderItem(0)->text(), LangString("rsBoundElement"));
+    const QStringList rows = RowNames(d);
+    EXPECT_EQ(rows, (QStringList{p->Elements()[0]->Name(), p->Elements()[1]->Name()}));
+    QComboBox *list = ColumnList(d, static_cast<int>(rows.indexOf(graph->Name())));
+    EXPECT_EQ(Items(list), (QStringList{kNone, "NAME", "PHOTO"}));
+    PressKey(list, Qt::Key_End);
+    Child<QPushButton>(&d, "bOK")->click();
+    EXPECT_EQ(graph->PictureColumn(), "PHOTO");
+    EXPECT_TRUE(p->Changed());
+    EXPECT_EQ(graph->Picture()->Size(), QSizeF(9, 7));
 }
 
 // Whatever the window gave the design while it was open, Close gives back the file, table and code

@@ -4,7 +4,9 @@
 
 #include "Child.h"
 #include "ElementFormFixture.h"
+#include "patterns/PatternHistory.h"
 #include "platform/PictureLoader.h"
+#include "ui/data/DataSourceForm.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -226,4 +228,33 @@ TEST_F(PictureDialog, ThePreviewShowsTheHighlightedPicture) {
         EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::red));
         EXPECT_EQ(image.pixelColor(image.width() / 2, 2), QColor(Qt::white));
     }
+}
+
+// The column naming each record's picture: the design's columns are offered after "no column", and
+// Apply binds the picture in the same step as the other fields, so one undo unbinds it.
+TEST_F(GraphElementWindow, ThePictureColumnIsOfferedAndBoundInOneStep) {
+    const QString own = WritePicture("own.png", Qt::red);
+    WritePicture("anna.png", Qt::blue, {9, 7});
+    TestSupport::WriteFile(Path("staff.csv"), "NAME;PHOTO\r\nAnna;anna.png\r\n");
+    ASSERT_TRUE(graph->LoadPicture(own));
+    pattern->SetDataMode(dmDatabase);
+    pattern->SetExtDataFile(Path("staff.csv"));
+    GraphElementDialog(graph);
+    auto *columns = Child<QComboBox>(window, "cbPictureColumn");
+    ExpectLanguageTexts({{Child<QLabel>(window, "lPictureColumn")->text(), "rsPictureColumn"}});
+    QStringList items;
+    for (int i = 0; i < columns->count(); ++i) items << columns->itemText(i);
+    EXPECT_EQ(items, (QStringList{TDataSourceForm::kNoColumn, "NAME", "PHOTO"}));
+    EXPECT_EQ(columns->currentIndex(), 0);
+
+    columns->setCurrentIndex(2);
+    EXPECT_TRUE(graph->PictureColumn().isEmpty()) << "waits for Apply";
+    Child<QPushButton>(window, "bApply")->click();
+    EXPECT_EQ(graph->PictureColumn(), "PHOTO");
+    EXPECT_EQ(graph->FileName(), own);
+    EXPECT_EQ(graph->Picture()->Size(), QSizeF(9, 7));
+    pattern->History().Undo();
+    EXPECT_TRUE(graph->PictureColumn().isEmpty());
+    EXPECT_EQ(PictureColor(), QColor(Qt::red));
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join("\n").toStdString();
 }

@@ -304,8 +304,8 @@ void TDataSourceForm::showEvent(QShowEvent *event) {
 }
 
 void TDataSourceForm::FormShow() {
-    hasTexts_ = std::any_of(pattern_.Elements().begin(), pattern_.Elements().end(),
-                            [](const TElement *e) { return dynamic_cast<const TTextElement *>(e) != nullptr; });
+    // Texts and pictures are bound to columns; every element is one or the other.
+    hasElements_ = !pattern_.Elements().empty();
     ApplyCaptions(this, {
                             {"", "rsDataSource"},
                             {"lDataSourceFile", "rsDataSourceFile"},
@@ -316,7 +316,7 @@ void TDataSourceForm::FormShow() {
                             {"tsData", "rsData"},
                         });
     dbElements->setHorizontalHeaderLabels(
-        {LangString(QStringLiteral("rsTextElement")), LangString(QStringLiteral("rsDataColumn"))});
+        {LangString(QStringLiteral("rsBoundElement")), LangString(QStringLiteral("rsDataColumn"))});
 
     oldFile_ = pattern_.ExtDataFile();
     oldTable_ = pattern_.ExtDataTable();
@@ -325,9 +325,10 @@ void TDataSourceForm::FormShow() {
 
     // The bindings first, so that the column lists the refresh fills have their rows.
     bindings_.clear();
-    for (const TElement *e : pattern_.Elements())
-        if (const auto *text = dynamic_cast<const TTextElement *>(e))
-            bindings_.push_back({text->Name(), text->DataColumn().isEmpty() ? kNoColumn : text->DataColumn()});
+    for (const TElement *e : pattern_.Elements()) {
+        const QString &column = e->AsText() ? e->AsText()->DataColumn() : e->AsGraph()->PictureColumn();
+        bindings_.push_back({e->Name(), column.isEmpty() ? kNoColumn : column});
+    }
     dbElements->setRowCount(static_cast<int>(bindings_.size()));
     for (int row = 0; row < dbElements->rowCount(); ++row) {
         auto *name = new QTableWidgetItem(bindings_[static_cast<size_t>(row)].element);
@@ -431,7 +432,7 @@ void TDataSourceForm::Refresh() {
         lDataMissing->setText(
             LangString(QStringLiteral("fsDataFileKept"))
                 .arg(UnreadablePathText(ResolveDesignPath(pattern_.ExtDataFile(), pattern_.FileName()))));
-    if (!ExternalDataOpen() || !hasTexts_) {
+    if (!ExternalDataOpen() || !hasElements_) {
         PageControl->setVisible(false);
         return;
     }
@@ -472,12 +473,15 @@ void TDataSourceForm::bOKClick() {
     }
     bool bound = false;
     for (const TBinding &binding : bindings_) {
-        auto *text = dynamic_cast<TTextElement *>(pattern_.FindElement(binding.element));
-        if (!text) continue;
+        TElement *e = pattern_.FindElement(binding.element);
         const QString column = binding.column == kNoColumn ? QString() : binding.column;
-        if (text->DataColumn() == column) continue;
-        text->SetDataColumn(column);
-        bound = true;
+        if (TTextElement *text = e ? e->AsText() : nullptr; text && text->DataColumn() != column) {
+            text->SetDataColumn(column);
+            bound = true;
+        } else if (TGraphElement *graph = e ? e->AsGraph() : nullptr; graph && graph->PictureColumn() != column) {
+            graph->SetPictureColumn(column);
+            bound = true;
+        }
     }
     // The bindings go into the file: a changed one is a change of the design to save.
     if (bound) pattern_.SetChanged(true);

@@ -22,9 +22,9 @@ class TRecordGridModel;
 
 // Chooses a design's external data (a dBase, Paradox, CSV or MS Access file, the table of an Access
 // file, the code page of a table whose header names none or a wrong one) and binds each text
-// element to a column of it. The file, table and code page reach the design at once, so that the
-// grids show the chosen data; the bindings reach the elements on OK. Close gives the design back the
-// file, table and code page it had when the window opened.
+// element to a column of it, and each picture element to the column naming its records' pictures. The file, table and
+// code page reach the design at once, so that the grids show the chosen data; the bindings reach the elements on OK.
+// Close gives the design back the file, table and code page it had when the window opened.
 class TDataSourceForm : public TModalForm {
     Q_OBJECT
 public:
@@ -44,7 +44,7 @@ public:
     // Takes a file as if chosen in the file dialog (the field, then what a change of it does).
     void ChooseFile(const QString &fileName);
 
-    // The binding of each text element in the design's order: its name and the column, or kNoColumn.
+    // The binding of each element in the design's order: its name and the column, or kNoColumn.
     struct TBinding {
         QString element;
         QString column;
@@ -77,7 +77,7 @@ private:
     bool ExternalDataOpen() const;
 
     TPattern &pattern_;
-    bool hasTexts_ = false;
+    bool hasElements_ = false;
     bool shown_ = false;
     QString oldFile_, oldTable_;
     int oldCodePage_ = 0;
@@ -95,7 +95,7 @@ private:
     QCheckBox *cbExtFile = nullptr;
     QTabWidget *PageControl = nullptr;
     QWidget *tsColumns = nullptr, *tsData = nullptr;
-    // One row per text element: its name, and the list of columns (a QComboBox in column 1).
+    // One row per element: its name, and the list of columns (a QComboBox in column 1).
     QTableWidget *dbElements = nullptr;
     // The records of the design's current data set.
     QTableView *dbGrid = nullptr;

@@ -1,10 +1,14 @@
 #include "ui/elements/GraphElementForm.h"
 
 #include "patterns/Element.h"
+#include "patterns/Pattern.h"
 #include "ui/common/Captions.h"
+#include "ui/data/DataSourceForm.h"
 #include "ui/elements/PictureFileDialog.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -17,7 +21,7 @@ QPointer<TElementPropertiesForm> theGraphForm;
 
 TGraphElementForm::TGraphElementForm(QWidget *parent)
     : TElementPropertiesForm(parent, QStringLiteral("GraphElementForm"), QStringLiteral("rsGraphFile")) {
-    auto *fileRow = new QHBoxLayout;
+    auto *rows = new QGridLayout;
     ElementValue = new QLineEdit(this);
     ElementValue->setObjectName(QStringLiteral("ElementValue"));
     ElementValue->setMinimumWidth(300);
@@ -28,11 +32,20 @@ TGraphElementForm::TGraphElementForm(QWidget *parent)
     ElementValueButton->setObjectName(QStringLiteral("ElementValueButton"));
     ElementValueButton->setText(QStringLiteral("..."));
     connect(ElementValueButton, &QToolButton::clicked, this, &TGraphElementForm::ChooseFile);
-    fileRow->addWidget(ValueLabel());
-    fileRow->addWidget(ElementValue, 1);
-    fileRow->addWidget(ElementValueButton);
-    Body()->addLayout(fileRow);
-    ApplyCaptions(this, {{"ElementValueButton", "rsSelectGraphFile", TCaption::Hint}});
+    lPictureColumn = new QLabel(this);
+    lPictureColumn->setObjectName(QStringLiteral("lPictureColumn"));
+    cbPictureColumn = new QComboBox(this);
+    cbPictureColumn->setObjectName(QStringLiteral("cbPictureColumn"));
+    lPictureColumn->setBuddy(cbPictureColumn);
+    rows->addWidget(ValueLabel(), 0, 0);
+    rows->addWidget(ElementValue, 0, 1);
+    rows->addWidget(ElementValueButton, 0, 2);
+    rows->addWidget(lPictureColumn, 1, 0);
+    rows->addWidget(cbPictureColumn, 1, 1, 1, 2);
+    rows->setColumnStretch(1, 1);
+    Body()->addLayout(rows);
+    ApplyCaptions(this,
+                  {{"ElementValueButton", "rsSelectGraphFile", TCaption::Hint}, {"lPictureColumn", "rsPictureColumn"}});
 }
 
 TGraphElement *TGraphElementForm::GraphElement() const { return dynamic_cast<TGraphElement *>(Element()); }
@@ -44,12 +57,33 @@ bool TGraphElementForm::IsOwnKind(const TElement *element) const {
 float TGraphElementForm::WholeMillimetres(double value) const { return static_cast<float>(std::trunc(value)); }
 
 void TGraphElementForm::LoadOwnFields() {
-    if (const TGraphElement *g = GraphElement()) ElementValue->setText(g->FileName());
+    const TGraphElement *g = GraphElement();
+    if (!g) return;
+    ElementValue->setText(g->FileName());
+    FillPictureColumns(g->PictureColumn());
+}
+
+void TGraphElementForm::FillPictureColumns(const QString &bound) {
+    const QString shown = bound.isEmpty() ? TDataSourceForm::kNoColumn : bound;
+    cbPictureColumn->clear();
+    cbPictureColumn->addItem(TDataSourceForm::kNoColumn);
+    // The external table's columns, or in the design's own records its texts' names.
+    if (TPattern *p = Pattern()) {
+        const TDataTable &data = p->CurrentDataSet();
+        for (int i = 0; i < data.FieldCount(); ++i) cbPictureColumn->addItem(data.FieldName(i));
+    }
+    if (cbPictureColumn->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+        cbPictureColumn->addItem(shown);
+    cbPictureColumn->setCurrentIndex(cbPictureColumn->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 void TGraphElementForm::ApplyOwnFields() {
+    TGraphElement *g = GraphElement();
+    if (!g) return;
     // A file that cannot be loaded is reported by the element, which keeps its picture.
-    if (TGraphElement *g = GraphElement()) g->LoadPicture(ElementValue->text());
+    g->LoadPicture(ElementValue->text());
+    const QString column = cbPictureColumn->currentText();
+    g->SetPictureColumn(column == TDataSourceForm::kNoColumn ? QString() : column);
 }
 
 void TGraphElementForm::FileEdited(const QString &fileName) {

@@ -2,10 +2,13 @@
 
 #include "ui/elements/ElementPropertiesForm.h"
 
+class QComboBox;
+class QLabel;
 class QToolButton;
 class TGraphElement;
 
-// The property window of a graphic element: beside the shared rows, the picture file. A file name
+// The property window of a graphic element: beside the shared rows, the picture file and the data
+// column that may name each record's picture instead (applied with the other fields). A file name
 // the user types or pastes into the field is loaded into the element at once, keystroke by
 // keystroke, and stays when the window is closed; a file chosen with "..." only fills the field and
 // is loaded on Apply or OK.
@@ -27,8 +30,13 @@ private:
     void FileEdited(const QString &fileName);
     void ChooseFile();
 
+    // The columns of the design's current data, "no column" first, and the bound one kept.
+    void FillPictureColumns(const QString &bound);
+
     QLineEdit *ElementValue = nullptr;
     QToolButton *ElementValueButton = nullptr;
+    QLabel *lPictureColumn = nullptr;
+    QComboBox *cbPictureColumn = nullptr;
 };
 
 // Opens the window for a graphic element, or turns the open one to it, as TextElementDialog does.
