@@ -142,8 +142,15 @@ void TGraphElement::ShowRecordPicture() {
     recordName_ = name;
     recordPath_ = path;
     recordPicture_.reset();
-    // A shown pattern decodes at once, so that drawing the control does not wait on the file.
-    if (!recordName_.isEmpty() && pattern_->IsShown()) recordPicture_ = LoadRecordPicture(recordPath_);
+    // A shown pattern decodes at once, so that drawing the control does not wait on the file; one
+    // too large to decode shows the placeholder there, as moving between records asks nothing.
+    if (!recordName_.isEmpty() && pattern_->IsShown()) {
+        try {
+            recordPicture_ = LoadRecordPicture(recordPath_);
+        } catch (const EInputError &) {
+            recordPicture_ = PictureLoader::NoFilePicture();
+        }
+    }
     NotifyChanged();
 }
 

@@ -2,6 +2,7 @@
 
 #include "patterns/Pattern.h"
 #include "patterns/PictureFile.h"
+#include "platform/Errors.h"
 #include "platform/PictureLoader.h"
 #include "settings/AppPaths.h"
 #include "settings/LanguageStrings.h"
@@ -56,6 +57,9 @@ QString FindRecordPicture(const TPattern &pattern, const QString &name) {
 
 std::shared_ptr<const TPicture> LoadRecordPicture(const QString &path) {
     const PictureLoader::TLoadResult result = PictureLoader::Load(path);
+    // A picture beyond what the run may decode stops it, as any picture of the design does: a
+    // placeholder on some labels would pass for a printed sheet.
+    if (result.status == PictureLoader::TLoadResult::TooLarge) throw EInputError(PictureLoadMessage(path, result));
     return result.status == PictureLoader::TLoadResult::Ok ? result.picture : PictureLoader::NoFilePicture();
 }
 

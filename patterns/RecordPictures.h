@@ -27,8 +27,9 @@ QString FindRecordPictureFile(const QString &name, const QString &dataFile, cons
 QString FindRecordPicture(const TPattern &pattern, const QString &name);
 
 // The picture of a file found for a record, or the "no file" placeholder when it is not there or
-// does not decode (too large for the run's budget included): one record's picture never stops a
-// run, whose records were checked before it began.
+// does not decode: the run's records were checked before it began. One too large for what the
+// run may decode throws EInputError with the message of PictureLoadMessage, as the design's own
+// pictures stop a run.
 std::shared_ptr<const TPicture> LoadRecordPicture(const QString &path);
 
 // Each bound picture element takes the current record's picture (TGraphElement::ShowRecordPicture).

@@ -6,6 +6,7 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintRun.h"
 
+#include <QImage>
 #include <QtEndian>
 
 namespace {
@@ -70,6 +71,27 @@ TEST_F(PictureBombs, APictureBeyondWhatTheRunMayDecodeStopsTheRunNamingItsSize) 
     }
     EXPECT_TRUE(job.Aborted());
     EXPECT_EQ(boxes.Texts(), QStringList({LangString("rsPrintingWasTerminated")}));
+}
+
+// A record's picture is held to the same bound: the run stops at the record that names the bomb
+// rather than print a placeholder where the record's photo should be.
+TEST_F(PictureBombs, ARecordsPictureBeyondItStopsTheRunToo) {
+    TestSupport::WriteFile(Path("bomb.bmp"), RleBomb(11500, 11500));
+    QImage photo(8, 8, QImage::Format_RGB32);
+    photo.fill(Qt::green);
+    ASSERT_TRUE(photo.save(Path("photo.png")));
+    TestSupport::WriteFile(Path("staff.csv"), "NAME,PHOTO\r\nAnna,photo.png\r\nJan,bomb.bmp\r\n");
+    TPattern p(Path("badge.tqp"));
+    auto *graph = static_cast<TGraphElement *>(p.AddElement(TPattern::ElementKind::Graph, {2, 2}, {20, 20}));
+    p.SetDataMode(dmDatabase);
+    p.SetExtDataFile(Path("staff.csv"));
+    graph->SetPictureColumn("PHOTO");
+    TImagePrintJob job;
+    TPatternCanvas canvas(nullptr, &p, pdScreen);
+    canvas.Rows = canvas.Columns = 1;
+    canvas.SetRecordRange("All");
+    EXPECT_THROW(RunPrint(canvas, job, 1), EInputError);
+    EXPECT_TRUE(job.Aborted());
 }
 
 }  // namespace
