@@ -331,6 +331,10 @@ const QStringList &SystemLanguageKeys() {
         QStringLiteral("fsDataTableEmpty"),
         // A save that found no room on the disk (%1 the folder).
         QStringLiteral("fsDiskFull"),
+        // A text that shrinks to fit its box: the text window's check box, its hint, the minimum.
+        QStringLiteral("rsShrinkToFit"),
+        QStringLiteral("rsShrinkToFitHint"),
+        QStringLiteral("rsMinFontSize"),
     };
     return keys;
 }
