@@ -124,6 +124,9 @@ enum TTextLayout : uint8_t { tlTop = 0, tlCenter = 1, tlBottom = 2 };
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 
+// The smallest size a new text shrinks to, in points.
+constexpr double kDefaultMinFontSize = 6;
+
 // A text's values besides its text, which a record may hold (see TElementValues).
 struct TTextValues {
     QString fontName_;
@@ -134,6 +137,10 @@ struct TTextValues {
     TTextAlignment alignment_ = taCenter;
     TTextLayout layout_ = tlCenter;
     QString dataColumn_;
+    // A text that does not fit its box at fontSize_ is drawn at the largest size that fits, in
+    // steps of half a point, but not below minFontSize_.
+    bool shrinkToFit_ = false;
+    double minFontSize_ = kDefaultMinFontSize;
     bool operator==(const TTextValues &) const = default;
 };
 
@@ -156,6 +163,11 @@ public:
     TTextAlignment Alignment() const { return alignment_; }
     TTextLayout Layout() const { return layout_; }
     const QString &DataColumn() const { return dataColumn_; }
+    bool ShrinkToFit() const { return shrinkToFit_; }
+    double MinFontSize() const { return minFontSize_; }
+    // The size in points the text is drawn at, on every device alike: FontSize, or for a text
+    // that shrinks to fit, the size its shown text fits at (see TextFitting).
+    double ShownFontSize() const;
     bool Transparent() const { return textBColor_ == kWhite; }
     const TTextValues &TextValues() const { return *this; }
     TElementProperties Properties() const override;
@@ -171,6 +183,9 @@ public:
     void SetFontStyles(TFontStyles styles);
     void SetAlignment(TTextAlignment alignment);
     void SetLayout(TTextLayout layout);
+    void SetShrinkToFit(bool shrink);
+    // Rounded to half a point, at least 1 point.
+    void SetMinFontSize(double size);
     // Only stored: binding a column is not a change of the design.
     void SetDataColumn(const QString &column) { dataColumn_ = column; }
     // Puts back what the undo history kept (see TElement::RestoreValues); `text` null when the text

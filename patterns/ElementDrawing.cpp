@@ -2,6 +2,7 @@
 
 #include "patterns/Element.h"
 #include "patterns/Pattern.h"
+#include "patterns/TextFitting.h"
 #include "platform/Picture.h"
 #include "platform/Units.h"
 
@@ -31,24 +32,38 @@ double CosDeg(double a) { return std::cos(a * M_PI / 180.0); }
 
 }  // namespace
 
-void DrawFormattedText(QPainter &painter, const QRect &rect, const QString &text, int alignment, int layout,
-                       bool singleLine) {
+QString FormattedText(const QString &text, TTextBreaks breaks) {
+    QString shown = PaintableText(text);
+    // One line: line breaks do not break it.
+    if (breaks == TTextBreaks::OneLine) shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return shown;
+}
+
+int FormattedTextFlags(int alignment, int layout, TTextBreaks breaks) {
     int flags = Qt::TextExpandTabs;
     flags |= alignment == tfRight ? Qt::AlignRight : alignment == tfCenter ? Qt::AlignHCenter : Qt::AlignLeft;
-    QString shown = PaintableText(text);
-    if (singleLine) {
-        // One line: line breaks do not break it, and the layout does not move it.
-        shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (breaks == TTextBreaks::OneLine) {
+        // The layout does not move one line.
         flags |= Qt::AlignTop | Qt::TextSingleLine;
     } else {
         // A block taller than the rectangle is cut off below when at the top, above when at the
         // bottom, on both sides when centred.
-        flags |= Qt::TextWordWrap;
+        if (breaks == TTextBreaks::Words) flags |= Qt::TextWordWrap;
         flags |= layout == tlCenter ? Qt::AlignVCenter : layout == tlBottom ? Qt::AlignBottom : Qt::AlignTop;
     }
+    return flags;
+}
+
+void DrawFormattedText(QPainter &painter, const QRect &rect, const QString &text, int alignment, int layout,
+                       bool singleLine) {
+    DrawFormattedText(painter, rect, text, alignment, layout, singleLine ? TTextBreaks::OneLine : TTextBreaks::Words);
+}
+
+void DrawFormattedText(QPainter &painter, const QRect &rect, const QString &text, int alignment, int layout,
+                       TTextBreaks breaks) {
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
-    painter.drawText(rect, flags, shown);
+    painter.drawText(rect, FormattedTextFlags(alignment, layout, breaks), FormattedText(text, breaks));
     painter.restore();
 }
 
@@ -62,8 +77,10 @@ QPoint RotatedTextOrigin(int angle, double w, double h) {
     return QPoint(0, 0);
 }
 
+QString RotatedLine(const QString &text) { return FormattedText(text, TTextBreaks::OneLine); }
+
 void DrawRotatedText(QPainter &painter, const QRect &rect, int angle, const QString &text) {
-    const QString line = PaintableText(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QString line = RotatedLine(text);
     const QFontMetricsF metrics(painter.font(), painter.device());
     const double w = metrics.horizontalAdvance(line);
     const double h = metrics.ascent() + metrics.descent();
@@ -88,16 +105,28 @@ QFont ElementFont(const TTextElement &element, int pixelHeight) {
 
 void DrawElementText(QPainter &painter, const TTextElement &element, const QRect &rect, int pixelHeight) {
     painter.setFont(ElementFont(element, pixelHeight));
+    DrawElementTextInFont(painter, element, rect);
+}
+
+bool DrawsSingleLine(const TTextElement &element) {
+    // Designs from before the placement by layout were tuned on paper with their centred and
+    // bottom texts as one line at the top; they keep that until their owner changes it.
+    return !element.Pattern()->PlacesTextByLayout() && element.Layout() != tlTop;
+}
+
+void DrawElementTextInFont(QPainter &painter, const TTextElement &element, const QRect &rect, const QString *lines) {
     painter.setPen(ColorOf(element.TextColor()));
     painter.setBackgroundMode(Qt::TransparentMode);
-    if (element.Angle() == 0) {
-        // Designs from before the placement by layout were tuned on paper with their centred and
-        // bottom texts as one line at the top; they keep that until their owner changes it.
-        const bool singleLine = !element.Pattern()->PlacesTextByLayout() && element.Layout() != tlTop;
-        DrawFormattedText(painter, rect, element.Text(), element.Alignment(), element.Layout(), singleLine);
-    } else {
+    if (element.Angle() != 0) {
         DrawRotatedText(painter, rect, element.Angle(), element.Text());
+        return;
     }
+    const bool singleLine = DrawsSingleLine(element);
+    if (lines)
+        DrawFormattedText(painter, rect, *lines, element.Alignment(), element.Layout(),
+                          singleLine ? TTextBreaks::OneLine : TTextBreaks::OwnLines);
+    else
+        DrawFormattedText(painter, rect, element.Text(), element.Alignment(), element.Layout(), singleLine);
 }
 
 void DrawCopyGuide(QPainter &painter, const QRect &copy, const TDeviceMapping &mapping) {
@@ -134,6 +163,10 @@ void TElement::DrawAt(QPainter &painter, const TDeviceMapping &mapping, QPointF 
 
 void TTextElement::Draw(QPainter &painter, const QRect &rect, const TDeviceMapping &mapping) const {
     if (!Transparent()) painter.fillRect(rect, ColorOf(textBColor_));
+    if (shrinkToFit_) {
+        DrawFittedText(painter, *this, rect, mapping);
+        return;
+    }
     const int pixelHeight = RoundHalfEven(mapping.ToDevice(axVertical, fontSize_, muPoint));
     DrawElementText(painter, *this, rect, pixelHeight);
 }

@@ -20,6 +20,16 @@ struct TDeviceMapping;
 enum TTextAlignmentFlag { tfLeft = 0, tfRight = 1, tfCenter = 2 };
 void DrawFormattedText(QPainter &painter, const QRect &rect, const QString &text, int alignment, int layout,
                        bool singleLine);
+// How a text breaks into lines: at its own line breaks and between words at the rectangle's width
+// (a word longer than a line runs out of it), at its own line breaks only, or not at all.
+enum class TTextBreaks { Words, OwnLines, OneLine };
+void DrawFormattedText(QPainter &painter, const QRect &rect, const QString &text, int alignment, int layout,
+                       TTextBreaks breaks);
+// What DrawFormattedText gives Qt: the text, with line breaks as the painter takes them, and the flags.
+QString FormattedText(const QString &text, TTextBreaks breaks);
+int FormattedTextFlags(int alignment, int layout, TTextBreaks breaks);
+// The one line a rotated text is drawn as.
+QString RotatedLine(const QString &text);
 
 // The start point of a rotated one-line text, relative to its rectangle's top-left corner, for a
 // line w pixels long and h pixels high; the rotated line then lies below and right of the corner.
@@ -36,6 +46,12 @@ QFont ElementFont(const TTextElement &element, int pixelHeight);
 // Sets font, pen and background of the painter and draws the element's text into `rect`, placed
 // as the element's pattern places texts (TPattern::PlacesTextByLayout).
 void DrawElementText(QPainter &painter, const TTextElement &element, const QRect &rect, int pixelHeight);
+// The same in the painter's font; with `lines`, those lines (the element's text as it was broken
+// where it fits, see TextFitting) in place of the element's text.
+void DrawElementTextInFont(QPainter &painter, const TTextElement &element, const QRect &rect,
+                           const QString *lines = nullptr);
+// Whether the element's text is drawn as one line at the top whatever its line breaks and layout.
+bool DrawsSingleLine(const TTextElement &element);
 
 // How far inside a copy's edge its contents are safe from a cut or a label's rounded corner.
 constexpr double kSafeMarginMm = 1.5;

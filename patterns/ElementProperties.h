@@ -39,6 +39,9 @@ struct TElementProperty {
     QString (*text)(const TElement &) = nullptr;
     void (*setText)(TElement &, const QString &) = nullptr;
     std::span<const char *const> choices = {};
+    // A key of ours for something old designs do not use: written only while the value is not the
+    // fallback (numbers, flags and choices), so a design that does not use it saves as before.
+    bool omittedAtFallback = false;
 };
 
 // An element kind's rows, in the order its section writes them.
@@ -86,6 +89,8 @@ template <auto Get, auto Set> constexpr TElementProperty Row(const QString &key,
         row.setNumber = [](TElement &e, double value) {
             if constexpr (std::is_same_v<T, bool>)
                 (static_cast<E &>(e).*Set)(value != 0);
+            else if constexpr (std::is_floating_point_v<T>)
+                (static_cast<E &>(e).*Set)(static_cast<T>(value));
             else
                 (static_cast<E &>(e).*Set)(static_cast<T>(static_cast<int64_t>(value)));
         };
@@ -98,6 +103,12 @@ template <auto Get, auto Set> constexpr TElementProperty Row(const QString &key,
 template <auto Get, auto Set>
 constexpr TElementProperty Choice(const QString &key, std::span<const char *const> names, int fallback) {
     return Row<Get, Set>(key, TPropertyFormat::Choice, fallback, names);
+}
+
+// The row, written only when its value is not the fallback (see omittedAtFallback).
+constexpr TElementProperty OmittedAtFallback(TElementProperty row) {
+    row.omittedAtFallback = true;
+    return row;
 }
 
 }  // namespace ElementProperty

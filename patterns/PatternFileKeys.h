@@ -51,6 +51,11 @@ inline const QString FontStylesI = QStringLiteral("FontStylesI");
 inline const QString FontStylesU = QStringLiteral("FontStylesU");
 inline const QString Alignment = QStringLiteral("Alignment");
 inline const QString Layout = QStringLiteral("Layout");
+// Ours: a text drawn smaller when it does not fit its box, down to MinFontSize points (a number
+// in half points). Written only when the text shrinks or its minimum is not the default, so the
+// Windows version, which prints FontSize, and files of texts that never shrink stay as they were.
+inline const QString ShrinkToFit = QStringLiteral("ShrinkToFit");
+inline const QString MinFontSize = QStringLiteral("MinFontSize");
 
 // [Data]: the design's own records.
 inline const QString Data = QStringLiteral("Data");

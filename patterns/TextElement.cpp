@@ -1,10 +1,14 @@
 #include "patterns/Element.h"
 #include "patterns/Pattern.h"
 #include "patterns/PatternFileKeys.h"
+#include "patterns/TextFitting.h"
 #include "settings/LanguageStrings.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 // By the enum values.
@@ -39,6 +43,9 @@ constexpr TElementProperty kProperties[] = {
     StyleFlag<fsUnderline>(PatternKeys::FontStylesU),
     Choice<&T::Alignment, &T::SetAlignment>(PatternKeys::Alignment, kAlignmentNames, taLeftJustify),
     Choice<&T::Layout, &T::SetLayout>(PatternKeys::Layout, kLayoutNames, tlCenter),
+    OmittedAtFallback(Row<&T::ShrinkToFit, &T::SetShrinkToFit>(PatternKeys::ShrinkToFit, TPropertyFormat::Bool)),
+    OmittedAtFallback(Row<&T::MinFontSize, &T::SetMinFontSize>(PatternKeys::MinFontSize, TPropertyFormat::Number,
+                                                               kDefaultMinFontSize)),
 };
 }  // namespace
 
@@ -140,6 +147,20 @@ void TTextElement::SetLayout(TTextLayout layout) {
     if (Store(layout_, layout)) SetChanged();
     NotifyChanged();
 }
+
+void TTextElement::SetShrinkToFit(bool shrink) {
+    if (Store(shrinkToFit_, shrink)) SetChanged();
+    NotifyChanged();
+}
+
+void TTextElement::SetMinFontSize(double size) {
+    // NaN and the absurd come to the nearest half point between 1 and the largest a box can show.
+    const double halves = std::isfinite(size) ? std::round(std::clamp(size, 1.0, 1000.0) * 2) : 2 * kDefaultMinFontSize;
+    if (Store(minFontSize_, halves / 2)) SetChanged();
+    NotifyChanged();
+}
+
+double TTextElement::ShownFontSize() const { return shrinkToFit_ ? FitText(*this).points : fontSize_; }
 
 void TTextElement::Restore(uint64_t id, const TElementValues &values, const TTextValues &textValues,
                            const QString *text) {

@@ -339,6 +339,10 @@ const QStringList &SystemLanguageKeys() {
         QStringLiteral("fsMoreRecordPictures"),
         QStringLiteral("rsPictureColumn"),
         QStringLiteral("rsBoundElement"),
+        // A text that shrinks to fit its box: the text window's check box, its hint, the minimum.
+        QStringLiteral("rsShrinkToFit"),
+        QStringLiteral("rsShrinkToFitHint"),
+        QStringLiteral("rsMinFontSize"),
     };
     return keys;
 }

@@ -86,11 +86,11 @@ protected:
     }
     // The copy printed with its corner at the printable area's corner, so that its pixels lie
     // where the panel's do; the element's rectangle of it.
-    QImage Printed(TPattern &p, const TElement &e) const {
-        QImage page = Grey(QSize(1010, 1445));
+    QImage Printed(TPattern &p, const TElement &e, int zoom = 100) const {
+        QImage page = Grey(QSize(1010, 1445) * zoom / 100);
         QPainter painter(&page);
         TPatternCanvas canvas(&painter, &p, pdPrinter);
-        canvas.CopyX = canvas.CopyY = 4;
+        canvas.CopyX = canvas.CopyY = 4;  // mm
         canvas.DrawCopy();
         painter.end();
         return page.copy(ScreenRectOf(&e));
@@ -123,6 +123,57 @@ TEST_F(EditorShowsWhatIsPrinted, TextsInBothPlacementsAndPicturesAtEverySetting)
             EXPECT_EQ(Differences(shown, printed), 0) << name;
         }
     }
+}
+
+// Texts that shrink to fit, with texts of several lengths: the editor at 100 and 200 % shows them pixel for pixel
+// as printers of 5 and 10 dots a millimetre print them, at the size the text fits at.
+TEST_F(EditorShowsWhatIsPrinted, ShrinkingTextsAtTwoZooms) {
+    {
+        TPattern p(Path("shrink.tqp"));
+        p.SetWidth(60);
+        p.SetHeight(80);
+        const struct {
+            float top;
+            TTextAlignment alignment;
+            TTextLayout layout;
+            int angle;
+        } texts[] = {{2, taLeftJustify, tlTop, 0},
+                     {14, taCenter, tlCenter, 0},
+                     {26, taRightJustify, tlBottom, 0},
+                     {40, taLeftJustify, tlCenter, 20}};
+        for (const auto &t : texts) {
+            auto *e = AddText(p, 2, t.top, 40, 10);
+            e->SetFontSize(20);
+            e->SetAlignment(t.alignment);
+            e->SetLayout(t.layout);
+            e->SetAngle(t.angle);
+            e->SetShrinkToFit(true);
+            e->SetMinFontSize(5);
+        }
+        EXPECT_TRUE(p.Save());
+    }
+    form->show();
+    form->OpenPatternFiles({Path("shrink.tqp")});
+    TPattern *p = form->ActivePattern();
+    ASSERT_TRUE(p);
+    const QString records[] = {"Anna", "Maria Magdalena Kowalska-Nowak", "Anna Maria\r\nKowalska"};
+    for (const QString &value : records) {
+        for (TElement *e : p->Elements()) e->AsText()->SetText(value);
+        for (const int zoom : {100, 200}) {
+            SetCurrentPrinter(std::make_shared<TFixedPrinterDevice>("test", 127 * zoom / 100, 210, 297, 4));
+            View()->SetZoom(zoom);
+            QCoreApplication::processEvents();
+            for (const TElement *e : p->Elements()) {
+                const std::string name = value.toStdString() + ", " + std::to_string(zoom) + " %, " +
+                                         e->Name().toStdString();
+                const QImage shown = Shown(*e), printed = Printed(*p, *e, zoom);
+                ASSERT_FALSE(shown.isNull()) << name;
+                EXPECT_NE(printed, Grey(printed.size())) << name;
+                EXPECT_EQ(Differences(shown, printed), 0) << name;
+            }
+        }
+    }
+    EXPECT_LT(p->Elements().front()->AsText()->ShownFontSize(), 20);
 }
 
 // A new user's first design, from an open design with no elements, made with the toolbars, the

@@ -8,6 +8,7 @@
 #include "platform/Units.h"
 #include "ui/elements/MemoEditForm.h"
 
+#include <QCheckBox>
 #include <QLabel>
 
 #include <string_view>
@@ -78,6 +79,9 @@ TEST_F(TextElementWindow, HintsAndCaptionsComeFromTheLanguage) {
         {Child<QToolButton>(window, "bTextBColor")->toolTip(), "rsTextBColor"},
         {Child<QLabel>(window, "RotateAngle")->text(), "rsRotateAngle"},
         {Child<QLabel>(window, "lElementValue")->text(), "rsText"},
+        {Child<QCheckBox>(window, "cbShrinkToFit")->text(), "rsShrinkToFit"},
+        {Child<QCheckBox>(window, "cbShrinkToFit")->toolTip(), "rsShrinkToFitHint"},
+        {Child<QLabel>(window, "MinFontSizeLabel")->text(), "rsMinFontSize"},
     });
 }
 
@@ -300,4 +304,39 @@ TEST_F(TextEditor, CanBeResizedAndCarriesItsCaptions) {
     EXPECT_EQ(Child<QPushButton>(&editor, "bCancel")->text(), LangString("rsCancel"));
     EXPECT_NE(editor.minimumSize(), editor.maximumSize());
     EXPECT_FALSE(editor.PlacementRemembered());
+}
+
+// Shrinking to fit: the check box turns the smallest size on, Apply gives both to the element (the
+// size to the nearest half point), one undo takes them back, and the size box keeps showing the
+// design size while the text is drawn smaller.
+TEST_F(TextElementWindow, ShrinkToFitAndItsSmallestSizeAreAppliedAndUndone) {
+    auto *shrink = Child<QCheckBox>(window, "cbShrinkToFit");
+    auto *minimum = Child<QDoubleSpinBox>(window, "seMinFontSize");
+    EXPECT_FALSE(shrink->isChecked());
+    EXPECT_FALSE(minimum->isEnabled());
+    EXPECT_EQ(minimum->value(), text->MinFontSize());
+    text->SetBounds(10, 10, 20, 5);
+    text->SetText("Maria Magdalena Kowalska-Nowak");
+
+    shrink->setChecked(true);
+    EXPECT_TRUE(minimum->isEnabled());
+    EXPECT_TRUE(Child<QLabel>(window, "MinFontSizeLabel")->isEnabled());
+    minimum->setValue(4.3);
+    Child<QPushButton>(window, "bApply")->click();
+    EXPECT_TRUE(text->ShrinkToFit());
+    EXPECT_EQ(text->MinFontSize(), 4.5);
+    EXPECT_EQ(minimum->value(), 4.5);
+    EXPECT_LT(text->ShownFontSize(), 18);
+    EXPECT_EQ(text->FontSize(), 18);
+    EXPECT_EQ(Child<QComboBox>(window, "cbFontSize")->currentText(), "18");
+
+    form->Action(Cmd::Undo)->trigger();
+    EXPECT_FALSE(text->ShrinkToFit());
+    EXPECT_EQ(text->MinFontSize(), 6);
+    EXPECT_EQ(text->ShownFontSize(), 18);
+    EXPECT_FALSE(shrink->isChecked());  // the window shows what was put back
+    EXPECT_FALSE(minimum->isEnabled());
+    form->Action(Cmd::Redo)->trigger();
+    EXPECT_TRUE(text->ShrinkToFit());
+    EXPECT_EQ(text->MinFontSize(), 4.5);
 }

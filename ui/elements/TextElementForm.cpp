@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -125,6 +126,27 @@ TTextElementForm::TTextElementForm(QWidget *parent)
     angleRow->addWidget(RotateAngle);
     angleRow->addWidget(seAngle);
     angleRow->addStretch(1);
+    cbShrinkToFit = new QCheckBox(LangString(QStringLiteral("rsShrinkToFit")), this);
+    cbShrinkToFit->setObjectName(QStringLiteral("cbShrinkToFit"));
+    cbShrinkToFit->setToolTip(LangString(QStringLiteral("rsShrinkToFitHint")));
+    MinFontSizeLabel = new QLabel(LangString(QStringLiteral("rsMinFontSize")), this);
+    MinFontSizeLabel->setObjectName(QStringLiteral("MinFontSizeLabel"));
+    seMinFontSize = new QDoubleSpinBox(this);
+    seMinFontSize->setObjectName(QStringLiteral("seMinFontSize"));
+    // Half points, as the element keeps them.
+    seMinFontSize->setDecimals(1);
+    seMinFontSize->setSingleStep(0.5);
+    seMinFontSize->setRange(1, 1000);
+    MinFontSizeLabel->setBuddy(seMinFontSize);
+    const auto enableMinimum = [this](bool on) {
+        MinFontSizeLabel->setEnabled(on);
+        seMinFontSize->setEnabled(on);
+    };
+    connect(cbShrinkToFit, &QCheckBox::toggled, this, enableMinimum);
+    enableMinimum(false);
+    angleRow->addWidget(cbShrinkToFit);
+    angleRow->addWidget(MinFontSizeLabel);
+    angleRow->addWidget(seMinFontSize);
     Body()->addLayout(angleRow);
 
     Body()->addWidget(ValueLabel());
@@ -167,6 +189,8 @@ void TTextElementForm::LoadOwnFields() {
     SetChosenColors(t->TextColor(), t->TextBColor());
     seAngle->setValue(t->Angle());
     EnableAlignment(t->Angle() == 0);
+    cbShrinkToFit->setChecked(t->ShrinkToFit());
+    seMinFontSize->setValue(t->MinFontSize());
     PreviewFont();
 }
 
@@ -178,6 +202,9 @@ void TTextElementForm::ApplyOwnFields() {
     const std::optional<int> size = WholeNumber(cbFontSize->currentText());
     if (size && *size != t->FontSize()) t->SetFontSize(*size);
     t->SetAngle(seAngle->value());
+    t->SetShrinkToFit(cbShrinkToFit->isChecked());
+    t->SetMinFontSize(seMinFontSize->value());
+    seMinFontSize->setValue(t->MinFontSize());
     const bool rotated = t->Angle() != 0;
     seAngle->setValue(t->Angle());
     TFontStyles styles = t->FontStyles();

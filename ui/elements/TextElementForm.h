@@ -9,14 +9,17 @@
 #include <functional>
 #include <optional>
 
+class QCheckBox;
+class QDoubleSpinBox;
 class QPlainTextEdit;
 class QSpinBox;
 class QToolButton;
 class TTextElement;
 
 // The property window of a text element: beside the shared rows, the font, its size and styles, the
-// alignment, the text and background colours, the rotation and the text itself. The text box previews
-// the chosen font and styles; the element changes on Apply or OK.
+// alignment, the text and background colours, the rotation, shrinking to fit with its smallest size,
+// and the text itself; the size box shows the design size, whatever size a record's text is drawn at. The text box
+// previews the chosen font and styles; the element changes on Apply or OK.
 class TTextElementForm : public TElementPropertiesForm {
     Q_OBJECT
 public:
@@ -55,6 +58,9 @@ private:
     QToolButton *bTextColor = nullptr, *bTextBColor = nullptr;
     QLabel *RotateAngle = nullptr;
     QSpinBox *seAngle = nullptr;
+    QCheckBox *cbShrinkToFit = nullptr;
+    QLabel *MinFontSizeLabel = nullptr;
+    QDoubleSpinBox *seMinFontSize = nullptr;
     QPlainTextEdit *ElementValue = nullptr;
 };
 
