@@ -37,6 +37,9 @@ struct TElementProperty {
     QString (*text)(const TElement &) = nullptr;
     void (*setText)(TElement &, const QString &) = nullptr;
     std::span<const char *const> choices = {};
+    // Written only when the value is not the fallback (a text: not empty), so that a design that
+    // does not use a property of ours is saved exactly as the Windows version wrote it.
+    bool writtenWhenSet = false;
 };
 
 // An element kind's rows, in the order its section writes them.
@@ -96,6 +99,12 @@ template <auto Get, auto Set> constexpr TElementProperty Row(const QString &key,
 template <auto Get, auto Set>
 constexpr TElementProperty Choice(const QString &key, std::span<const char *const> names, int fallback) {
     return Row<Get, Set>(key, TPropertyFormat::Choice, fallback, names);
+}
+
+// The row, written only when set (see TElementProperty::writtenWhenSet).
+constexpr TElementProperty WhenSet(TElementProperty row) {
+    row.writtenWhenSet = true;
+    return row;
 }
 
 }  // namespace ElementProperty

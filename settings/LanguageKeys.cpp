@@ -331,6 +331,20 @@ const QStringList &SystemLanguageKeys() {
         QStringLiteral("fsDataTableEmpty"),
         // A save that found no room on the disk (%1 the folder).
         QStringLiteral("fsDiskFull"),
+        // Fields inside a text: the element window's insert menu (the date forms with today's date
+        // written in them, %1), its check boxes and hints, and the data source window's list of
+        // the names the fields use that the data lacks (%1).
+        QStringLiteral("rsInsertField"),
+        QStringLiteral("rsFieldNumber"),
+        QStringLiteral("rsFieldDate"),
+        QStringLiteral("fsFieldDateShort"),
+        QStringLiteral("fsFieldDateLong"),
+        QStringLiteral("fsFieldDateWords"),
+        QStringLiteral("rsTextHasFields"),
+        QStringLiteral("rsTextHasFieldsHint"),
+        QStringLiteral("rsDropEmptyLines"),
+        QStringLiteral("rsDropEmptyLinesHint"),
+        QStringLiteral("fsUnknownFields"),
     };
     return keys;
 }

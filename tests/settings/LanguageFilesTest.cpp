@@ -175,6 +175,10 @@ TEST_P(LanguageFile, FormatStringsCarryExactlyTheirPlaceholders) {
         {"fsUnknownLanguage", {"%1"}},             // the language identifier
         {"fsDataTableEmpty", {"%1"}},              // the data file
         {"fsDiskFull", {"%1"}},                    // the folder
+        {"fsFieldDateShort", {"%1"}},              // today's date in the form
+        {"fsFieldDateLong", {"%1"}},               // today's date in the form
+        {"fsFieldDateWords", {"%1"}},              // today's date in the form
+        {"fsUnknownFields", {"%1"}},               // the list of names
     };
     static const QRegularExpression placeholder(QStringLiteral("%\\d+|%[sdfgxnu]"));
     const QStringList keys = ini.KeyNames("ConstStrings");
