@@ -320,5 +320,7 @@ std::vector<const TElement *> TDesignDelta::ApplyTo(TPattern &p) const {
             if (TElement *e = p.FindElementById(id); e && e->AsText()) e->AsText()->RestoreText(text);
         p.UpdateRecordIndicator();
     }
+    // The texts with fields show what the restored values and records make of them.
+    p.RefreshFieldTexts();
     return deleted;
 }

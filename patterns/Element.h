@@ -1,6 +1,7 @@
 #pragma once
 
 #include "patterns/ElementProperties.h"
+#include "patterns/TextFields.h"
 #include "platform/Errors.h"
 #include "platform/Units.h"
 
@@ -141,6 +142,13 @@ struct TTextValues {
     // steps of half a point, but not below minFontSize_.
     bool shrinkToFit_ = false;
     double minFontSize_ = kDefaultMinFontSize;
+    // A text with fields ("Dear {Title} {Surname},"): what the user wrote, which the shown text
+    // expands for the current record. Only with `fields_`, so that the braces of a text written
+    // before fields existed keep meaning themselves.
+    QString fieldText_;
+    bool fields_ = false;
+    // A line whose fields are all empty is left out (an address without its second line).
+    bool dropEmptyLines_ = false;
     bool operator==(const TTextValues &) const = default;
 };
 
@@ -168,6 +176,11 @@ public:
     // The size in points the text is drawn at, on every device alike: FontSize, or for a text
     // that shrinks to fit, the size its shown text fits at (see TextFitting).
     double ShownFontSize() const;
+    // Whether the text holds fields, which the shown text (Text()) expands; see TTextFields.
+    bool HasFields() const { return fields_; }
+    // The text with its fields as written.
+    const QString &FieldText() const { return fieldText_; }
+    bool DropEmptyLines() const { return dropEmptyLines_; }
     bool Transparent() const { return textBColor_ == kWhite; }
     const TTextValues &TextValues() const { return *this; }
     TElementProperties Properties() const override;
@@ -188,13 +201,26 @@ public:
     void SetMinFontSize(double size);
     // Only stored: binding a column is not a change of the design.
     void SetDataColumn(const QString &column) { dataColumn_ = column; }
+    // The fields' setters show the text expanded for the pattern's current record at once.
+    void SetHasFields(bool on);
+    void SetFieldText(const QString &text);
+    void SetDropEmptyLines(bool drop);
+    // The value box's text, typed: the text with its fields when it has them (so that editing the
+    // value never loses them), else the text itself.
+    void SetValueText(const QString &text);
+    // Shows the fields expanded with `values` (nothing for a text without fields).
+    void ShowFields(const TTextFields::TValues &values);
+    // The text with its fields expanded with `values`.
+    QString Expanded(const TTextFields::TValues &values) const;
+    // The columns the fields name (see TTextFields::ColumnNames); none for a text without fields.
+    QStringList FieldColumns(const std::function<bool(const QString &)> &hasColumn) const;
     // Puts back what the undo history kept (see TElement::RestoreValues); `text` null when the text
     // shows a record's value, which the records put back.
     void Restore(uint64_t id, const TElementValues &values, const TTextValues &textValues, const QString *text);
     // Puts back a text shown from the data as it was, without writing it into the record.
     void RestoreText(const QString &text);
 
-    QString ValueText() const override { return text_; }
+    QString ValueText() const override { return fields_ ? fieldText_ : text_; }
     bool ValueEditable() const override { return true; }
     void Draw(QPainter &painter, const QRect &deviceRect, const TDeviceMapping &mapping) const override;
 
@@ -202,8 +228,13 @@ public:
     static QString DefaultFontName();
 
 private:
+    // The fields of fieldText_, parsed once per text.
+    const TTextFields &ParsedFields() const;
+
     QString text_;
     bool syncField_ = false;
+    mutable QString parsedText_;
+    mutable TTextFields parsed_;
 };
 
 // A picture's values (see TElementValues).

@@ -33,12 +33,16 @@ const TElementProperty *RowOf(const TElement &element, const QString &key) {
     return nullptr;
 }
 
+bool IsSet(const TElementProperty &row, const TElement &element) {
+    return row.text ? !row.text(element).isEmpty() : row.number(element) != row.fallback;
+}
+
 }  // namespace
 
 void WriteElementProperties(TIniFile &file, const QString &section, const TElement &element) {
     for (const TElementProperty &row : element.Properties()) {
         const QString &key = *row.key;
-        if (row.omittedAtFallback && row.number && row.number(element) == row.fallback) continue;
+        if (row.writtenWhenSet && !IsSet(row, element)) continue;
         switch (row.format) {
         case TPropertyFormat::Number: file.WriteFloat(section, key, row.number(element)); break;
         case TPropertyFormat::Single: file.WriteSingle(section, key, static_cast<float>(row.number(element))); break;

@@ -39,9 +39,9 @@ struct TElementProperty {
     QString (*text)(const TElement &) = nullptr;
     void (*setText)(TElement &, const QString &) = nullptr;
     std::span<const char *const> choices = {};
-    // A key of ours for something old designs do not use: written only while the value is not the
-    // fallback (numbers, flags and choices), so a design that does not use it saves as before.
-    bool omittedAtFallback = false;
+    // Written only when the value is not the fallback (a text: not empty), so that a design that
+    // does not use a property of ours is saved exactly as the Windows version wrote it.
+    bool writtenWhenSet = false;
 };
 
 // An element kind's rows, in the order its section writes them.
@@ -105,9 +105,9 @@ constexpr TElementProperty Choice(const QString &key, std::span<const char *cons
     return Row<Get, Set>(key, TPropertyFormat::Choice, fallback, names);
 }
 
-// The row, written only when its value is not the fallback (see omittedAtFallback).
-constexpr TElementProperty OmittedAtFallback(TElementProperty row) {
-    row.omittedAtFallback = true;
+// The row, written only when set (see TElementProperty::writtenWhenSet).
+constexpr TElementProperty WhenSet(TElementProperty row) {
+    row.writtenWhenSet = true;
     return row;
 }
 

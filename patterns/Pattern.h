@@ -197,6 +197,18 @@ public:
     // The values the fields of a text show for the current record and item, month names in the
     // interface language.
     TTextFields::TValues FieldValues();
+    // Shows every text with fields expanded for the current record and item (texts without fields
+    // are left alone, so a print run may call it for every item it draws). Showing the next item is
+    // no change of the design.
+    void RefreshFieldTexts();
+    // Shows one text's fields expanded.
+    void RefreshFieldText(TTextElement &text);
+    // The columns fields may name: the external table's, or the design's own texts that have no
+    // fields themselves (a text made of fields is none: what it showed would depend on which
+    // text was expanded first).
+    QStringList FieldColumns();
+    // The names the texts' fields use that the current data does not have, each once.
+    QStringList UnknownFieldNames();
 
     // --- observers ---------------------------------------------------------------------------
     // The signals that views and windows follow; the pattern calls no window itself.
@@ -275,6 +287,8 @@ private:
     std::unique_ptr<TPatternHistory> history_;
     std::unique_ptr<TPatternNotifier> notifier_;
     int viewCount_ = 0;
+    // The index of a column fields may name (see FieldColumns) in the current data set, or -1.
+    int FieldColumn(const QString &name);
     TRunningNumber runningNumber_;
     int64_t fieldItem_ = 0;
     QDate fieldDate_;

@@ -168,10 +168,11 @@ void TPattern::RefreshElementTexts() {
     if (HasExternalData() && externalTable_) {
         for (TElement *e : elements_) {
             auto *text = e->AsText();
-            if (!text || text->DataColumn().isEmpty()) continue;
+            if (!text || text->DataColumn().isEmpty() || text->HasFields()) continue;
             const int column = externalTable_->FieldIndex(text->DataColumn());
             if (column >= 0) text->SetText(externalTable_->Value(column));
         }
+        RefreshFieldTexts();
         return;
     }
     // Setting a text writes the record back; take the values first. Looked up by name once, so a
@@ -179,13 +180,54 @@ void TPattern::RefreshElementTexts() {
     // is left alone.
     const std::vector<QString> values = records_->CurrentValues();
     QHash<QString, TTextElement *> texts;
+    // A text with fields shows them expanded, never the value its own column held when the record
+    // was last shown.
     for (TElement *e : elements_)
-        if (auto *text = e->AsText()) texts.insert(text->Name(), text);
+        if (auto *text = e->AsText(); text && !text->HasFields()) texts.insert(text->Name(), text);
     for (int i = 0; i < records_->FieldCount() && static_cast<size_t>(i) < values.size(); ++i) {
         TTextElement *text = texts.value(records_->FieldName(i));
         const QString &value = values[static_cast<size_t>(i)];
         if (text && text->Text() != value) text->SetText(value);
     }
+    RefreshFieldTexts();
+}
+
+void TPattern::RefreshFieldTexts() {
+    const QScopedValueRollback keepChanged(changed_);
+    std::optional<TTextFields::TValues> values;
+    for (TElement *e : elements_) {
+        auto *text = e->AsText();
+        if (!text || !text->HasFields()) continue;
+        if (!values) values = FieldValues();
+        text->ShowFields(*values);
+    }
+}
+
+void TPattern::RefreshFieldText(TTextElement &text) { text.ShowFields(FieldValues()); }
+
+int TPattern::FieldColumn(const QString &name) {
+    TDataTable &data = CurrentDataSet();
+    const int field = data.FieldIndex(name);
+    if (field < 0 || &data != records_.get()) return field;
+    const TElement *e = FindElement(name);
+    return e && e->AsText() && e->AsText()->HasFields() ? -1 : field;
+}
+
+QStringList TPattern::FieldColumns() {
+    QStringList columns;
+    for (const QString &name : CurrentDataSet().FieldNames())
+        if (FieldColumn(name) >= 0) columns << name;
+    return columns;
+}
+
+QStringList TPattern::UnknownFieldNames() {
+    const auto known = [this](const QString &name) { return FieldColumn(name) >= 0; };
+    QStringList unknown;
+    for (const TElement *e : elements_)
+        if (const TTextElement *text = e->AsText())
+            for (const QString &name : text->FieldColumns(known))
+                if (!known(name) && !unknown.contains(name)) unknown << name;
+    return unknown;
 }
 
 QDate TPattern::FieldDate() const { return fieldDate_.isValid() ? fieldDate_ : QDate::currentDate(); }
@@ -193,8 +235,8 @@ QDate TPattern::FieldDate() const { return fieldDate_.isValid() ? fieldDate_ : Q
 TTextFields::TValues TPattern::FieldValues() {
     TTextFields::TValues values;
     TDataTable &data = CurrentDataSet();
-    values.column = [&data](const QString &column) -> std::optional<QString> {
-        const int field = data.FieldIndex(column);
+    values.column = [this, &data](const QString &column) -> std::optional<QString> {
+        const int field = FieldColumn(column);
         if (field < 0) return std::nullopt;
         return data.Value(field);
     };
@@ -433,10 +475,24 @@ void TPattern::WriteDataSection(TIniFile &file) {
         int recNo;
         ~Return() { table.SetRecNo(recNo); }
     } restore{*records_, remembered};
+    // A text with fields keeps in each record what it shows there, which is what the Windows version
+    // prints for it; a record not shown since a change would hold the text as it was.
+    std::vector<std::pair<size_t, const TTextElement *>> expanded;
+    for (const TElement *e : elements_)
+        if (const TTextElement *text = e->AsText(); text && text->HasFields())
+            if (const int field = records_->FieldIndex(text->Name()); field >= 0)
+                expanded.emplace_back(static_cast<size_t>(field), text);
+    const bool ownRecords = &CurrentDataSet() == records_.get();
+    const QScopedValueRollback keepItem(fieldItem_);
+    const TTextFields::TValues fieldValues = FieldValues();
     records_->First();
     for (int k = 1; k <= records_->RecordCount(); ++k) {
         records_->SetRecNo(k);
-        const std::vector<QString> values = records_->CurrentValues();
+        std::vector<QString> values = records_->CurrentValues();
+        fieldItem_ = k - 1;
+        if (ownRecords)
+            for (const auto &[field, text] : expanded)
+                if (field < values.size()) values[field] = text->Expanded(fieldValues);
         const QString key = PatternKeys::RecordPrefix + QString::number(k);
         file.WriteString(PatternKeys::Data, key, RecordLine(values, FileText::WindowsForm));
         const bool exact = std::all_of(values.begin(), values.end(), [](const QString &value) {

@@ -234,6 +234,8 @@ void TPattern::Load() {
     QHash<QString, QString> newNames;
     for (const auto &[stored, name] : renamed) newNames.insert(stored, name);
     ReadDataSection(file, newNames);
+    // A field may name a text read after its own.
+    RefreshFieldTexts();
     KeepFileParts(file, sectionIds);
     // Taken after every float was read: the format then holds the separator they showed.
     fileFormat_ = file.Format();

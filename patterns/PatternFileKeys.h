@@ -56,6 +56,13 @@ inline const QString Layout = QStringLiteral("Layout");
 // Windows version, which prints FontSize, and files of texts that never shrink stay as they were.
 inline const QString ShrinkToFit = QStringLiteral("ShrinkToFit");
 inline const QString MinFontSize = QStringLiteral("MinFontSize");
+// Ours, written only when set: a text with fields. "Fields=1" marks it (so that the braces of older
+// texts never turn into fields), "FieldText" holds it as written (line breaks escaped as in Text),
+// while Text holds it expanded for the record shown, which the Windows version prints;
+// "DropEmptyLines=1" leaves out a line whose fields are all empty.
+inline const QString Fields = QStringLiteral("Fields");
+inline const QString FieldText = QStringLiteral("FieldText");
+inline const QString DropEmptyLines = QStringLiteral("DropEmptyLines");
 
 // [Data]: the design's own records.
 inline const QString Data = QStringLiteral("Data");

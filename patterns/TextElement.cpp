@@ -31,6 +31,11 @@ using namespace ElementProperty;
 using T = TTextElement;
 constexpr TElementProperty kProperties[] = {
     Row<&T::Text, &T::SetText>(PatternKeys::Text, TPropertyFormat::Lines),
+    // After Text, which the fields, once read, show expanded again; the mark before the text of
+    // fields, which turning the mark on would otherwise take from Text.
+    WhenSet(Row<&T::HasFields, &T::SetHasFields>(PatternKeys::Fields, TPropertyFormat::Bool)),
+    WhenSet(Row<&T::FieldText, &T::SetFieldText>(PatternKeys::FieldText, TPropertyFormat::Lines)),
+    WhenSet(Row<&T::DropEmptyLines, &T::SetDropEmptyLines>(PatternKeys::DropEmptyLines, TPropertyFormat::Bool)),
     Row<&T::DataColumn, &T::SetDataColumn>(PatternKeys::DataColumn, TPropertyFormat::Text),
     Row<&T::FontName, &T::SetFontName>(PatternKeys::FontName, TPropertyFormat::Text),
     Row<&T::FontSize, &T::SetFontSize>(PatternKeys::FontSize, TPropertyFormat::Integer, 10),
@@ -43,8 +48,8 @@ constexpr TElementProperty kProperties[] = {
     StyleFlag<fsUnderline>(PatternKeys::FontStylesU),
     Choice<&T::Alignment, &T::SetAlignment>(PatternKeys::Alignment, kAlignmentNames, taLeftJustify),
     Choice<&T::Layout, &T::SetLayout>(PatternKeys::Layout, kLayoutNames, tlCenter),
-    OmittedAtFallback(Row<&T::ShrinkToFit, &T::SetShrinkToFit>(PatternKeys::ShrinkToFit, TPropertyFormat::Bool)),
-    OmittedAtFallback(Row<&T::MinFontSize, &T::SetMinFontSize>(PatternKeys::MinFontSize, TPropertyFormat::Number,
+    WhenSet(Row<&T::ShrinkToFit, &T::SetShrinkToFit>(PatternKeys::ShrinkToFit, TPropertyFormat::Bool)),
+    WhenSet(Row<&T::MinFontSize, &T::SetMinFontSize>(PatternKeys::MinFontSize, TPropertyFormat::Number,
                                                                kDefaultMinFontSize)),
 };
 }  // namespace
@@ -121,6 +126,62 @@ void TTextElement::SetText(const QString &text) {
     if (Store(text_, text)) SetChanged();
     pattern_->WriteCurrentValue(name_, text_);
     NotifyChanged();
+}
+
+void TTextElement::SetHasFields(bool on) {
+    if (Store(fields_, on)) {
+        SetChanged();
+        // The braces of the text shown become fields, and the fields become plain text again.
+        if (on && fieldText_.isEmpty()) fieldText_ = text_;
+        if (!on) {
+            SetText(fieldText_);
+            fieldText_.clear();
+        }
+    }
+    if (fields_) pattern_->RefreshFieldText(*this);
+    NotifyChanged();
+}
+
+void TTextElement::SetFieldText(const QString &text) {
+    if (Store(fieldText_, text)) SetChanged();
+    if (fields_) pattern_->RefreshFieldText(*this);
+    NotifyChanged();
+}
+
+void TTextElement::SetDropEmptyLines(bool drop) {
+    if (Store(dropEmptyLines_, drop)) SetChanged();
+    if (fields_) pattern_->RefreshFieldText(*this);
+    NotifyChanged();
+}
+
+void TTextElement::SetValueText(const QString &text) {
+    if (fields_) {
+        SetFieldText(text);
+        return;
+    }
+    SetText(text);
+    // The design's own texts are the columns other texts' fields show.
+    pattern_->RefreshFieldTexts();
+}
+
+const TTextFields &TTextElement::ParsedFields() const {
+    if (parsedText_ != fieldText_) {
+        parsed_ = TTextFields(fieldText_);
+        parsedText_ = fieldText_;
+    }
+    return parsed_;
+}
+
+QString TTextElement::Expanded(const TTextFields::TValues &values) const {
+    return ParsedFields().Expand(values, dropEmptyLines_);
+}
+
+void TTextElement::ShowFields(const TTextFields::TValues &values) {
+    if (fields_) SetText(Expanded(values));
+}
+
+QStringList TTextElement::FieldColumns(const std::function<bool(const QString &)> &hasColumn) const {
+    return fields_ ? ParsedFields().ColumnNames(hasColumn) : QStringList();
 }
 
 void TTextElement::SetTextColor(uint32_t color) {

@@ -343,6 +343,20 @@ const QStringList &SystemLanguageKeys() {
         QStringLiteral("rsShrinkToFit"),
         QStringLiteral("rsShrinkToFitHint"),
         QStringLiteral("rsMinFontSize"),
+        // Fields inside a text: the element window's insert menu (the date forms with today's date
+        // written in them, %1), its check boxes and hints, and the data source window's list of
+        // the names the fields use that the data lacks (%1).
+        QStringLiteral("rsInsertField"),
+        QStringLiteral("rsFieldNumber"),
+        QStringLiteral("rsFieldDate"),
+        QStringLiteral("fsFieldDateShort"),
+        QStringLiteral("fsFieldDateLong"),
+        QStringLiteral("fsFieldDateWords"),
+        QStringLiteral("rsTextHasFields"),
+        QStringLiteral("rsTextHasFieldsHint"),
+        QStringLiteral("rsDropEmptyLines"),
+        QStringLiteral("rsDropEmptyLinesHint"),
+        QStringLiteral("fsUnknownFields"),
     };
     return keys;
 }

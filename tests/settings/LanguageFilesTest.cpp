@@ -177,6 +177,10 @@ TEST_P(LanguageFile, FormatStringsCarryExactlyTheirPlaceholders) {
         {"fsDiskFull", {"%1"}},                    // the folder
         {"fsRecordPicture", {"%1", "%2"}},         // the records, the picture file
         {"fsMoreRecordPictures", {"%1"}},          // how many more files
+        {"fsFieldDateShort", {"%1"}},              // today's date in the form
+        {"fsFieldDateLong", {"%1"}},               // today's date in the form
+        {"fsFieldDateWords", {"%1"}},              // today's date in the form
+        {"fsUnknownFields", {"%1"}},               // the list of names
     };
     static const QRegularExpression placeholder(QStringLiteral("%\\d+|%[sdfgxnu]"));
     const QStringList keys = ini.KeyNames("ConstStrings");

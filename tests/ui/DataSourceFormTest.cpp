@@ -492,6 +492,28 @@ TEST_F(DataSource, TheCodePageInUseIsShownForEachKindOfTable) {
     }
 }
 
+// The names that fields use and the chosen data lacks are listed, and the list follows the table.
+TEST_F(DataSource, TheFieldsNamesTheDataLacksAreListed) {
+    TestSupport::WriteFile(Path("people.csv"), QByteArray("Name;City\r\nBeata;Lodz\r\n"));
+    TestSupport::WriteFile(Path("places.csv"), QByteArray("City;Zip\r\nLodz;90-001\r\n"));
+    auto p = Design(Path("people.csv"), {}, 1);
+    Text(*p, 0)->SetFieldText("{Name} {Zip}\r\n{City} {Zip} {Street}");
+    Text(*p, 0)->SetHasFields(true);
+    TDataSourceForm d(*p);
+    Show(d);
+    auto *unknown = Child<QLabel>(&d, "lUnknownFields");
+    EXPECT_TRUE(unknown->isVisibleTo(&d));
+    EXPECT_EQ(unknown->text(), LangString("fsUnknownFields").arg("Zip, Street"));
+    d.ChooseFile(Path("places.csv"));
+    EXPECT_EQ(unknown->text(), LangString("fsUnknownFields").arg("Name, Street"));
+    Text(*p, 0)->SetFieldText("{City} {Zip}");
+    d.ChooseFile(Path("people.csv"));
+    EXPECT_EQ(unknown->text(), LangString("fsUnknownFields").arg("Zip"));
+    d.ChooseFile(Path("places.csv"));
+    EXPECT_FALSE(unknown->isVisibleTo(&d));
+    Child<QPushButton>(&d, "bCancel")->click();
+}
+
 // Database mode opens the window at once; the data-source command opens it while the design is in
 // that mode.
 TEST_F(DataSource, TheMainWindowsCommandsOpenIt) {

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 
 #include <string_view>
 
@@ -261,6 +262,57 @@ TEST_F(TextElementWindow, OkAppliesAndCloses) {
     Child<QPushButton>(window, "bOK")->click();
     EXPECT_EQ(text->Text(), "Done");
     EXPECT_FALSE(ElementForms::PropertiesOpen(true));
+}
+
+// The insert menu offers the design's other texts (its own records' columns), the running number
+// and the date of printing; inserting marks the text as one with fields, and Apply gives the element
+// the text with its fields, which it shows expanded.
+TEST_F(TextElementWindow, InsertedFieldsMakeATextWithFields) {
+    auto *surname = NewText();
+    surname->SetName("Surname");
+    surname->SetText("Nowak");
+    window = OpenText(text);
+    auto *value = Child<QPlainTextEdit>(window, "ElementValue");
+    auto *fields = Child<QCheckBox>(window, "cbFields");
+    auto *drop = Child<QCheckBox>(window, "cbDropEmptyLines");
+    EXPECT_FALSE(fields->isChecked());
+    EXPECT_FALSE(drop->isEnabled());
+    auto *menu = Child<QMenu>(window, "mInsertField");
+    emit menu->aboutToShow();
+    // Not the text itself: its own column would show what it showed before.
+    EXPECT_FALSE(window->findChild<QAction *>("actField_" + text->Name()));
+    value->setPlainText("Dear ");
+    value->moveCursor(QTextCursor::End);
+    Child<QAction>(window, "actField_Surname")->trigger();
+    EXPECT_TRUE(fields->isChecked());
+    EXPECT_TRUE(drop->isEnabled());
+    value->insertPlainText("\n");
+    Child<QAction>(window, "actFieldNumber")->trigger();
+    value->insertPlainText(" ");
+    Child<QAction>(window, "actFieldDateWords")->trigger();
+    EXPECT_EQ(value->toPlainText(), "Dear {Surname}\n{#} {@date:d MMMM yyyy}");
+    drop->setChecked(true);
+    Child<QPushButton>(window, "bApply")->click();
+    EXPECT_TRUE(text->HasFields());
+    EXPECT_TRUE(text->DropEmptyLines());
+    EXPECT_EQ(text->FieldText(), "Dear {Surname}\r\n{#} {@date:d MMMM yyyy}");
+    EXPECT_EQ(text->Text(),
+              "Dear Nowak\r\n1 " + QLocale(QLocale::English).toString(QDate::currentDate(), "d MMMM yyyy"));
+    // Opened again, the window shows the fields as written; cleared, the braces are plain text.
+    window = OpenText(text);
+    EXPECT_EQ(Child<QPlainTextEdit>(window, "ElementValue")->toPlainText(), "Dear {Surname}\n{#} {@date:d MMMM yyyy}");
+    ASSERT_TRUE(Child<QCheckBox>(window, "cbFields")->isChecked());
+    Child<QCheckBox>(window, "cbFields")->setChecked(false);
+    Child<QPushButton>(window, "bApply")->click();
+    EXPECT_FALSE(text->HasFields());
+    EXPECT_EQ(text->Text(), "Dear {Surname}\r\n{#} {@date:d MMMM yyyy}");
+    // The date forms show today's date in them.
+    emit Child<QMenu>(window, "mInsertField")->aboutToShow();
+    EXPECT_EQ(
+        Child<QAction>(window, "actFieldDateShort")->text(),
+        LangString("fsFieldDateShort")
+            .arg(
+                QLocale(QLocale::English, QLocale::UnitedStates).toString(QDate::currentDate(), QLocale::ShortFormat)));
 }
 
 class TextEditor : public ElementFormFixture {};

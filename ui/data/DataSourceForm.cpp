@@ -173,6 +173,11 @@ TDataSourceForm::TDataSourceForm(TPattern &pattern, QWidget *parent) : TModalFor
     lDataMissing->setWordWrap(true);
     lDataMissing->setVisible(false);
     grid->addWidget(lDataMissing, 4, 0, 1, 2);
+    lUnknownFields = new QLabel(gbDSFile);
+    lUnknownFields->setObjectName(QStringLiteral("lUnknownFields"));
+    lUnknownFields->setWordWrap(true);
+    lUnknownFields->setVisible(false);
+    grid->addWidget(lUnknownFields, 5, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     layout->addWidget(gbDSFile);
 
@@ -432,6 +437,9 @@ void TDataSourceForm::Refresh() {
         lDataMissing->setText(
             LangString(QStringLiteral("fsDataFileKept"))
                 .arg(UnreadablePathText(ResolveDesignPath(pattern_.ExtDataFile(), pattern_.FileName()))));
+    const QStringList unknown = pattern_.UnknownFieldNames();
+    lUnknownFields->setVisible(!unknown.isEmpty());
+    lUnknownFields->setText(LangString(QStringLiteral("fsUnknownFields")).arg(unknown.join(QStringLiteral(", "))));
     if (!ExternalDataOpen() || !hasElements_) {
         PageControl->setVisible(false);
         return;

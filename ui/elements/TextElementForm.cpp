@@ -1,6 +1,7 @@
 #include "ui/elements/TextElementForm.h"
 
 #include "patterns/Element.h"
+#include "patterns/Pattern.h"
 #include "platform/Units.h"
 #include "settings/LanguageStrings.h"
 #include "ui/common/ColorGlyphs.h"
@@ -15,6 +16,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QToolButton>
@@ -157,6 +159,31 @@ TTextElementForm::TTextElementForm(QWidget *parent)
     SetValueField(ElementValue);
     Body()->addWidget(ElementValue, 1);
 
+    auto *fieldsRow = new QHBoxLayout;
+    bInsertField = new QToolButton(this);
+    bInsertField->setObjectName(QStringLiteral("bInsertField"));
+    bInsertField->setText(LangString(QStringLiteral("rsInsertField")));
+    bInsertField->setPopupMode(QToolButton::InstantPopup);
+    bInsertField->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    mInsertField = new QMenu(bInsertField);
+    mInsertField->setObjectName(QStringLiteral("mInsertField"));
+    bInsertField->setMenu(mInsertField);
+    // Filled as it opens: the data may have changed since the window opened.
+    connect(mInsertField, &QMenu::aboutToShow, this, &TTextElementForm::FillFieldMenu);
+    cbFields = new QCheckBox(LangString(QStringLiteral("rsTextHasFields")), this);
+    cbFields->setObjectName(QStringLiteral("cbFields"));
+    cbFields->setToolTip(LangString(QStringLiteral("rsTextHasFieldsHint")));
+    cbDropEmptyLines = new QCheckBox(LangString(QStringLiteral("rsDropEmptyLines")), this);
+    cbDropEmptyLines->setObjectName(QStringLiteral("cbDropEmptyLines"));
+    cbDropEmptyLines->setToolTip(LangString(QStringLiteral("rsDropEmptyLinesHint")));
+    cbDropEmptyLines->setEnabled(false);
+    connect(cbFields, &QCheckBox::toggled, cbDropEmptyLines, &QWidget::setEnabled);
+    fieldsRow->addWidget(bInsertField);
+    fieldsRow->addWidget(cbFields);
+    fieldsRow->addWidget(cbDropEmptyLines);
+    fieldsRow->addStretch(1);
+    Body()->addLayout(fieldsRow);
+
     cbFont->addItems(QFontDatabase::families());
     SetChosenColors(0, kWhite);
 }
@@ -177,7 +204,11 @@ float TTextElementForm::WholeMillimetres(double value) const { return static_cas
 void TTextElementForm::LoadOwnFields() {
     const TTextElement *t = TextElement();
     if (!t) return;
-    ElementValue->setPlainText(LineBreaks::ToLf(t->Text()));
+    // A text with fields shows them as written: that is what the user edits.
+    ElementValue->setPlainText(LineBreaks::ToLf(t->ValueText()));
+    cbFields->setChecked(t->HasFields());
+    cbDropEmptyLines->setChecked(t->DropEmptyLines());
+    cbDropEmptyLines->setEnabled(t->HasFields());
     cbFont->setEditText(t->FontName());
     cbFontSize->setEditText(QString::number(t->FontSize()));
     bBold->setChecked(t->FontStyles() & fsBold);
@@ -197,7 +228,16 @@ void TTextElementForm::LoadOwnFields() {
 void TTextElementForm::ApplyOwnFields() {
     TTextElement *t = TextElement();
     if (!t) return;
-    t->SetText(LineBreaks::ToCrLf(ElementValue->toPlainText()));
+    const QString value = LineBreaks::ToCrLf(ElementValue->toPlainText());
+    // An empty text has no fields to show.
+    if (cbFields->isChecked() && !value.isEmpty()) {
+        t->SetDropEmptyLines(cbDropEmptyLines->isChecked());
+        t->SetFieldText(value);
+        t->SetHasFields(true);
+    } else {
+        t->SetHasFields(false);
+        t->SetValueText(value);
+    }
     if (cbFont->currentText() != t->FontName()) t->SetFontName(cbFont->currentText());
     const std::optional<int> size = WholeNumber(cbFontSize->currentText());
     if (size && *size != t->FontSize()) t->SetFontSize(*size);
@@ -263,6 +303,46 @@ void TTextElementForm::PreviewFont() {
 
 void TTextElementForm::EnableAlignment(bool enabled) {
     for (QToolButton *b : {bHAllLeft, bHAllCenter, bHAllRight}) b->setEnabled(enabled);
+}
+
+void TTextElementForm::FillFieldMenu() {
+    mInsertField->clear();
+    const TTextElement *t = TextElement();
+    if (!t) return;
+    for (const QString &column : t->Pattern()->FieldColumns()) {
+        if (column == t->Name()) continue;
+        QAction *action = mInsertField->addAction(column);
+        action->setObjectName(QStringLiteral("actField_") + column);
+        connect(action, &QAction::triggered, this, [this, column] { InsertField(TTextFields::ColumnField(column)); });
+    }
+    mInsertField->addSeparator();
+    QAction *number = mInsertField->addAction(LangString(QStringLiteral("rsFieldNumber")));
+    number->setObjectName(QStringLiteral("actFieldNumber"));
+    connect(number, &QAction::triggered, this, [this] { InsertField(TTextFields::NumberField()); });
+    QMenu *dates = mInsertField->addMenu(LangString(QStringLiteral("rsFieldDate")));
+    dates->setObjectName(QStringLiteral("mFieldDate"));
+    // Each form with today's date written in it, in the language the fields print in.
+    const TTextFields::TValues values = t->Pattern()->FieldValues();
+    const struct {
+        const char *name, *key, *format;
+    } forms[] = {
+        {"actFieldDateShort", "fsFieldDateShort", ""},
+        {"actFieldDateLong", "fsFieldDateLong", "long"},
+        {"actFieldDateWords", "fsFieldDateWords", "d MMMM yyyy"},
+    };
+    for (const auto &form : forms) {
+        const QString format = QLatin1String(form.format);
+        QAction *date = dates->addAction(
+            LangString(QLatin1String(form.key)).arg(FormatFieldDate(values.date, format, values.locale)));
+        date->setObjectName(QLatin1String(form.name));
+        connect(date, &QAction::triggered, this, [this, format] { InsertField(TTextFields::DateField(format)); });
+    }
+}
+
+void TTextElementForm::InsertField(const QString &field) {
+    ElementValue->insertPlainText(field);
+    ElementValue->setFocus();
+    cbFields->setChecked(true);
 }
 
 TTextElementForm *TextElementForm() {

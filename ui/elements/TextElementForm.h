@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QDoubleSpinBox;
+class QMenu;
 class QPlainTextEdit;
 class QSpinBox;
 class QToolButton;
@@ -18,8 +19,10 @@ class TTextElement;
 
 // The property window of a text element: beside the shared rows, the font, its size and styles, the
 // alignment, the text and background colours, the rotation, shrinking to fit with its smallest size,
-// and the text itself; the size box shows the design size, whatever size a record's text is drawn at. The text box
-// previews the chosen font and styles; the element changes on Apply or OK.
+// and the text itself; the size box shows the design size, whatever size a record's text is drawn at.
+// The text box previews the chosen font and styles; the element changes on Apply or OK. Below the
+// text, "Insert field" offers the columns of the design's data, the running number and the date of
+// printing; the text then holds fields (a check box the user may clear to print braces as written).
 class TTextElementForm : public TElementPropertiesForm {
     Q_OBJECT
 public:
@@ -47,6 +50,9 @@ private:
     // The text box shows the chosen font and styles.
     void PreviewFont();
     void EnableAlignment(bool enabled);
+    // The insert menu for the design's data as it is now.
+    void FillFieldMenu();
+    void InsertField(const QString &field);
 
     uint32_t textColor_ = 0;
     uint32_t backColor_ = 0;
@@ -62,6 +68,10 @@ private:
     QLabel *MinFontSizeLabel = nullptr;
     QDoubleSpinBox *seMinFontSize = nullptr;
     QPlainTextEdit *ElementValue = nullptr;
+    QToolButton *bInsertField = nullptr;
+    QMenu *mInsertField = nullptr;
+    QCheckBox *cbFields = nullptr;
+    QCheckBox *cbDropEmptyLines = nullptr;
 };
 
 // Opens the window for a text element, or turns the open one to it (its edits not applied are lost).

@@ -346,7 +346,7 @@ void TElementCommands::UpdateFormat() {
 void TElementCommands::ValueChanged(const QString &value) {
     TElement *e = main_.ActiveElement();
     if (auto *t = dynamic_cast<TTextElement *>(e)) {
-        t->SetText(value);
+        t->SetValueText(value);
     } else if (auto *g = dynamic_cast<TGraphElement *>(e)) {
         // A missing or unreadable picture is reported, and the element keeps its picture.
         if (!g->LoadPicture(value)) main_.ShowElementValue(e->ValueText(), e->ValueEditable());
