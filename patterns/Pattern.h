@@ -197,6 +197,9 @@ public:
     // The values the fields of a text show for the current record and item, month names in the
     // interface language.
     TTextFields::TValues FieldValues();
+    // Shows the texts that hold fields anew for the current record, item and date; called where
+    // what the fields show changes without a record moving (each copy of a print run).
+    void RefreshFieldTexts();
 
     // --- observers ---------------------------------------------------------------------------
     // The signals that views and windows follow; the pattern calls no window itself.

@@ -203,6 +203,10 @@ TTextFields::TValues TPattern::FieldValues() {
     return values;
 }
 
+void TPattern::RefreshFieldTexts() {
+    // Texts hold no fields yet: nothing shows anything else for another item.
+}
+
 QString TPattern::RecordPositionText() {
     if (dataMode_ == dmSingle) return QStringLiteral("1/1");
     TDataTable &data = CurrentDataSet();
