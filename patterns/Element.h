@@ -134,6 +134,8 @@ struct TTextValues {
     TTextAlignment alignment_ = taCenter;
     TTextLayout layout_ = tlCenter;
     QString dataColumn_;
+    // How a date of the data column shows (FormatFieldDate); empty: the column's value as it is.
+    QString dateFormat_;
     bool operator==(const TTextValues &) const = default;
 };
 
@@ -156,6 +158,7 @@ public:
     TTextAlignment Alignment() const { return alignment_; }
     TTextLayout Layout() const { return layout_; }
     const QString &DataColumn() const { return dataColumn_; }
+    const QString &DateFormat() const { return dateFormat_; }
     bool Transparent() const { return textBColor_ == kWhite; }
     const TTextValues &TextValues() const { return *this; }
     TElementProperties Properties() const override;
@@ -173,6 +176,8 @@ public:
     void SetLayout(TTextLayout layout);
     // Only stored: binding a column is not a change of the design.
     void SetDataColumn(const QString &column) { dataColumn_ = column; }
+    // The form a date of the data column takes in the text (see TPattern::ColumnText).
+    void SetDateFormat(const QString &format);
     // Puts back what the undo history kept (see TElement::RestoreValues); `text` null when the text
     // shows a record's value, which the records put back.
     void Restore(uint64_t id, const TElementValues &values, const TTextValues &textValues, const QString *text);

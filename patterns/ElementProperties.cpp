@@ -38,6 +38,7 @@ const TElementProperty *RowOf(const TElement &element, const QString &key) {
 void WriteElementProperties(TIniFile &file, const QString &section, const TElement &element) {
     for (const TElementProperty &row : element.Properties()) {
         const QString &key = *row.key;
+        if (row.onlyWhenSet && (row.text ? row.text(element).isEmpty() : row.number(element) == row.fallback)) continue;
         switch (row.format) {
         case TPropertyFormat::Number: file.WriteFloat(section, key, row.number(element)); break;
         case TPropertyFormat::Single: file.WriteSingle(section, key, static_cast<float>(row.number(element))); break;

@@ -37,6 +37,9 @@ struct TElementProperty {
     QString (*text)(const TElement &) = nullptr;
     void (*setText)(TElement &, const QString &) = nullptr;
     std::span<const char *const> choices = {};
+    // Written only when the value is set (a text not empty, a value other than the fallback): a key
+    // of ours that a design not using it never gains.
+    bool onlyWhenSet = false;
 };
 
 // An element kind's rows, in the order its section writes them.
@@ -89,6 +92,12 @@ template <auto Get, auto Set> constexpr TElementProperty Row(const QString &key,
         };
     }
     row.choices = choices;
+    return row;
+}
+
+// The row written only when set (TElementProperty::onlyWhenSet).
+constexpr TElementProperty IfSet(TElementProperty row) {
+    row.onlyWhenSet = true;
     return row;
 }
 

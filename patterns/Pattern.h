@@ -182,9 +182,9 @@ public:
     QString DataModeText() const;
 
     // --- what the fields of texts show besides the data (see TTextFields) -------------------
-    // The running number's settings, kept in the design.
+    // The running number's settings, kept in the design; a change is a change of the design.
     const TRunningNumber &RunningNumber() const { return runningNumber_; }
-    void SetRunningNumber(const TRunningNumber &number) { runningNumber_ = number; }
+    void SetRunningNumber(const TRunningNumber &number);
     // The item being drawn, counted from 0 the way the running number counts (records or printed
     // copies). A print run sets it for every item; outside a run it is 0, and the editor shows the
     // first number.
@@ -200,6 +200,11 @@ public:
     // Shows the texts that hold fields anew for the current record, item and date; called where
     // what the fields show changes without a record moving (each copy of a print run).
     void RefreshFieldTexts();
+    // The language the fields' dates are written in: the interface language's.
+    static QLocale FieldLocale();
+    // What a text bound to a data column shows of the column's value: a date in the text's date
+    // format, anything else as it is.
+    static QString ColumnText(const TTextElement &text, const QString &value);
 
     // --- observers ---------------------------------------------------------------------------
     // The signals that views and windows follow; the pattern calls no window itself.

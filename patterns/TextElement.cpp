@@ -39,6 +39,7 @@ constexpr TElementProperty kProperties[] = {
     StyleFlag<fsUnderline>(PatternKeys::FontStylesU),
     Choice<&T::Alignment, &T::SetAlignment>(PatternKeys::Alignment, kAlignmentNames, taLeftJustify),
     Choice<&T::Layout, &T::SetLayout>(PatternKeys::Layout, kLayoutNames, tlCenter),
+    IfSet(Row<&T::DateFormat, &T::SetDateFormat>(PatternKeys::DateFormat, TPropertyFormat::Text)),
 };
 }  // namespace
 
@@ -128,6 +129,11 @@ void TTextElement::SetTextBColor(uint32_t color) {
 
 void TTextElement::SetFontStyles(TFontStyles styles) {
     if (Store(fontStyles_, styles)) SetChanged();
+    NotifyChanged();
+}
+
+void TTextElement::SetDateFormat(const QString &format) {
+    if (Store(dateFormat_, format)) SetChanged();
     NotifyChanged();
 }
 
