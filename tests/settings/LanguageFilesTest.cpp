@@ -175,6 +175,8 @@ TEST_P(LanguageFile, FormatStringsCarryExactlyTheirPlaceholders) {
         {"fsUnknownLanguage", {"%1"}},             // the language identifier
         {"fsDataTableEmpty", {"%1"}},              // the data file
         {"fsDiskFull", {"%1"}},                    // the folder
+        {"fsRunNumbers", {"%1", "%2"}},            // the run's first and last numbers
+        {"fsKeepNextNumber", {"%1"}},              // the next run's first number
     };
     static const QRegularExpression placeholder(QStringLiteral("%\\d+|%[sdfgxnu]"));
     const QStringList keys = ini.KeyNames("ConstStrings");

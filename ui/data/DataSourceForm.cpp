@@ -11,6 +11,7 @@
 #include "settings/UserSettings.h"
 #include "ui/common/Captions.h"
 #include "ui/common/DialogButtons.h"
+#include "ui/data/DateFormatBox.h"
 
 #include <QAbstractTableModel>
 #include <QBoxLayout>
@@ -181,7 +182,7 @@ TDataSourceForm::TDataSourceForm(TPattern &pattern, QWidget *parent) : TModalFor
     tsColumns = new QWidget;
     tsColumns->setObjectName(QStringLiteral("tsColumns"));
     auto *columnsLayout = new QVBoxLayout(tsColumns);
-    dbElements = new QTableWidget(0, 2, tsColumns);
+    dbElements = new QTableWidget(0, 3, tsColumns);
     dbElements->setObjectName(QStringLiteral("dbElements"));
     dbElements->verticalHeader()->hide();
     dbElements->horizontalHeader()->setStretchLastSection(true);
@@ -315,8 +316,9 @@ void TDataSourceForm::FormShow() {
                             {"tsColumns", "rsColumns"},
                             {"tsData", "rsData"},
                         });
-    dbElements->setHorizontalHeaderLabels(
-        {LangString(QStringLiteral("rsTextElement")), LangString(QStringLiteral("rsDataColumn"))});
+    dbElements->setHorizontalHeaderLabels({LangString(QStringLiteral("rsTextElement")),
+                                           LangString(QStringLiteral("rsDataColumn")),
+                                           LangString(QStringLiteral("rsDateFormat"))});
 
     oldFile_ = pattern_.ExtDataFile();
     oldTable_ = pattern_.ExtDataTable();
@@ -327,7 +329,8 @@ void TDataSourceForm::FormShow() {
     bindings_.clear();
     for (const TElement *e : pattern_.Elements())
         if (const auto *text = dynamic_cast<const TTextElement *>(e))
-            bindings_.push_back({text->Name(), text->DataColumn().isEmpty() ? kNoColumn : text->DataColumn()});
+            bindings_.push_back(
+                {text->Name(), text->DataColumn().isEmpty() ? kNoColumn : text->DataColumn(), text->DateFormat()});
     dbElements->setRowCount(static_cast<int>(bindings_.size()));
     for (int row = 0; row < dbElements->rowCount(); ++row) {
         auto *name = new QTableWidgetItem(bindings_[static_cast<size_t>(row)].element);
@@ -339,8 +342,14 @@ void TDataSourceForm::FormShow() {
         connect(columns, &QComboBox::activated, this, [this, row, columns](int index) {
             bindings_[static_cast<size_t>(row)].column = columns->itemText(index);
         });
+        auto *dateFormat = new TDateFormatBox(bindings_[static_cast<size_t>(row)].dateFormat, dbElements);
+        dbElements->setCellWidget(row, 2, dateFormat);
+        connect(dateFormat, &TDateFormatBox::FormatChanged, this,
+                [this, row](const QString &format) { bindings_[static_cast<size_t>(row)].dateFormat = format; });
     }
     dbElements->resizeColumnToContents(0);
+    // The column and its date format share the rest of the width.
+    dbElements->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 
     cbExtFile->setChecked(true);
     Guarded([this] { cbExtFileClick(); });
@@ -475,6 +484,10 @@ void TDataSourceForm::bOKClick() {
         auto *text = dynamic_cast<TTextElement *>(pattern_.FindElement(binding.element));
         if (!text) continue;
         const QString column = binding.column == kNoColumn ? QString() : binding.column;
+        if (text->DateFormat() != binding.dateFormat) {
+            text->SetDateFormat(binding.dateFormat);
+            bound = true;
+        }
         if (text->DataColumn() == column) continue;
         text->SetDataColumn(column);
         bound = true;

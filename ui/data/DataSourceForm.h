@@ -44,10 +44,12 @@ public:
     // Takes a file as if chosen in the file dialog (the field, then what a change of it does).
     void ChooseFile(const QString &fileName);
 
-    // The binding of each text element in the design's order: its name and the column, or kNoColumn.
+    // The binding of each text element in the design's order: its name and the column, or kNoColumn,
+    // and the form a date of the column takes (TTextElement::DateFormat).
     struct TBinding {
         QString element;
         QString column;
+        QString dateFormat;
     };
     const std::vector<TBinding> &Bindings() const { return bindings_; }
 
