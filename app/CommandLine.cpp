@@ -28,6 +28,14 @@ int ParseNumber(const QString &option, const QString &value, int minimum) {
     return n;
 }
 
+// Any whole number a running number can start at, negative ones included.
+int64_t ParseWholeNumber(const QString &option, const QString &value) {
+    bool ok = false;
+    const qlonglong n = value.trimmed().toLongLong(&ok);
+    if (!ok) throw EBadArguments(QStringLiteral("%1 needs a whole number, not \"%2\"").arg(option, value));
+    return n;
+}
+
 // "X,Y": two numbers within +/-limit, in whole steps (0.1 mm or 0.01 %).
 QPointF ParsePair(const QString &option, const QString &value, double limit, double step, const char *unit) {
     const QStringList parts = value.split(QLatin1Char(','));
@@ -71,6 +79,8 @@ TBatchJob ParseArguments(const QStringList &args) {
             o.cells = value();
         else if (arg == QLatin1String("--data-copies"))
             o.dataCopies = ParseNumber(arg, value(), 0);
+        else if (arg == QLatin1String("--first-number"))
+            o.firstNumber = ParseWholeNumber(arg, value());
         else if (arg == QLatin1String("--page-copies"))
             o.pageCopies = ParseNumber(arg, value(), 1);
         else if (arg == QLatin1String("--paper-center"))
@@ -165,6 +175,8 @@ QString ProgramHelp() {
         "  --cells RANGE          the cells of each sheet to fill, numbered row by row (default: all)\n"
         "  --data-copies N        copies of the data (default: as the print dialog offers)\n"
         "  --page-copies N        copies of each sheet, printed one after another (default 1)\n"
+        "  --first-number N       the first running number ({#} in texts) of this run, in place of\n"
+        "                         the design's; the design file is never changed\n"
         "  --crop-marks KIND      none, cross or edge, for products that are cut (default cross)\n"
         "  --paper-center         centre the sheet's grid on the paper (printers and PDF only)\n"
         "  --calibration none     print without the printer's calibration\n"

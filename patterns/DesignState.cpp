@@ -79,6 +79,7 @@ TPatternSettings TPatternSettings::Of(const TPattern &p) {
     s.extDataFile = p.extDataFile_;
     s.extDataTable = p.extDataTable_;
     s.extDataCodePage = p.extDataCodePage_;
+    s.runningNumber = p.runningNumber_;
     return s;
 }
 
@@ -96,6 +97,7 @@ void TPatternSettings::ApplyTo(TPattern &p) const {
     p.UserLeft = userLeft;
     p.UserTop = userTop;
     p.SetPlacesTextByLayout(placesTextByLayout);
+    p.runningNumber_ = runningNumber;
     if (p.dataMode_ != dataMode) {
         p.dataMode_ = dataMode;
         emit p.Notifier().RecordMoved();

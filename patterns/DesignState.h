@@ -1,6 +1,7 @@
 #pragma once
 
 #include "patterns/Element.h"
+#include "patterns/RunningNumber.h"
 
 #include <QHash>
 #include <QString>
@@ -53,6 +54,7 @@ struct TPatternSettings {
     uint8_t dataMode = 0;
     QString extDataFile, extDataTable;
     int extDataCodePage = 0;
+    TRunningNumber runningNumber;
 
     static TPatternSettings Of(const TPattern &pattern);
     void ApplyTo(TPattern &pattern) const;

@@ -149,6 +149,8 @@ struct TTextValues {
     bool fields_ = false;
     // A line whose fields are all empty is left out (an address without its second line).
     bool dropEmptyLines_ = false;
+    // How a date of the data column shows (FormatFieldDate); empty: the column's value as it is.
+    QString dateFormat_;
     bool operator==(const TTextValues &) const = default;
 };
 
@@ -181,6 +183,7 @@ public:
     // The text with its fields as written.
     const QString &FieldText() const { return fieldText_; }
     bool DropEmptyLines() const { return dropEmptyLines_; }
+    const QString &DateFormat() const { return dateFormat_; }
     bool Transparent() const { return textBColor_ == kWhite; }
     const TTextValues &TextValues() const { return *this; }
     TElementProperties Properties() const override;
@@ -214,6 +217,8 @@ public:
     QString Expanded(const TTextFields::TValues &values) const;
     // The columns the fields name (see TTextFields::ColumnNames); none for a text without fields.
     QStringList FieldColumns(const std::function<bool(const QString &)> &hasColumn) const;
+    // The form a date of the data column takes in the text (see TPattern::ColumnText).
+    void SetDateFormat(const QString &format);
     // Puts back what the undo history kept (see TElement::RestoreValues); `text` null when the text
     // shows a record's value, which the records put back.
     void Restore(uint64_t id, const TElementValues &values, const TTextValues &textValues, const QString *text);

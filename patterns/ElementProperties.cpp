@@ -54,9 +54,6 @@ void WriteElementProperties(TIniFile &file, const QString &section, const TEleme
             break;
         case TPropertyFormat::Bool: file.WriteBool(section, key, row.number(element) != 0); break;
         case TPropertyFormat::Text: file.WriteString(section, key, row.text(element)); break;
-        case TPropertyFormat::NewText:
-            if (const QString text = row.text(element); !text.isEmpty()) file.WriteString(section, key, text);
-            break;
         case TPropertyFormat::Lines: WriteLines(file, section, key, row.text(element)); break;
         case TPropertyFormat::Choice: {
             const auto value = static_cast<size_t>(row.number(element));
@@ -82,8 +79,7 @@ void ReadElementProperties(const TIniFile &file, const QString &section, TElemen
             break;
         }
         case TPropertyFormat::Bool: row.setNumber(element, file.ReadBool(section, key, row.fallback != 0)); break;
-        case TPropertyFormat::Text:
-        case TPropertyFormat::NewText: row.setText(element, file.ReadString(section, key, QString())); break;
+        case TPropertyFormat::Text: row.setText(element, file.ReadString(section, key, QString())); break;
         case TPropertyFormat::Lines: row.setText(element, ReadLines(file, section, key)); break;
         case TPropertyFormat::Choice: {
             const QString fallback = QLatin1String(row.choices[static_cast<size_t>(row.fallback)]);
@@ -124,8 +120,7 @@ std::optional<QString> ValueRead(const TKeyFormat &format, const QString &text) 
     case TPropertyFormat::Bool:
         if (!TIniFile::ParseInteger(text, &integer)) return std::nullopt;
         return QString::number(integer != 0 ? 1 : 0);
-    case TPropertyFormat::Text:
-    case TPropertyFormat::NewText: return text;
+    case TPropertyFormat::Text: return text;
     case TPropertyFormat::Lines: return FileText::FromWindowsForm(text);
     case TPropertyFormat::Choice:
         for (const char *choice : format.choices)

@@ -20,8 +20,6 @@ enum class TPropertyFormat : uint8_t {
     Text,     // as it is
     Lines,    // a text whose line breaks are escaped; exact beside it when it must be (FileText)
     Choice,   // the name of an enum value (`choices`, indexed by the value)
-    NewText,  // a text under a key the Windows version does not know, written only when not empty:
-              // a design that does not use it keeps its file as it was
 };
 
 // One property of an element kind as its section of a design file holds it: the key, how it is

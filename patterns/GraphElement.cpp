@@ -28,7 +28,7 @@ constexpr TElementProperty kProperties[] = {
     StoredPicture(),
     Row<&G::Stretch, &G::SetStretch>(PatternKeys::Stretch, TPropertyFormat::Bool),
     Row<&G::Center, &G::SetCenter>(PatternKeys::Center, TPropertyFormat::Bool),
-    Row<&G::PictureColumn, &G::SetPictureColumn>(PatternKeys::PictureColumn, TPropertyFormat::NewText),
+    WhenSet(Row<&G::PictureColumn, &G::SetPictureColumn>(PatternKeys::PictureColumn, TPropertyFormat::Text)),
 };
 }  // namespace
 

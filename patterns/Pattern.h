@@ -182,9 +182,9 @@ public:
     QString DataModeText() const;
 
     // --- what the fields of texts show besides the data (see TTextFields) -------------------
-    // The running number's settings, kept in the design.
+    // The running number's settings, kept in the design; a change is a change of the design.
     const TRunningNumber &RunningNumber() const { return runningNumber_; }
-    void SetRunningNumber(const TRunningNumber &number) { runningNumber_ = number; }
+    void SetRunningNumber(const TRunningNumber &number);
     // The item being drawn, counted from 0 the way the running number counts (records or printed
     // copies). A print run sets it for every item; outside a run it is 0, and the editor shows the
     // first number.
@@ -209,6 +209,11 @@ public:
     QStringList FieldColumns();
     // The names the texts' fields use that the current data does not have, each once.
     QStringList UnknownFieldNames();
+    // The language the fields' dates are written in: the interface language's.
+    static QLocale FieldLocale();
+    // What a text bound to a data column shows of the column's value: a date in the text's date
+    // format, anything else as it is.
+    static QString ColumnText(const TTextElement &text, const QString &value);
 
     // --- observers ---------------------------------------------------------------------------
     // The signals that views and windows follow; the pattern calls no window itself.

@@ -170,7 +170,7 @@ void TPattern::RefreshElementTexts() {
             auto *text = e->AsText();
             if (!text || text->DataColumn().isEmpty() || text->HasFields()) continue;
             const int column = externalTable_->FieldIndex(text->DataColumn());
-            if (column >= 0) text->SetText(externalTable_->Value(column));
+            if (column >= 0) text->SetText(ColumnText(*text, externalTable_->Value(column)));
         }
         RefreshFieldTexts();
         return;
@@ -230,6 +230,12 @@ QStringList TPattern::UnknownFieldNames() {
     return unknown;
 }
 
+void TPattern::SetRunningNumber(const TRunningNumber &number) {
+    if (runningNumber_ == number) return;
+    runningNumber_ = number;
+    SetChanged(true);
+}
+
 QDate TPattern::FieldDate() const { return fieldDate_.isValid() ? fieldDate_ : QDate::currentDate(); }
 
 TTextFields::TValues TPattern::FieldValues() {
@@ -242,9 +248,20 @@ TTextFields::TValues TPattern::FieldValues() {
     };
     values.number = [this] { return runningNumber_.Text(runningNumber_.ValueAt(fieldItem_)); };
     values.date = FieldDate();
-    const TLanguageInfo *language = FindLanguage(CurrentLanguageId());
-    values.locale = language ? QLocale(language->QtName) : QLocale(QLocale::English, QLocale::UnitedStates);
+    values.locale = FieldLocale();
     return values;
+}
+
+QLocale TPattern::FieldLocale() {
+    const TLanguageInfo *language = FindLanguage(CurrentLanguageId());
+    return language ? QLocale(language->QtName) : QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+QString TPattern::ColumnText(const TTextElement &text, const QString &value) {
+    if (text.DateFormat().isEmpty()) return value;
+    // A value that is no date (an empty one, a column of names bound by mistake) shows as it is.
+    const QDate date = ParseFieldDate(value);
+    return date.isValid() ? FormatFieldDate(date, text.DateFormat(), FieldLocale()) : value;
 }
 
 QString TPattern::RecordPositionText() {

@@ -131,7 +131,9 @@ TKnownKey OptionsKey(const QString &key) {
         {&PatternKeys::UserColumns, F::Integer}, {&PatternKeys::UserRows, F::Integer},
         {&PatternKeys::UserSpaceX, F::Number},   {&PatternKeys::UserSpaceY, F::Number},
         {&PatternKeys::UserLeft, F::Number},     {&PatternKeys::UserTop, F::Number},
-        {&PatternKeys::TextPlacement, F::Text},
+        {&PatternKeys::TextPlacement, F::Text},  {&PatternKeys::NumberStart, F::Text},
+        {&PatternKeys::NumberStep, F::Text},     {&PatternKeys::NumberDigits, F::Integer},
+        {&PatternKeys::NumberPerCopy, F::Bool},  {&PatternKeys::NumberKeepNext, F::Bool},
     };
     for (const auto &[name, format] : keys)
         if (IsKey(key, *name)) return {true, format ? std::optional<TKeyFormat>(TKeyFormat{*format}) : std::nullopt};
@@ -226,6 +228,7 @@ void TPattern::Load() {
     SetOrientation(orientation == orLandscape ? orLandscape : orPortrait);
     SetPlacesTextByLayout(file.ReadString(PatternKeys::Options, PatternKeys::TextPlacement, QString())
                               .compare(PatternKeys::TextPlacementByLayout, Qt::CaseInsensitive) == 0);
+    runningNumber_ = TRunningNumber::Read(file, PatternKeys::Options);
     kept_ = TKeptFileParts();
     ReadExternalData(file);
     std::vector<std::pair<QString, QString>> renamed;
@@ -386,6 +389,7 @@ void TPattern::WriteOptions(TIniFile &file) const {
     // Written only when on, so that a Windows design saved here keeps exactly its own keys.
     if (placesTextByLayout_)
         file.WriteString(PatternKeys::Options, PatternKeys::TextPlacement, PatternKeys::TextPlacementByLayout);
+    runningNumber_.Write(file, PatternKeys::Options);
 }
 
 bool TPattern::Save() {

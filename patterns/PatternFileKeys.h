@@ -28,6 +28,15 @@ inline const QString TextPlacementByLayout = QStringLiteral("Layout");
 // Ours: the code page the external dBase, Paradox or CSV table is read in (866, 1250, 65001 for
 // UTF-8), for tables whose header names none or a wrong one. Without it, what the file says.
 inline const QString ExtDataCodePage = QStringLiteral("ExtDataCodePage");
+// Ours: the running number of texts' "{#}" fields (TRunningNumber), each key only when it differs
+// from its default: the first number (1), the step (1), the least number of digits, written with
+// leading zeros (0), 1 to count printed copies instead of records, 1 when the design keeps the next
+// run's first number in NumberStart.
+inline const QString NumberStart = QStringLiteral("NumberStart");
+inline const QString NumberStep = QStringLiteral("NumberStep");
+inline const QString NumberDigits = QStringLiteral("NumberDigits");
+inline const QString NumberPerCopy = QStringLiteral("NumberPerCopy");
+inline const QString NumberKeepNext = QStringLiteral("NumberKeepNext");
 
 // [PatternElement_<name>], one section per element, back-most first.
 inline const QString ElementPrefix = QStringLiteral("PatternElement_");
@@ -63,6 +72,9 @@ inline const QString MinFontSize = QStringLiteral("MinFontSize");
 inline const QString Fields = QStringLiteral("Fields");
 inline const QString FieldText = QStringLiteral("FieldText");
 inline const QString DropEmptyLines = QStringLiteral("DropEmptyLines");
+// Ours: the form of a date in the text's DataColumn ("short", "long" or a pattern such as
+// "d MMMM yyyy"); only when set. Text holds the date as last shown.
+inline const QString DateFormat = QStringLiteral("DateFormat");
 
 // [Data]: the design's own records.
 inline const QString Data = QStringLiteral("Data");

@@ -51,6 +51,7 @@ constexpr TElementProperty kProperties[] = {
     WhenSet(Row<&T::ShrinkToFit, &T::SetShrinkToFit>(PatternKeys::ShrinkToFit, TPropertyFormat::Bool)),
     WhenSet(Row<&T::MinFontSize, &T::SetMinFontSize>(PatternKeys::MinFontSize, TPropertyFormat::Number,
                                                                kDefaultMinFontSize)),
+    WhenSet(Row<&T::DateFormat, &T::SetDateFormat>(PatternKeys::DateFormat, TPropertyFormat::Text)),
 };
 }  // namespace
 
@@ -196,6 +197,11 @@ void TTextElement::SetTextBColor(uint32_t color) {
 
 void TTextElement::SetFontStyles(TFontStyles styles) {
     if (Store(fontStyles_, styles)) SetChanged();
+    NotifyChanged();
+}
+
+void TTextElement::SetDateFormat(const QString &format) {
+    if (Store(dateFormat_, format)) SetChanged();
     NotifyChanged();
 }
 

@@ -68,6 +68,11 @@ void SetUpCanvas(TPatternCanvas &canvas, const TBatchJob &o) {
     const bool severalRecords = p.DataMode() != dmSingle;
     canvas.SetRecordRange(o.records.value_or(severalRecords ? QStringLiteral("All") : QStringLiteral("Current")));
     canvas.SetPositions(o.cells);
+    if (o.firstNumber) {
+        TRunningNumber number = p.RunningNumber();
+        number.start = *o.firstNumber;
+        p.SetRunningNumber(number);
+    }
     if (o.dataCopies) {
         canvas.DataCopies = *o.dataCopies;
     } else {

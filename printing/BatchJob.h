@@ -26,6 +26,9 @@ struct TBatchJob {
     QString cells;                   // empty: every cell of the sheet
     std::optional<int> dataCopies;
     int pageCopies = 1;
+    // The first running number of this run, in place of the design's start; the design file is
+    // never written, so a design that keeps its next number keeps the one it had.
+    std::optional<int64_t> firstNumber;
     uint8_t cropMarks = cmCross;
     bool paperCenter = false;
     int page = 0;    // the page of a picture

@@ -131,7 +131,21 @@ public:
     void NextRecord();
     const TPrintRange &CurrentRange() const;
     bool IsPositionSelected(int position) const;
+    // Draws a page of the run. Each copy's texts show the running number of its item (the
+    // pattern's FieldItem): per record the record's place in the run, per copy the copy's place
+    // among the copies printed, so that the preview and the run number alike; the item is 0 again
+    // afterwards.
     void DrawPage(int page);
+
+    // The running numbers a run as set prints (TPattern::RunningNumber): the first and the last in
+    // the order printed, and the one after the highest item, which the next run starts at when the
+    // design keeps it. `count` is the number of items (copies or records) numbered; 0 when the run
+    // prints nothing.
+    struct TRunNumbers {
+        int64_t count = 0;
+        int64_t first = 0, last = 0, next = 0;
+    };
+    TRunNumbers RunNumbers();
 
 private:
     // The mapping onto the destination now (a run may switch it from screen to printer), stretched
@@ -154,5 +168,9 @@ private:
     void DrawLine(double x, double y, double dx, double dy);
     bool IsCurrent() const { return RecordRange == QLatin1String("Current"); }
     bool IsAll() const { return RecordRange == QLatin1String("All"); }
+    // The positions of a page that take copies.
+    int SelectedCellsPerPage() const;
+    // The records one pass of the run prints (1 for the current record).
+    int64_t RecordsPerPass();
     void SendRecordChanged();
 };

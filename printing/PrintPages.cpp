@@ -134,13 +134,41 @@ bool TPatternCanvas::IsPositionSelected(int position) const {
     return false;
 }
 
+int TPatternCanvas::SelectedCellsPerPage() const {
+    const int cells = CellsPerPage();
+    int selected = 0;
+    for (int position = 1; position <= cells; ++position) selected += IsPositionSelected(position) ? 1 : 0;
+    return selected;
+}
+
+int64_t TPatternCanvas::RecordsPerPass() { return IsCurrent() ? 1 : RangeRecordCount(); }
+
+// A page's copies take the slots of the run from (page - 1) * CellsPerPage on, one per selected
+// position (FirstRecordOfPage): the slot gives the record, the copies drawn before give the copy's
+// place among the printed ones.
 void TPatternCanvas::DrawPage(int page) {
+    struct ItemBack {
+        TPattern *pattern;
+        ~ItemBack() {
+            // The editor shows the first number again; nothing may throw while an error is on its
+            // way out of the page.
+            pattern->SetFieldItem(0);
+            try {
+                pattern->RefreshFieldTexts();
+            } catch (...) {
+            }
+        }
+    } itemBack{Pattern};
     const QScopedValueRollback viewUpdatesOff(Pattern->ViewUpdatesEnabled, false);
 
     TPageStart start = FirstRecordOfPage(page);
     Pattern->GoToRecord(start.Record);
     SendRecordChanged();
     LoadBackground();
+    const int64_t records = std::max<int64_t>(1, RecordsPerPass());
+    int64_t slot = static_cast<int64_t>(page - 1) * CellsPerPage();
+    int64_t printed = static_cast<int64_t>(page - 1) * SelectedCellsPerPage();
+    const bool perCopy = Pattern->RunningNumber().perCopy;
     // Only the cells on the sheet are positions (see CellsPerPage).
     const int rows = SheetRows(), columns = SheetColumns();
     int copy = start.Copy;
@@ -150,7 +178,11 @@ void TPatternCanvas::DrawPage(int page) {
         CopyX = origin.x();
         CopyY = origin.y();
         if (!IsPositionSelected(columns * r + c + 1)) return true;  // neither a copy nor a record
+        Pattern->SetFieldItem(perCopy ? printed : slot % records);
+        Pattern->RefreshFieldTexts();
         DrawCopy();
+        ++slot;
+        ++printed;
         if (IsCurrent()) return ++copy <= DataCopies;
         NextRecord();
         if (!Pattern->CurrentDataSet().Eof()) return true;
@@ -163,4 +195,39 @@ void TPatternCanvas::DrawPage(int page) {
         for (int c = 0; c < columns && more; ++c) more = fillCell(r, c);
     const TPatternSizeType *type = Pattern->SizeType();
     if (type && type->CutMarks && CropMarks != cmNone) DrawCropMarks(CropMarks == cmCross);
+}
+
+TPatternCanvas::TRunNumbers TPatternCanvas::RunNumbers() {
+    TRunNumbers numbers;
+    const int64_t records = RecordsPerPass();
+    const int64_t selected = SelectedCellsPerPage();
+    if (records <= 0 || selected <= 0) return numbers;
+    // The slots the run fills, as DrawPage walks them: every page starts CellsPerPage slots after
+    // the one before and fills one slot per selected position, until the run's slots are used up.
+    const int64_t cells = std::max(1, CellsPerPage());
+    const int64_t runSlots = records * std::max(1, DataCopies);
+    const int64_t pages = PageCount();
+    const auto filledOn = [&](int64_t page) { return std::clamp<int64_t>(runSlots - (page - 1) * cells, 0, selected); };
+    const int64_t lastFilled = filledOn(pages);
+    numbers.count = (pages - 1) * selected + lastFilled;
+    const int64_t lastSlot = (pages - 1) * cells + lastFilled - 1;
+    int64_t lastItem = numbers.count - 1, highestItem = numbers.count - 1;
+    if (!Pattern->RunningNumber().perCopy) {
+        lastItem = lastSlot % records;
+        // The highest record reached: a page whose slots pass the end of the records reaches the
+        // last one. A run larger than any printed (CheckRunSize) counts as reaching it too.
+        highestItem = 0;
+        for (int64_t page = 1; page <= pages && highestItem < records - 1; ++page) {
+            const int64_t first = (page - 1) * cells, filled = filledOn(page);
+            if (page > kMaxSheets || filled >= records || first % records + filled > records)
+                highestItem = records - 1;
+            else if (filled > 0)
+                highestItem = std::max(highestItem, (first + filled - 1) % records);
+        }
+    }
+    const TRunningNumber &number = Pattern->RunningNumber();
+    numbers.first = number.ValueAt(0);
+    numbers.last = number.ValueAt(lastItem);
+    numbers.next = number.ValueAt(highestItem + 1);
+    return numbers;
 }

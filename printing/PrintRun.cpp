@@ -36,6 +36,7 @@ bool RunPrint(TPatternCanvas &canvas, IPrintJob &job, int savedRecNo, const TPri
         void Now() {
             done = true;
             if (hooks.ShowIdle) hooks.ShowIdle();
+            pattern->SetFieldDate(QDate());
             pattern->GoToRecord(recNo);
         }
         ~Restore() {
@@ -47,6 +48,8 @@ bool RunPrint(TPatternCanvas &canvas, IPrintJob &job, int savedRecNo, const TPri
         }
     } restore{pattern, savedRecNo, hooks};
 
+    // One date for the whole run, also when it goes on past midnight.
+    pattern->SetFieldDate(QDate::currentDate());
     pattern->GoToRecord(savedRecNo);
     const QString title = ApplicationTitle() + QStringLiteral(" - ") + QFileInfo(pattern->FileName()).fileName();
     if (hooks.ShowBusy) hooks.ShowBusy();

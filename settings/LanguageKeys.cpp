@@ -357,6 +357,20 @@ const QStringList &SystemLanguageKeys() {
         QStringLiteral("rsDropEmptyLines"),
         QStringLiteral("rsDropEmptyLinesHint"),
         QStringLiteral("fsUnknownFields"),
+        // The running number of texts ({#}) in the print dialog: its settings, the numbers of the
+        // run as set (%1 the first, %2 the last), the question after a run (%1 the next number).
+        QStringLiteral("rsRunningNumber"),
+        QStringLiteral("rsNumberStart"),
+        QStringLiteral("rsNumberStep"),
+        QStringLiteral("rsNumberDigits"),
+        QStringLiteral("rsNumberPerCopy"),
+        QStringLiteral("rsNumberKeepNext"),
+        QStringLiteral("fsRunNumbers"),
+        QStringLiteral("fsKeepNextNumber"),
+        // The date format of a text bound to a date column (data source window).
+        QStringLiteral("rsDateFormat"),
+        QStringLiteral("rsDateShort"),
+        QStringLiteral("rsDateLong"),
     };
     return keys;
 }

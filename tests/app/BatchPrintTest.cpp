@@ -76,6 +76,9 @@ TEST_F(BatchPrint, BadArgumentsExitWithOne) {
         {"--print", design, "--output", "a.pdf", "--scale", "0.005,0"},
         {"--print", design, "--output", "a.pdf", "--scale", "1,2,3"},
         {"--print", design, "--output", "a.pdf", "--calibration", "stored"},
+        {"--print", design, "--output", "a.pdf", "--first-number", "12a"},
+        {"--print", design, "--output", "a.pdf", "--first-number", "99999999999999999999"},
+        {"--print", design, "--output", "a.pdf", "--first-number"},
         {"--print", design, "--png", "a.png", "--offset", "1,1"},
         {"--calibration-sheet"},
         {"--calibration-sheet", "--png", "a.png"},
@@ -87,7 +90,7 @@ TEST_F(BatchPrint, BadArgumentsExitWithOne) {
         EXPECT_EQ(errors.count('\n'), 1) << errors.toStdString();  // one clear line
     }
     EXPECT_TRUE(ProgramHelp().contains("--crop-marks"));
-    for (const char *option : {"--offset", "--scale", "--calibration none", "--calibration-sheet"})
+    for (const char *option : {"--offset", "--scale", "--calibration none", "--calibration-sheet", "--first-number"})
         EXPECT_TRUE(ProgramHelp().contains(option)) << option;
 }
 
@@ -231,6 +234,27 @@ TEST_F(BatchPrint, PdfHoldsSelectableTextWithEmbeddedFonts) {
     ASSERT_FALSE(fonts.join("").trimmed().isEmpty());
     for (const QString &line : fonts)
         if (!line.trimmed().isEmpty()) EXPECT_TRUE(line.contains(" yes ")) << line.toStdString();  // embedded
+}
+
+// A design that keeps its next number is printed from the batch as often as needed: the run takes
+// its first number from the command line and the design file stays byte for byte as it was.
+TEST_F(BatchPrint, TheFirstNumberIsTheRunsAndTheDesignIsNeverWritten) {
+    const QString design = MakeDesign();
+    {
+        TPattern p(design);
+        p.Load();
+        TRunningNumber number;
+        number.start = 40;
+        number.keepNext = true;
+        p.SetRunningNumber(number);
+        ASSERT_TRUE(p.Save());
+    }
+    const QByteArray before = TestSupport::ReadFile(design);
+    for (const QStringList &extra : {QStringList{}, QStringList{"--first-number", "-7"}}) {
+        ASSERT_EQ(Run(QStringList{"--print", design, "--output", Path("n.pdf")} + extra), beDone)
+            << errors.toStdString();
+        EXPECT_EQ(TestSupport::ReadFile(design), before) << extra.join(' ').toStdString();
+    }
 }
 
 TEST_F(BatchPrint, PageAsPictureAtAZoom) {

@@ -155,8 +155,7 @@ void ChangeThrough(const TElementProperty &row, TElement &e) {
     case TPropertyFormat::Integer: row.setNumber(e, row.number(e) + 7); break;
     case TPropertyFormat::Colour: row.setNumber(e, static_cast<uint32_t>(row.number(e)) ^ 0x102030U); break;
     case TPropertyFormat::Bool: row.setNumber(e, row.number(e) != 0 ? 0 : 1); break;
-    case TPropertyFormat::Text:
-    case TPropertyFormat::NewText: row.setText(e, row.text(e) + "2"); break;
+    case TPropertyFormat::Text: row.setText(e, row.text(e) + "2"); break;
     case TPropertyFormat::Lines: row.setText(e, row.text(e) + "\r\nand a line"); break;
     case TPropertyFormat::Choice:
         row.setNumber(e, static_cast<double>((static_cast<size_t>(row.number(e)) + 1) % row.choices.size()));

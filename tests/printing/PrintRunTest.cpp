@@ -9,19 +9,32 @@
 
 namespace {
 
-// An element that remembers, for every copy drawn, the text the pattern's text element shows.
+// What was drawn of every copy: the text the pattern's text element shows, and the running number
+// and the date its fields show.
+struct TDrawLog {
+    std::vector<QString> texts;
+    QStringList numbered;  // "<text>:<number>"
+    std::vector<QDate> dates;
+    void Clear() { *this = TDrawLog(); }
+};
+
+// An element that remembers every copy drawn in the log.
 class RecordingElement : public TElement {
 public:
-    RecordingElement(TPattern *pattern, std::vector<QString> *log) : TElement(pattern, "Recorder"), log_(log) {}
+    RecordingElement(TPattern *pattern, TDrawLog *log) : TElement(pattern, "Recorder"), log_(log) {}
     QString ClassName() const override { return "TRecordingElement"; }
     QString ValueText() const override { return {}; }
     bool ValueEditable() const override { return false; }
     void Draw(QPainter &, const QRect &, const TDeviceMapping &) const override {
-        log_->push_back(static_cast<TTextElement *>(pattern_->FindElement("Text1"))->Text());
+        const QString text = static_cast<TTextElement *>(pattern_->FindElement("Text1"))->Text();
+        const TTextFields::TValues fields = pattern_->FieldValues();
+        log_->texts.push_back(text);
+        log_->numbered << text + ":" + fields.number();
+        log_->dates.push_back(fields.date);
     }
 
 private:
-    std::vector<QString> *log_;
+    TDrawLog *log_;
 };
 
 class PrintRuns : public PatternFixture {
@@ -33,7 +46,8 @@ protected:
         // Ten copies of 40 x 55 mm, 2 x 5, lie whole on the test's A4 sheet.
         pattern->SetHeight(55);
         TTextElement *t = AddText(*pattern);
-        new RecordingElement(pattern.get(), &drawn);
+        log.Clear();
+        new RecordingElement(pattern.get(), &log);
         t->SetText("r1");
     }
     void TearDown() override {
@@ -50,18 +64,33 @@ protected:
         }
         pattern->GoToRecord(1);
     }
+    // A run over the test's 2 x 5 cells: so many records, the range, copies of the data and positions.
+    struct TRun {
+        int records;
+        const char *range;
+        int dataCopies;
+        const char *positions;
+    };
+    void Prepare(TPatternCanvas &canvas, const TRun &run) {
+        SetRecords(run.records);
+        canvas.Rows = 5;
+        canvas.Columns = 2;
+        canvas.DataCopies = run.dataCopies;
+        canvas.SetRecordRange(run.range);
+        canvas.SetPositions(run.positions);
+    }
     // Draws every page of the run and returns the records of each page's copies.
     std::vector<QStringList> Walk(TPatternCanvas &canvas) {
         std::vector<QStringList> pages;
         for (int page = 1; page <= canvas.PageCount(); ++page) {
-            drawn.clear();
+            log.Clear();
             canvas.DrawPage(page);
-            pages.push_back(QStringList(drawn.begin(), drawn.end()));
+            pages.push_back(QStringList(log.texts.begin(), log.texts.end()));
         }
         return pages;
     }
     std::unique_ptr<TPattern> pattern;
-    std::vector<QString> drawn;
+    TDrawLog log;
     QImage surface{10, 10, QImage::Format_RGB32};
 };
 
@@ -75,10 +104,7 @@ QStringList Records(std::initializer_list<int> numbers) {
 TEST_F(PrintRuns, RecordWalks) {
     struct Case {
         const char *name;
-        int records;
-        const char *range;
-        int dataCopies;
-        const char *positions;
+        TRun run;
         std::vector<QStringList> pages;
     };
     QStringList page1, page2, page3;
@@ -86,26 +112,21 @@ TEST_F(PrintRuns, RecordWalks) {
     for (int i = 11; i <= 20; ++i) page2 << "r" + QString::number(i);
     for (int i = 21; i <= 25; ++i) page3 << "r" + QString::number(i);
     const std::vector<Case> cases = {
-        {"current, 25 copies", 3, "Current", 25, "", {Repeat("r1", 10), Repeat("r1", 10), Repeat("r1", 5)}},
-        {"all, 3 records twice", 3, "All", 2, "", {Records({1, 2, 3, 1, 2, 3})}},
-        {"all, 25 records", 25, "All", 1, "", {page1, page2, page3}},
-        {"list 1-3,8", 10, "1-3,8", 1, "", {Records({1, 2, 3, 8})}},
-        {"list in written order", 10, "5-6, 2", 1, "", {Records({5, 6, 2})}},
-        {"current, 0 copies", 3, "Current", 0, "", {Repeat("r1", 1)}},
-        {"all, 0 copies", 12, "All", 0, "", {page1}},
-        {"positions", 3, "Current", 10, "1-3,5,10", {Repeat("r1", 5)}},
-        {"positions walk the records", 12, "All", 1, "1-3,5,10", {Records({1, 2, 3, 4, 5}), Records({11, 12})}},
+        {"current, 25 copies", {3, "Current", 25, ""}, {Repeat("r1", 10), Repeat("r1", 10), Repeat("r1", 5)}},
+        {"all, 3 records twice", {3, "All", 2, ""}, {Records({1, 2, 3, 1, 2, 3})}},
+        {"all, 25 records", {25, "All", 1, ""}, {page1, page2, page3}},
+        {"list 1-3,8", {10, "1-3,8", 1, ""}, {Records({1, 2, 3, 8})}},
+        {"list in written order", {10, "5-6, 2", 1, ""}, {Records({5, 6, 2})}},
+        {"current, 0 copies", {3, "Current", 0, ""}, {Repeat("r1", 1)}},
+        {"all, 0 copies", {12, "All", 0, ""}, {page1}},
+        {"positions", {3, "Current", 10, "1-3,5,10"}, {Repeat("r1", 5)}},
+        {"positions walk the records", {12, "All", 1, "1-3,5,10"}, {Records({1, 2, 3, 4, 5}), Records({11, 12})}},
     };
     for (const Case &c : cases) {
         SetUp();
-        SetRecords(c.records);
         QPainter painter(&surface);
         TPatternCanvas canvas(&painter, pattern.get(), pdScreen);
-        canvas.Rows = 5;
-        canvas.Columns = 2;
-        canvas.DataCopies = c.dataCopies;
-        canvas.SetRecordRange(c.range);
-        canvas.SetPositions(c.positions);
+        Prepare(canvas, c.run);
         EXPECT_EQ(Walk(canvas), c.pages) << c.name;
         painter.end();
         TearDown();
@@ -174,7 +195,7 @@ TEST_F(PrintRuns, SheetsAreUncollatedAndTheDataPositionComesBack) {
     ASSERT_EQ(job.Pages().size(), 6u);
     EXPECT_TRUE(job.Ended());
     EXPECT_EQ(job.Title(), "Paper Tessara - design.tqp");
-    EXPECT_EQ(QStringList(drawn.begin(), drawn.end()),
+    EXPECT_EQ(QStringList(log.texts.begin(), log.texts.end()),
               QStringList() + Records({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) + Records({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) +
                   Records({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) + Records({11, 12}) + Records({11, 12}) + Records({11, 12}));
     EXPECT_EQ(pattern->Records().RecNo(), 7);
@@ -313,6 +334,123 @@ TEST_F(PrintRuns, AllOverAnEmptyDataSetIsAClearError) {
     } catch (const EError &e) {
         EXPECT_EQ(e.Message(), LangString("rsNoRecordsToPrint"));
     }
+}
+
+// The running number of every copy a run prints, over records, copies of the data, record lists
+// and positions, as the page walk gives it to the texts; and what the print dialog announces of the
+// run before it starts.
+TEST_F(PrintRuns, CopiesAreNumberedOverRecordsAndCopiesWithLeadingZeros) {
+    struct Case {
+        const char *name;
+        TRun run;
+        TRunningNumber numbering;
+        QStringList drawn;  // every copy of every page, in the order printed
+        int64_t first, last, next;
+    };
+    const Case cases[] = {
+        {"per record, 3 records twice",
+         {3, "All", 2, ""},
+         TRunningNumber{.start = 1, .step = 1, .digits = 3, .perCopy = false},
+         QStringList({"r1:001", "r2:002", "r3:003", "r1:001", "r2:002", "r3:003"}),
+         1,
+         3,
+         4},
+        {"per copy, 3 records twice",
+         {3, "All", 2, ""},
+         TRunningNumber{.start = 1, .step = 1, .digits = 3, .perCopy = true},
+         QStringList({"r1:001", "r2:002", "r3:003", "r1:004", "r2:005", "r3:006"}),
+         1,
+         6,
+         7},
+        {"per copy over two pages, from 98 by 1",
+         {6, "All", 2, ""},
+         TRunningNumber{.start = 98, .step = 1, .digits = 4, .perCopy = true},
+         QStringList({"r1:0098", "r2:0099", "r3:0100", "r4:0101", "r5:0102", "r6:0103", "r1:0104", "r2:0105", "r3:0106",
+                      "r4:0107", "r5:0108", "r6:0109"}),
+         98,
+         109,
+         110},
+        {"per record, a list of records by 10",
+         {10, "2-3,7", 1, ""},
+         TRunningNumber{.start = 100, .step = 10, .digits = 0, .perCopy = false},
+         QStringList({"r2:100", "r3:110", "r7:120"}),
+         100,
+         120,
+         130},
+        {"per copy, the current record 4 times, counting down",
+         {3, "Current", 4, ""},
+         TRunningNumber{.start = 3, .step = -1, .digits = 2, .perCopy = true},
+         QStringList({"r1:03", "r1:02", "r1:01", "r1:00"}),
+         3,
+         0,
+         -1},
+        {"per record, the current record 4 times",
+         {3, "Current", 4, ""},
+         TRunningNumber{.start = 7, .step = 1, .digits = 0, .perCopy = false},
+         QStringList({"r1:7", "r1:7", "r1:7", "r1:7"}),
+         7,
+         7,
+         8},
+        // Positions leave cells free: the copies printed are numbered one after another, and
+        // the records the walk passes over have their own numbers.
+        {"per copy, positions",
+         {12, "All", 1, "1-3,5,10"},
+         TRunningNumber{.start = 1, .step = 1, .digits = 2, .perCopy = true},
+         QStringList({"r1:01", "r2:02", "r3:03", "r4:04", "r5:05", "r11:06", "r12:07"}),
+         1,
+         7,
+         8},
+        {"per record, positions",
+         {12, "All", 1, "1-3,5,10"},
+         TRunningNumber{.start = 1, .step = 1, .digits = 2, .perCopy = false},
+         QStringList({"r1:01", "r2:02", "r3:03", "r4:04", "r5:05", "r11:11", "r12:12"}),
+         1,
+         12,
+         13},
+        // A run that prints nothing announces no numbers.
+        {"positions off the sheet", {3, "All", 1, "11-12"}, TRunningNumber{}, QStringList(), 0, 0, 0},
+        {"negative numbers keep their sign before the zeros",
+         {2, "All", 1, ""},
+         TRunningNumber{.start = -1, .step = 1, .digits = 3, .perCopy = false},
+         QStringList({"r1:-001", "r2:000"}),
+         -1,
+         0,
+         1},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        QPainter painter(&surface);
+        TPatternCanvas canvas(&painter, pattern.get(), pdScreen);
+        Prepare(canvas, c.run);
+        pattern->SetRunningNumber(c.numbering);
+        const TPatternCanvas::TRunNumbers numbers = canvas.RunNumbers();
+        for (int page = 1; page <= canvas.PageCount(); ++page) canvas.DrawPage(page);
+        EXPECT_EQ(log.numbered, c.drawn) << c.name;
+        EXPECT_EQ(numbers.count, c.drawn.size()) << c.name;
+        EXPECT_EQ(numbers.first, c.first) << c.name;
+        EXPECT_EQ(numbers.last, c.last) << c.name;
+        EXPECT_EQ(numbers.next, c.next) << c.name;
+        // Between pages and after the run the design shows its first number again.
+        EXPECT_EQ(pattern->FieldItem(), 0) << c.name;
+        painter.end();
+        TearDown();
+    }
+}
+
+// Sheet copies repeat a sheet as it is, numbers included; the date of the run is the day it began
+// on every copy, and afterwards the design shows today's again.
+TEST_F(PrintRuns, ARunRepeatsItsSheetsAndKeepsOneDate) {
+    TImagePrintJob job;
+    TPatternCanvas canvas(nullptr, pattern.get(), pdScreen);
+    Prepare(canvas, {3, "All", 1, ""});
+    pattern->SetRunningNumber(TRunningNumber{.start = 1, .step = 1, .digits = 0, .perCopy = true});
+    canvas.PageCopies = 2;
+    ASSERT_TRUE(RunPrint(canvas, job, 1));
+    EXPECT_EQ(log.numbered, QStringList({"r1:1", "r2:2", "r3:3", "r1:1", "r2:2", "r3:3"}));
+    ASSERT_EQ(log.dates.size(), 6u);
+    for (const QDate &date : log.dates) EXPECT_EQ(date, log.dates.front());
+    EXPECT_EQ(pattern->FieldItem(), 0);
+    EXPECT_EQ(pattern->FieldDate(), QDate::currentDate());
 }
 
 }  // namespace

@@ -181,6 +181,8 @@ TEST_P(LanguageFile, FormatStringsCarryExactlyTheirPlaceholders) {
         {"fsFieldDateLong", {"%1"}},               // today's date in the form
         {"fsFieldDateWords", {"%1"}},              // today's date in the form
         {"fsUnknownFields", {"%1"}},               // the list of names
+        {"fsRunNumbers", {"%1", "%2"}},            // the run's first and last numbers
+        {"fsKeepNextNumber", {"%1"}},              // the next run's first number
     };
     static const QRegularExpression placeholder(QStringLiteral("%\\d+|%[sdfgxnu]"));
     const QStringList keys = ini.KeyNames("ConstStrings");

@@ -557,3 +557,48 @@ TEST_F(DataSource, TheMainWindowsCommandsOpenIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The date format is chosen beside the binding: a named form or a pattern typed in goes into the
+// text on OK, which shows the date so at once; Close keeps the text's own.
+TEST_F(DataSource, TheDateFormatOfABindingReachesTheTextOnOk) {
+    CopyX();
+    struct Case {
+        const char *name;
+        int item;  // of the format list; -1: typed
+        const char *typed;
+        bool ok;
+        const char *format;
+        const char *shown;  // the first record's DATE, 1970-01-01
+    } cases[] = {
+        {"the long form", 2, "", true, "long", "January 1, 1970"},
+        {"a typed pattern", -1, "d.M.yy", true, "d.M.yy", "1.1.70"},
+        {"no format", 0, "", true, "", "1970-01-01"},
+        {"Close keeps the text's own", 2, "", false, "dd.MM.yyyy", "01.01.1970"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = Design("X.dbf");
+        Text(*p, 0)->SetDataColumn("DATE");
+        Text(*p, 0)->SetDateFormat("dd.MM.yyyy");
+        p->GoToRecord(1);
+        p->RefreshElementTexts();
+        p->SetChanged(false);
+        TDataSourceForm d(*p);
+        Show(d);
+        auto *format = qobject_cast<QComboBox *>(Child<QTableWidget>(&d, "dbElements")->cellWidget(0, 2));
+        ASSERT_TRUE(format);
+        EXPECT_EQ(format->currentText(), "dd.MM.yyyy");
+        if (c.item >= 0)
+            format->setCurrentIndex(c.item);
+        else
+            format->setEditText(c.typed);
+        (c.ok ? Child<QPushButton>(&d, "bOK") : Child<QPushButton>(&d, "bCancel"))->click();
+        EXPECT_EQ(Text(*p, 0)->DateFormat(), c.format);
+        EXPECT_EQ(Text(*p, 0)->Text(), c.shown);
+        EXPECT_EQ(p->Changed(), c.ok && QString(c.format) != "dd.MM.yyyy");
+    }
+}
+
+}  // namespace

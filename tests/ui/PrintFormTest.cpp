@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -522,6 +523,64 @@ TEST_F(PrintDialog, WithoutADesignItIsAProgramError) {
         FAIL();
     } catch (const EError &e) {
         EXPECT_EQ(e.Message(), LangString("esProgramError"));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The running number's box: what it sets is the design's, the line says what the run as set will
+// number, a finished run of a design that keeps its next number asks before keeping it, and a
+// cancelled dialog leaves the design's numbers as they were.
+TEST_F(PrintDialog, TheRunningNumberIsSetShownAndItsNextNumberKeptOnlyWhenTheUserSaysSo) {
+    struct Case {
+        const char *name;
+        std::function<void(TPrintForm &)> act;
+        const char *line;
+        const char *button;
+        std::optional<TModalResult> answer;  // to the question about the next number
+        const char *next;                    // the number it offers
+        int64_t start;                       // the design's first number afterwards
+        bool changed;
+    } cases[] = {
+        {"per record, 3 records on every cell",
+         [](TPrintForm &d) { Child<QSpinBox>(&d, "seNumberDigits")->setValue(3); }, "Numbers 005 to 007", "bPrint",
+         std::nullopt, "", 5, true},
+        {"per copy, keeps the next number",
+         [](TPrintForm &d) {
+             Child<QCheckBox>(&d, "cbNumberPerCopy")->setChecked(true);
+             Child<QCheckBox>(&d, "cbNumberKeepNext")->setChecked(true);
+         },
+         "Numbers 5 to 13", "bPrint", TModalResult::mrYes, "14", 14, true},
+        {"keeping declined", [](TPrintForm &d) { Child<QCheckBox>(&d, "cbNumberKeepNext")->setChecked(true); },
+         "Numbers 5 to 7", "bPrint", TModalResult::mrNo, "8", 5, true},
+        {"a typed start, cancelled",
+         [](TPrintForm &d) {
+             auto *start = Child<QLineEdit>(&d, "eNumberStart");
+             start->selectAll();
+             QTest::keyClicks(start, "-20");
+         },
+         "Numbers -20 to -18", "bCancel", std::nullopt, "", 5, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TPattern *p = Card(3);
+        TRunningNumber number;
+        number.start = 5;
+        p->SetRunningNumber(number);
+        p->SetChanged(false);
+        auto d = Open(p);
+        c.act(*d);
+        EXPECT_EQ(Child<QLabel>(d.get(), "lRunNumbers")->text(), c.line);
+        boxes.shown.clear();
+        // "Printing has finished", then the question.
+        if (c.answer) boxes.answers = {TModalResult::mrOk, *c.answer};
+        Child<QPushButton>(d.get(), c.button)->click();
+        EXPECT_EQ(boxes.Texts().contains(LangString("fsKeepNextNumber").arg(c.next)), c.answer.has_value());
+        EXPECT_EQ(p->RunningNumber().start, c.start);
+        EXPECT_EQ(p->Changed(), c.changed);
+        boxes.answers.clear();
     }
 }
 

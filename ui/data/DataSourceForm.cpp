@@ -11,6 +11,7 @@
 #include "settings/UserSettings.h"
 #include "ui/common/Captions.h"
 #include "ui/common/DialogButtons.h"
+#include "ui/data/DateFormatBox.h"
 
 #include <QAbstractTableModel>
 #include <QBoxLayout>
@@ -186,7 +187,7 @@ TDataSourceForm::TDataSourceForm(TPattern &pattern, QWidget *parent) : TModalFor
     tsColumns = new QWidget;
     tsColumns->setObjectName(QStringLiteral("tsColumns"));
     auto *columnsLayout = new QVBoxLayout(tsColumns);
-    dbElements = new QTableWidget(0, 2, tsColumns);
+    dbElements = new QTableWidget(0, 3, tsColumns);
     dbElements->setObjectName(QStringLiteral("dbElements"));
     dbElements->verticalHeader()->hide();
     dbElements->horizontalHeader()->setStretchLastSection(true);
@@ -320,8 +321,9 @@ void TDataSourceForm::FormShow() {
                             {"tsColumns", "rsColumns"},
                             {"tsData", "rsData"},
                         });
-    dbElements->setHorizontalHeaderLabels(
-        {LangString(QStringLiteral("rsBoundElement")), LangString(QStringLiteral("rsDataColumn"))});
+    dbElements->setHorizontalHeaderLabels({LangString(QStringLiteral("rsBoundElement")),
+                                           LangString(QStringLiteral("rsDataColumn")),
+                                           LangString(QStringLiteral("rsDateFormat"))});
 
     oldFile_ = pattern_.ExtDataFile();
     oldTable_ = pattern_.ExtDataTable();
@@ -331,8 +333,9 @@ void TDataSourceForm::FormShow() {
     // The bindings first, so that the column lists the refresh fills have their rows.
     bindings_.clear();
     for (const TElement *e : pattern_.Elements()) {
-        const QString &column = e->AsText() ? e->AsText()->DataColumn() : e->AsGraph()->PictureColumn();
-        bindings_.push_back({e->Name(), column.isEmpty() ? kNoColumn : column});
+        const TTextElement *text = e->AsText();
+        const QString &column = text ? text->DataColumn() : e->AsGraph()->PictureColumn();
+        bindings_.push_back({e->Name(), column.isEmpty() ? kNoColumn : column, text ? text->DateFormat() : QString()});
     }
     dbElements->setRowCount(static_cast<int>(bindings_.size()));
     for (int row = 0; row < dbElements->rowCount(); ++row) {
@@ -345,8 +348,14 @@ void TDataSourceForm::FormShow() {
         connect(columns, &QComboBox::activated, this, [this, row, columns](int index) {
             bindings_[static_cast<size_t>(row)].column = columns->itemText(index);
         });
+        auto *dateFormat = new TDateFormatBox(bindings_[static_cast<size_t>(row)].dateFormat, dbElements);
+        dbElements->setCellWidget(row, 2, dateFormat);
+        connect(dateFormat, &TDateFormatBox::FormatChanged, this,
+                [this, row](const QString &format) { bindings_[static_cast<size_t>(row)].dateFormat = format; });
     }
     dbElements->resizeColumnToContents(0);
+    // The column and its date format share the rest of the width.
+    dbElements->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 
     cbExtFile->setChecked(true);
     Guarded([this] { cbExtFileClick(); });
@@ -483,9 +492,15 @@ void TDataSourceForm::bOKClick() {
     for (const TBinding &binding : bindings_) {
         TElement *e = pattern_.FindElement(binding.element);
         const QString column = binding.column == kNoColumn ? QString() : binding.column;
-        if (TTextElement *text = e ? e->AsText() : nullptr; text && text->DataColumn() != column) {
-            text->SetDataColumn(column);
-            bound = true;
+        if (TTextElement *text = e ? e->AsText() : nullptr) {
+            if (text->DateFormat() != binding.dateFormat) {
+                text->SetDateFormat(binding.dateFormat);
+                bound = true;
+            }
+            if (text->DataColumn() != column) {
+                text->SetDataColumn(column);
+                bound = true;
+            }
         } else if (TGraphElement *graph = e ? e->AsGraph() : nullptr; graph && graph->PictureColumn() != column) {
             graph->SetPictureColumn(column);
             bound = true;

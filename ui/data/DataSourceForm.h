@@ -46,10 +46,12 @@ public:
     // Takes a file as if chosen in the file dialog (the field, then what a change of it does).
     void ChooseFile(const QString &fileName);
 
-    // The binding of each element in the design's order: its name and the column, or kNoColumn.
+    // The binding of each element in the design's order: its name and the column, or kNoColumn, and
+    // for a text the form a date of the column takes (TTextElement::DateFormat).
     struct TBinding {
         QString element;
         QString column;
+        QString dateFormat;
     };
     const std::vector<TBinding> &Bindings() const { return bindings_; }
 

@@ -19,6 +19,7 @@
 #include "ui/print/CalibrationForm.h"
 #include "ui/print/MultiPrintForm.h"
 #include "ui/print/PreviewForm.h"
+#include "ui/print/RunningNumberBox.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -261,6 +262,9 @@ void TPrintForm::BuildWindow() {
     crop->addWidget(eCropMarks);
     left->addWidget(gbCropMarks);
 
+    gbRunningNumber = new TRunningNumberBox(this);
+    left->addWidget(gbRunningNumber);
+
     gbSpaces = Group(this, "gbSpaces");
     auto *spaces = new QFormLayout(gbSpaces);
     seSpaceX = AddMillimetres(spaces, lSpaceX, "lSpaceX", "seSpaceX");
@@ -347,6 +351,11 @@ void TPrintForm::BuildWindow() {
         ShowExample();
     });
     connect(eCropMarks, &QComboBox::currentIndexChanged, this, guarded(&TPrintForm::CropMarksChanged));
+    // The numbers are the design's: the example, the preview and the run all show them.
+    connect(gbRunningNumber, &TRunningNumberBox::Changed, this, [this](const TRunningNumber &number) {
+        pattern_->SetRunningNumber(number);
+        ShowExample();
+    });
     // The paper position only moves what the printer receives; the example stays as it is.
     connect(rbPaperLeft, &QRadioButton::toggled, this, [this](bool left) {
         if (left)
@@ -431,6 +440,7 @@ void TPrintForm::SetCaptions() {
                             {"bCancel", "rsCancel"},
                         });
     SetOptionsCaptions(this);
+    gbRunningNumber->SetCaptions();
 }
 
 void TPrintForm::showEvent(QShowEvent *event) {
@@ -463,6 +473,9 @@ void TPrintForm::Open() {
     for (QGroupBox *group : {gbSpaces, gbNumberOf, gbMargins}) group->setVisible(user);
     cbMirror->setChecked(false);
     cbFrame->setChecked(false);
+    openingNumber_ = pattern_->RunningNumber();
+    openingChanged_ = pattern_->Changed();
+    gbRunningNumber->Load(openingNumber_);
 
     canvas_ = std::make_unique<TPatternCanvas>(nullptr, pattern_, pdScreen);
     canvas_->ScreenGuides = true;
@@ -619,6 +632,7 @@ void TPrintForm::ShowExample() {
     if (!canvas_) return;
     // Every change of the layout, the paper or the printer comes here.
     ShowCellsOnSheet();
+    gbRunningNumber->ShowRun(canvas_->RunNumbers());
     if (!exampleRequested_) {
         Prev->hide();
         bShowPrev->show();
@@ -672,6 +686,7 @@ void TPrintForm::PrintClick() {
     });
     if (!sizeable) return;
     enum { Printed, Declined, Failed } outcome = Failed;
+    const TPatternCanvas::TRunNumbers numbers = canvas_->RunNumbers();
     ShowingErrors([this, &outcome] {
         std::shared_ptr<IPrintJob> job = MakePrintJob();
         const TPrintRunHooks hooks{[] { QApplication::setOverrideCursor(Qt::WaitCursor); },
@@ -695,13 +710,30 @@ void TPrintForm::PrintClick() {
     });
     // Declining to print without the missing pictures leaves the dialog open to change course; a
     // failed run was reported and closes it.
-    if (outcome == Printed)
+    if (outcome == Printed) {
+        OfferNextNumber(numbers);
         accept();
-    else if (outcome == Failed)
+    } else if (outcome == Failed)
         reject();
 }
 
+void TPrintForm::OfferNextNumber(const TPatternCanvas::TRunNumbers &numbers) {
+    TRunningNumber number = pattern_->RunningNumber();
+    if (!number.keepNext || numbers.count <= 0 || numbers.next == number.start) return;
+    // The paper is printed: the design changes only when the user says so, and undo takes it back.
+    if (MessageDlg(LangString(QStringLiteral("fsKeepNextNumber")).arg(number.Text(numbers.next)),
+                   TMsgDlgType::mtConfirmation, mbYes | mbNo) != TModalResult::mrYes)
+        return;
+    number.start = numbers.next;
+    pattern_->SetRunningNumber(number);
+}
+
 void TPrintForm::done(int result) {
+    // Numbers typed into a dialog that printed nothing leave the design as it was.
+    if (result != Accepted && pattern_->RunningNumber() != openingNumber_ && canvas_) {
+        pattern_->SetRunningNumber(openingNumber_);
+        pattern_->SetChanged(openingChanged_);
+    }
     if (const TPatternSizeType *type = pattern_->SizeType()) type->SaveUserLayout();
     if (openPrintCanvas == canvas_.get()) openPrintCanvas = nullptr;
     TToolForm::done(result);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "patterns/RunningNumber.h"
+#include "printing/PatternCanvas.h"
 #include "ui/common/ToolForms.h"
 
 #include <QFormLayout>
@@ -21,6 +23,7 @@ class QRadioButton;
 class QSpinBox;
 class TPattern;
 class TPatternCanvas;
+class TRunningNumberBox;
 
 // The print dialog of one design: the printer, copies of sheets and of data, the records and the
 // cells to print, crop marks, the card feeder's paper position and, for the user-defined size, the
@@ -61,6 +64,8 @@ private:
     void ShowPrinterName();
     // Says how many of the layout's cells fit on the sheet, when not all of them do.
     void ShowCellsOnSheet();
+    // After a finished run of a design that keeps its next number: asks whether to keep it.
+    void OfferNextNumber(const TPatternCanvas::TRunNumbers &numbers);
 
     TPattern *pattern_;
     int savedRecNo_ = 0;
@@ -88,6 +93,10 @@ private:
     QLineEdit *ePatternRange = nullptr;
     QLabel *lPatternDescription = nullptr;
     QGroupBox *gbCropMarks = nullptr;
+    TRunningNumberBox *gbRunningNumber = nullptr;
+    // The design's running number as the dialog opened: a cancelled dialog puts it back.
+    TRunningNumber openingNumber_;
+    bool openingChanged_ = false;
     QComboBox *eCropMarks = nullptr;
     QGroupBox *gbSpaces = nullptr, *gbNumberOf = nullptr, *gbMargins = nullptr;
     QLabel *lSpaceX = nullptr, *lSpaceY = nullptr, *lRows = nullptr, *lCols = nullptr, *lTopMargin = nullptr,
