@@ -97,7 +97,7 @@ QString TTextFields::FieldValue(const TField &field, const TValues &values, bool
     switch (field.kind) {
     case TField::Kind::Number: {
         if (!values.number) return field.source;
-        const QString number = values.number();
+        QString number = values.number();
         empty = number.isEmpty();
         return number;
     }

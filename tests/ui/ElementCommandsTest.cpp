@@ -381,6 +381,24 @@ TEST_F(ElementCommands, TheValueBoxEditsTheSelectedElement) {
     EXPECT_EQ(text->Text(), "Line 1\r\nLine 2");
 }
 
+// A text with fields shows them as written in the value box, and typing there edits them: the
+// fields are never replaced by what they showed.
+TEST_F(ElementCommands, TheValueBoxEditsATextWithItsFields) {
+    text->SetFieldText("No. {#}");
+    text->SetHasFields(true);
+    Select(text);
+    QLineEdit *value = Child<QLineEdit>(form.get(), "ElementValue");
+    EXPECT_EQ(value->text(), "No. {#}");
+    EXPECT_EQ(text->Text(), "No. 1");
+    value->setText("Item {#}");
+    value->setModified(true);
+    emit value->editingFinished();
+    EXPECT_TRUE(text->HasFields());
+    EXPECT_EQ(text->FieldText(), "Item {#}");
+    EXPECT_EQ(text->Text(), "Item 1");
+    EXPECT_EQ(value->text(), "Item {#}");
+}
+
 // The vertical layout commands belong to designs that place texts by layout, and work there like
 // the alignment commands; a design of the older placement does not show them.
 TEST_F(ElementCommands, VerticalLayoutCommandsFollowThePlacementOfTheDesign) {
