@@ -50,7 +50,7 @@ constexpr TElementProperty kProperties[] = {
     Choice<&T::Layout, &T::SetLayout>(PatternKeys::Layout, kLayoutNames, tlCenter),
     WhenSet(Row<&T::ShrinkToFit, &T::SetShrinkToFit>(PatternKeys::ShrinkToFit, TPropertyFormat::Bool)),
     WhenSet(Row<&T::MinFontSize, &T::SetMinFontSize>(PatternKeys::MinFontSize, TPropertyFormat::Number,
-                                                               kDefaultMinFontSize)),
+                                                     kDefaultMinFontSize)),
     WhenSet(Row<&T::DateFormat, &T::SetDateFormat>(PatternKeys::DateFormat, TPropertyFormat::Text)),
 };
 }  // namespace
