@@ -17,6 +17,7 @@ class TPicture;
 class TPattern;
 class TTextElement;
 class TGraphElement;
+class TBarcodeElement;
 
 // A name that another element of the pattern already has.
 class EElemName : public EError {
@@ -55,12 +56,14 @@ public:
     float Height() const { return height_; }
     int32_t Angle() const { return angle_; }
     const TElementValues &Values() const { return *this; }
-    // The element as a text or a picture, or null. Cheaper than a dynamic_cast, which walks the
+    // The element as a text, a picture or a barcode, or null. Cheaper than a dynamic_cast, which walks the
     // kinds' several bases by name; the undo history asks it of every element at every step.
     virtual TTextElement *AsText() { return nullptr; }
     virtual TGraphElement *AsGraph() { return nullptr; }
+    virtual TBarcodeElement *AsBarcode() { return nullptr; }
     const TTextElement *AsText() const { return const_cast<TElement *>(this)->AsText(); }
     const TGraphElement *AsGraph() const { return const_cast<TElement *>(this)->AsGraph(); }
+    const TBarcodeElement *AsBarcode() const { return const_cast<TElement *>(this)->AsBarcode(); }
 
     // The class name written to pattern files.
     virtual QString ClassName() const = 0;

@@ -110,7 +110,7 @@ public:
     const std::vector<TElement *> &Elements() const { return elements_; }
     TElement *FindElement(const QString &name) const;
     TElement *FindElementById(uint64_t id) const;
-    enum class ElementKind { Text, Graph };
+    enum class ElementKind { Text, Graph, Barcode };
     TElement *AddElement(ElementKind kind, QPointF position, QSizeF size);
     void DeleteElement(TElement *element);
     void BringToFront(TElement *element);
