@@ -97,7 +97,7 @@ TEST_F(BarcodePrint, EverySymbologyDecodesToItsDataAtPrinterResolutions) {
         {TSymbology::Pdf417, "Certificate 0042 of 2026", "PDF417", "Certificate 0042 of 2026"},
         {TSymbology::Aztec, "Aztec 12345", "Aztec", "Aztec 12345", 2},
         {TSymbology::Code128, "TESSARA-128", "Code128", "TESSARA-128"},
-        {TSymbology::Gs1_128, "[01]09501101530003[17]261231", "Code128", "010950110153000317261231"},
+        {TSymbology::Gs1128, "[01]09501101530003[17]261231", "Code128", "010950110153000317261231"},
         {TSymbology::Code39, "CODE39 ABC", "Code39", "CODE39 ABC"},
         {TSymbology::Ean13, "590123412345", "EAN-13", "5901234123457", 3},
         {TSymbology::Ean8, "9638507", "EAN-8", "96385074"},
