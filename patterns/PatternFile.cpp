@@ -119,18 +119,23 @@ struct TElementSection {
 // The element sections in the order of the stack, back-most first: the Windows version's in the
 // order of the file, with ours at the places their StackIndex gives (in the order of the file when
 // the index is missing, taken or beyond the elements). A "PatternElement_" section of a class the
-// program does not know stops the reading, as in the Windows version; one of ours is kept as a
-// section of no known kind (a newer version's kind), so that it goes back into the file.
-std::vector<TElementSection> ElementSections(const TIniFile &file) {
+// program does not know stops the reading there, as in the Windows version (`stopped`: the
+// sections before it are read, then the reading fails); one of ours is kept as a section of no
+// known kind (a newer version's kind), so that it goes back into the file.
+std::vector<TElementSection> ElementSections(const TIniFile &file, bool &stopped) {
     std::vector<TElementSection> windows;
     std::vector<std::pair<TElementSection, int>> own;
+    stopped = false;
     for (const QString &section : file.SectionNames()) {
         const bool isWindows = section.startsWith(PatternKeys::ElementPrefix, Qt::CaseSensitive);
         if (!isWindows && !section.startsWith(PatternKeys::OwnElementPrefix, Qt::CaseSensitive)) continue;
         const std::optional<TElementKind> kind = TPattern::KindOfClass(
             file.ReadString(section, PatternKeys::ClassType, QString()));
         if (isWindows) {
-            if (!kind || !WindowsKnows(*kind)) throw EError(QStringLiteral("Nie zdefiniowany element"));
+            if (!kind || !WindowsKnows(*kind)) {
+                stopped = true;
+                break;
+            }
             windows.push_back({section, *kind});
         } else if (kind && !WindowsKnows(*kind)) {
             own.emplace_back(TElementSection{section, *kind}, file.ReadInteger(section, PatternKeys::StackIndex, -1));
@@ -351,7 +356,8 @@ void TPattern::ReadElements(const TIniFile &file, std::vector<std::pair<QString,
     TIniFile written;
     written.SetFormat(file.Format());
     int stackIndex = 0;
-    for (const auto &[section, kind] : ElementSections(file)) {
+    bool stopped = false;
+    for (const auto &[section, kind] : ElementSections(file, stopped)) {
         // A name the file cannot hold apart or whole (written by hand, or by an older version)
         // gets one it can: what is left of it when that is free, else with a number.
         const QString stored = section.mid(
@@ -380,6 +386,7 @@ void TPattern::ReadElements(const TIniFile &file, std::vector<std::pair<QString,
             file, section, written, [element](const QString &key) { return ElementKey(*element, key); });
         if (!parts.Empty()) kept_.elements[element->Id()] = std::move(parts);
     }
+    if (stopped) throw EError(QStringLiteral("Nie zdefiniowany element"));
 }
 
 void TPattern::KeepFileParts(const TIniFile &file, const QHash<QString, uint64_t> &sectionIds) {

@@ -183,6 +183,9 @@ TEST_P(LanguageFile, FormatStringsCarryExactlyTheirPlaceholders) {
         {"fsUnknownFields", {"%1"}},               // the list of names
         {"fsRunNumbers", {"%1", "%2"}},            // the run's first and last numbers
         {"fsKeepNextNumber", {"%1"}},              // the next run's first number
+        {"fsRecordBarcode", {"%1", "%2"}},         // the records, the barcode and why it makes no code
+        {"fsMoreRecordBarcodes", {"%1"}},          // how many more
+        {"rsPrintWithBadBarcodes", {"%1"}},        // the list of barcodes and records
     };
     static const QRegularExpression placeholder(QStringLiteral("%\\d+|%[sdfgxnu]"));
     const QStringList keys = ini.KeyNames("ConstStrings");
