@@ -1,5 +1,6 @@
 // Barcodes on certificates: 21 QR codes a page (a link to check each one, numbered), 100 pages
-// into a PDF, each code encoded and drawn; and encoding and drawing one QR code alone.
+// into a PDF, each code encoded and drawn; encoding and drawing one QR code alone, and drawing an
+// EAN-13 with its text.
 
 #include "platform/Barcode.h"
 
@@ -47,8 +48,7 @@ void BM_QrCodeEncode(benchmark::State &state) {
 }
 BENCHMARK(BM_QrCodeEncode)->Unit(benchmark::kMicrosecond);
 
-// One code drawn 25 mm wide at 600 dpi, as a printer page gets it; with whole pixels (placed
-// rectangle by rectangle) and without (the shared path scaled).
+// One code drawn 25 mm wide at 600 dpi, as a printer page gets it, with and without whole pixels.
 void BM_QrCodeDraw(benchmark::State &state) {
     const bool wholePixels = state.range(0) != 0;
     const TBarcode barcode = TBarcode::Encode(VerifyLink(123), TBarcodeOptions());
@@ -57,5 +57,23 @@ void BM_QrCodeDraw(benchmark::State &state) {
     for (auto _ : state) barcode.Draw(painter, QRectF(0, 0, 590.5, 590.5), 0, wholePixels);
 }
 BENCHMARK(BM_QrCodeDraw)->ArgName("wholePixels")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// An EAN-13 40 x 25 mm at 600 dpi, without and with its digits under it (letters that large are
+// filled as outlines by the raster engine, not taken from its glyph cache), with and without
+// antialiasing and whole pixels.
+void BM_Ean13Draw(benchmark::State &state) {
+    TBarcodeOptions options;
+    options.symbology = TSymbology::Ean13;
+    options.showText = state.range(0) != 0;
+    const TBarcode barcode = TBarcode::Encode(QStringLiteral("590123412345"), options);
+    QImage image(950, 600, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, state.range(1) != 0);
+    for (auto _ : state) barcode.Draw(painter, QRectF(0, 0, 944.9, 590.5), 0, state.range(2) != 0);
+}
+BENCHMARK(BM_Ean13Draw)
+    ->ArgNames({"showText", "aa", "whole"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include <zint.h>
@@ -194,12 +195,7 @@ void TakeVector(const zint_vector &vector, TBarcodeLayout &layout) {
         text.text = QString::fromUtf8(reinterpret_cast<const char *>(string->text), string->length);
         layout.texts.push_back(std::move(text));
     }
-    if (layout.linear) {
-        std::tie(layout.bandTop, layout.bandBottom) = BarBand(layout.bars);
-    } else {
-        layout.path.setFillRule(Qt::WindingFill);
-        for (const QRectF &bar : layout.bars) layout.path.addRect(bar);
-    }
+    if (layout.linear) std::tie(layout.bandTop, layout.bandBottom) = BarBand(layout.bars);
 }
 
 }  // namespace

@@ -6,13 +6,14 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
-// TBarcode::Draw: the layout in modules placed onto the device. A 2-D code is its path scaled
-// whole; bars that must land on whole pixels, and a linear code whose band of bars stretches while
-// its text does not, are placed rectangle by rectangle.
+// TBarcode::Draw: the layout in modules placed onto the device (a 2-D code scaled evenly, a linear
+// code with its band of bars stretched), and the text under a linear code.
 
 namespace {
 
@@ -133,24 +134,25 @@ void TBarcode::Draw(QPainter &painter, const QRectF &box, int quarterTurns, bool
     const QSizeF local = turns % 2 ? area.size().transposed() : area.size();
     const TPlacement place = Place(layout, local, wholePixels);
 
+    // The quarter turn, from the turned box to the painter's coordinates. Its entries are exactly
+    // 0 and 1, so whole pixels stay whole.
+    QTransform turn;
+    turn.translate(corners[turns].x(), corners[turns].y());
+    turn.rotate(90.0 * turns);
+
     painter.save();
     if (qAlpha(layout.background) != 0) painter.fillRect(area, QColor::fromRgba(layout.background));
-    // Quarter turns are exact in QTransform, so whole pixels stay whole.
-    painter.translate(corners[turns]);
-    painter.rotate(90.0 * turns);
-    const QColor foreground = QColor::fromRgba(layout.foreground);
-    if (!layout.linear && !wholePixels) {
-        painter.save();
-        painter.translate(place.left, place.top);
-        painter.scale(place.module, place.module);
-        painter.fillPath(layout.path, foreground);
-        painter.restore();
-    } else {
-        QPainterPath bars;
-        bars.setFillRule(Qt::WindingFill);
-        for (const QRectF &bar : layout.bars) bars.addRect(place.Rect(bar));
-        painter.fillPath(bars, foreground);
-    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(layout.foreground));
+    // The rectangles placed on the device and filled in one call. The raster engine fills the spans
+    // of rectangles directly (a path of tall bars would cost its scanline converter time growing
+    // with the square of the bars a row crosses), and with antialiasing it fills them as one shape,
+    // so modules meeting inside a pixel show no light seam; a PDF gets them as one filled path.
+    std::vector<QRectF> bars;
+    bars.reserve(layout.bars.size());
+    for (const QRectF &bar : layout.bars) bars.push_back(turn.mapRect(place.Rect(bar)));
+    painter.drawRects(bars.data(), int(bars.size()));
+    painter.setTransform(turn, true);
     DrawTexts(painter, layout, place, local);
     painter.restore();
 }

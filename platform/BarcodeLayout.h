@@ -2,7 +2,6 @@
 
 #include "platform/Barcode.h"
 
-#include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <QRgb>
@@ -32,9 +31,8 @@ struct TBarcodeLayout {
 
     bool linear = false;
     QSizeF size;
-    // The foreground rectangles, and the same as one path (what a 2-D code draws scaled whole).
+    // The foreground rectangles (libzint joins the dark modules of a row that touch).
     std::vector<QRectF> bars;
-    QPainterPath path;
     std::vector<TBarcodeText> texts;
     // A linear code's band of bars, from top to bottom in modules: the part that stretches to the
     // box's height. What lies above or below it (bearer bars, guard bars reaching down between the

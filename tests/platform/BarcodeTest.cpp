@@ -25,7 +25,7 @@ using ZXing::BarcodeFormat;
 namespace {
 
 const QString kUtf8Text = QString::fromUtf8("Zażółć gęślą jaźń — Ünïcödé 日本");
-constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
 constexpr double kMarginMm = 4;
 
 int Pixels(double mm, int dpi) { return int(std::lround(mm * dpi / 25.4)); }
@@ -61,6 +61,13 @@ TRender Render(const TBarcode &barcode, double widthMm, double heightMm, const T
 TBarcodeOptions Options(TSymbology symbology) {
     TBarcodeOptions options;
     options.symbology = symbology;
+    return options;
+}
+
+// Without the human-readable text, whose letters no two renderings need to share pixel for pixel.
+TBarcodeOptions BarsOnly(TSymbology symbology) {
+    TBarcodeOptions options = Options(symbology);
+    options.showText = false;
     return options;
 }
 
@@ -241,9 +248,7 @@ TEST(Barcode, TurnedSymbolsDecode) {
 // Turned by whole quarters at whole pixels, the drawing is the unturned one turned, pixel for pixel.
 TEST(Barcode, QuarterTurnsTurnTheDrawingExactly) {
     for (TSymbology symbology : {TSymbology::Code128, TSymbology::QrCode}) {
-        TBarcodeOptions options = Options(symbology);
-        options.showText = false;
-        const TBarcode barcode = TBarcode::Encode("Tessara-2026", options);
+        const TBarcode barcode = TBarcode::Encode("Tessara-2026", BarsOnly(symbology));
         TDrawing how;
         how.antialiasing = false;
         const QImage upright = Render(barcode, 40, 20, how).image;
@@ -265,8 +270,7 @@ TEST(Barcode, QuietZonesAreInsideTheBox) {
     for (const auto &c : cases)
         for (bool quiet : {true, false}) {
             SCOPED_TRACE(testing::Message() << SymbologyInfo(c.symbology).shownName << ", quiet zones " << quiet);
-            TBarcodeOptions options = Options(c.symbology);
-            options.showText = false;
+            TBarcodeOptions options = BarsOnly(c.symbology);
             options.quietZones = quiet;
             const TBarcode barcode = TBarcode::Encode("Tessara-2026", options);
             // A box just as wide as the symbol at 3 pixels a module (10 pixels a millimetre).
@@ -285,8 +289,7 @@ TEST(Barcode, ColoursAndTransparentBackground) {
     for (QRgb background : {kLight, QRgb(0x00FFFFFF)}) {
         SCOPED_TRACE(testing::Message() << "background " << std::hex << background);
         for (TSymbology symbology : {TSymbology::QrCode, TSymbology::Code128}) {
-            TBarcodeOptions options = Options(symbology);
-            options.showText = false;
+            TBarcodeOptions options = BarsOnly(symbology);
             options.foreground = kInk;
             options.background = background;
             TDrawing how;
@@ -316,9 +319,7 @@ std::vector<std::pair<QRgb, int>> MiddleRowRuns(const TRender &render) {
 // whole number of modules of a whole number of pixels, even with antialiasing on; without, the
 // edges fall inside pixels and come out grey.
 TEST(Barcode, WholePixelsPutEveryEdgeOnAPixelBoundary) {
-    TBarcodeOptions options = Options(TSymbology::Code128);
-    options.showText = false;
-    const TBarcode barcode = TBarcode::Encode("Tessara-2026/ABC", options);
+    const TBarcode barcode = TBarcode::Encode("Tessara-2026/ABC", BarsOnly(TSymbology::Code128));
     for (int dpi : {300, 600}) {
         SCOPED_TRACE(testing::Message() << dpi << " dpi");
         TDrawing how;
@@ -331,7 +332,7 @@ TEST(Barcode, WholePixelsPutEveryEdgeOnAPixelBoundary) {
         ASSERT_GT(runs.size(), 20U);
         // The first and last runs are the box's margin around the symbol.
         for (size_t i = 1; i + 1 < runs.size(); ++i) {
-            EXPECT_TRUE(runs[i].first == kWhite || runs[i].first == 0xFF000000) << std::hex << runs[i].first;
+            EXPECT_TRUE(runs[i].first == kWhite || runs[i].first == kBlack) << std::hex << runs[i].first;
             EXPECT_EQ(runs[i].second % module, 0) << "run " << i;
         }
         how.wholePixels = false;
@@ -339,11 +340,27 @@ TEST(Barcode, WholePixelsPutEveryEdgeOnAPixelBoundary) {
     }
 }
 
+// Drawn at a fractional module size with antialiasing, the modules of a 2-D code meet inside
+// pixels: the rows of the finder pattern's dark centre (3 x 3 modules) still show no light seam.
+TEST(Barcode, DarkModulesOfA2DCodeJoinWithoutSeams) {
+    TBarcodeOptions options = BarsOnly(TSymbology::QrCode);
+    options.quietZones = false;
+    const TBarcode barcode = TBarcode::Encode("Tessara-2026", options);
+    TDrawing how;
+    how.wholePixels = false;
+    const TRender render = Render(barcode, 25, 25, how);
+    const double module = render.box.width() / barcode.Size().width();
+    ASSERT_NE(module, std::floor(module));
+    // The pixels wholly inside modules 2 to 4 across and down.
+    const int first = int(std::ceil(2 * module)), last = int(std::floor(5 * module)) - 1;
+    for (int y = first; y <= last; ++y)
+        for (int x = first; x <= last; ++x)
+            ASSERT_EQ(render.image.pixel(render.box.left() + x, render.box.top() + y), kBlack) << x << ", " << y;
+}
+
 TEST(Barcode, LinearCodeBarsFillTheBoxLessTheirText) {
     const TBarcode withText = TBarcode::Encode("Tessara", Options(TSymbology::Code128));
-    TBarcodeOptions options = Options(TSymbology::Code128);
-    options.showText = false;
-    const TBarcode bare = TBarcode::Encode("Tessara", options);
+    const TBarcode bare = TBarcode::Encode("Tessara", BarsOnly(TSymbology::Code128));
     for (double heightMm : {10.0, 30.0}) {
         SCOPED_TRACE(testing::Message() << heightMm << " mm high");
         TDrawing how;
@@ -352,12 +369,12 @@ TEST(Barcode, LinearCodeBarsFillTheBoxLessTheirText) {
         // Without text, a bar runs from the box's top to its bottom.
         const int column = FirstInkColumn(bars, kWhite);
         ASSERT_GE(column, 0);
-        EXPECT_EQ(bars.image.pixel(column, bars.box.top()), 0xFF000000);
-        EXPECT_EQ(bars.image.pixel(column, bars.box.bottom()), 0xFF000000);
+        EXPECT_EQ(bars.image.pixel(column, bars.box.top()), kBlack);
+        EXPECT_EQ(bars.image.pixel(column, bars.box.bottom()), kBlack);
         // With it, the bar ends above the text, which stays inside the box.
         const TRender text = Render(withText, 50, heightMm, how);
         int barBottom = text.box.top();
-        while (text.image.pixel(column, barBottom + 1) == 0xFF000000) ++barBottom;
+        while (text.image.pixel(column, barBottom + 1) == kBlack) ++barBottom;
         EXPECT_LT(barBottom, text.box.bottom());
         EXPECT_GE(barBottom - text.box.top(), text.box.height() / 2);
         int inkBelow = 0;
