@@ -371,10 +371,8 @@ const QStringList &SystemLanguageKeys() {
         QStringLiteral("rsDateFormat"),
         QStringLiteral("rsDateShort"),
         QStringLiteral("rsDateLong"),
-        // Barcodes: the kind's word for naming new ones, the insert command, the element window's
-        // captions and hints, the contact card's parts, what a valid code reads (%1) and its help
-        // page; why data makes no code, %1 the symbology's shown name ("EAN-13").
-        QStringLiteral("rsNameOfBarcode"),
+        // Barcodes: the insert command, the element window's captions and hints, the contact
+        // card's parts, what a valid code reads (%1) and the help page's title.
         QStringLiteral("rsInsertBarcodeElement"),
         QStringLiteral("rsBarcodeData"),
         QStringLiteral("rsSymbology"),
@@ -398,13 +396,6 @@ const QStringList &SystemLanguageKeys() {
         QStringLiteral("rsContactAddress"),
         QStringLiteral("fsBarcodeReads"),
         QStringLiteral("rsBarcodeHelp"),
-        QStringLiteral("esBarcodeEmpty"),
-        QStringLiteral("fsBarcodeCharacters"),
-        QStringLiteral("fsBarcodeLength"),
-        QStringLiteral("fsBarcodeCheckDigit"),
-        QStringLiteral("fsBarcodeTooLong"),
-        QStringLiteral("esBarcodeGs1"),
-        QStringLiteral("fsBarcodeOther"),
     };
     return keys;
 }

@@ -1,6 +1,8 @@
 #include "ui/elements/ElementForms.h"
 
 #include "patterns/Element.h"
+#include "ui/elements/BarcodeElementForm.h"
+#include "ui/elements/ColorButton.h"
 #include "ui/elements/GraphElementForm.h"
 #include "ui/elements/MemoEditForm.h"
 #include "ui/elements/PictureFileDialog.h"
@@ -13,6 +15,7 @@ std::vector<TElementPropertiesForm *> OpenForms() {
     std::vector<TElementPropertiesForm *> forms;
     if (TElementPropertiesForm *f = TextElementForm()) forms.push_back(f);
     if (TElementPropertiesForm *f = GraphElementForm()) forms.push_back(f);
+    if (TElementPropertiesForm *f = BarcodeElementForm()) forms.push_back(f);
     return forms;
 }
 
@@ -20,6 +23,7 @@ std::vector<TElementPropertiesForm *> OpenForms() {
 TElementPropertiesForm *OpenFormFor(const TElement *element) {
     if (dynamic_cast<const TTextElement *>(element)) return TextElementForm();
     if (dynamic_cast<const TGraphElement *>(element)) return GraphElementForm();
+    if (element && element->AsBarcode()) return BarcodeElementForm();
     return nullptr;
 }
 }  // namespace
@@ -27,12 +31,19 @@ TElementPropertiesForm *OpenFormFor(const TElement *element) {
 void ElementForms::ShowProperties(TElement *element, const QStringList &fontSizes, QWidget *parent) {
     if (auto *graph = dynamic_cast<TGraphElement *>(element))
         GraphElementDialog(graph, parent);
+    else if (TBarcodeElement *barcode = element ? element->AsBarcode() : nullptr)
+        BarcodeElementDialog(barcode, parent);
     else
         TextElementDialog(dynamic_cast<TTextElement *>(element), fontSizes, parent);
 }
 
-bool ElementForms::PropertiesOpen(bool text) {
-    return text ? TextElementForm() != nullptr : GraphElementForm() != nullptr;
+bool ElementForms::PropertiesOpen(TPattern::ElementKind kind) {
+    switch (kind) {
+    case TPattern::ElementKind::Text: return TextElementForm() != nullptr;
+    case TPattern::ElementKind::Graph: return GraphElementForm() != nullptr;
+    case TPattern::ElementKind::Barcode: return BarcodeElementForm() != nullptr;
+    }
+    return false;
 }
 
 void ElementForms::ReloadProperties() {
