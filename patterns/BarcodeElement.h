@@ -1,6 +1,7 @@
 #pragma once
 
 #include "patterns/Element.h"
+#include "patterns/RecordNotes.h"
 #include "platform/Barcode.h"
 
 #include <QString>
@@ -44,6 +45,7 @@ public:
     TBarcodeElement(TPattern *pattern, const QString &name);
     ~TBarcodeElement() override;
 
+    TElementKind Kind() const override { return TElementKind::Barcode; }
     QString ClassName() const override { return QStringLiteral("TBarcodeElement"); }
     TBarcodeElement *AsBarcode() override { return this; }
     using TElement::AsBarcode;
@@ -86,7 +88,8 @@ public:
     const QString &ShownData() const { return shownData_; }
     // Shows the fields expanded with `values` (the pattern calls it as it moves between records and
     // printed items; not a change of the design).
-    void ShowFields(const TTextFields::TValues &values);
+    bool ShowsFields() const override { return fields_ || contactCard_; }
+    void ShowFields(const TTextFields::TValues &values) override;
     // What the code would hold with `values`, without showing it.
     QString Expanded(const TTextFields::TValues &values) const;
     // The symbol of the shown data, encoded once for each data and options.
@@ -95,7 +98,7 @@ public:
     QString ErrorText() const { return ErrorText(Symbol(), symbology_); }
     static QString ErrorText(const TBarcode &symbol, TSymbology symbology);
     // The columns the fields name (see TTextFields::ColumnNames).
-    QStringList FieldColumns(const std::function<bool(const QString &)> &hasColumn) const;
+    QStringList FieldColumns(const std::function<bool(const QString &)> &hasColumn) const override;
 
     // Puts back what the undo history kept (see TElement::RestoreValues).
     void Restore(uint64_t id, const TElementValues &values, const TBarcodeValues &barcodeValues);
@@ -121,3 +124,10 @@ private:
     mutable TBarcodeOptions symbolOptions_;
     mutable bool symbolValid_ = false;
 };
+
+// The codes the records of a run cannot make (see WalkRunRecords): one note a barcode and reason
+// ("Code1: EAN-13 takes digits only"), with the records, in order of first record. The running
+// number counts the walked records.
+std::vector<TRecordNote> BadRecordBarcodes(TPattern &pattern, const TRecordSpans &spans);
+// What a message says of them, one line a note (see RecordNoteLines).
+QStringList BadRecordBarcodeLines(const std::vector<TRecordNote> &bad);

@@ -16,13 +16,15 @@ TElementState TElementState::Of(const TElement &element, const QHash<QString, in
     TElementState s;
     s.id = element.Id();
     s.values = element.Values();
+    s.kind = element.Kind();
     if (const auto *t = element.AsText()) {
         s.textValues = t->TextValues();
         s.textFromData = TextFromData(element, fields);
         if (!s.textFromData) s.textValue = t->Text();
     } else if (const auto *g = element.AsGraph()) {
-        s.text = false;
         s.graphValues = g->GraphValues();
+    } else if (const auto *b = element.AsBarcode()) {
+        s.barcodeValues = b->BarcodeValues();
     }
     return s;
 }
@@ -32,6 +34,8 @@ void TElementState::ApplyTo(TElement &element) const {
         t->Restore(id, values, textValues, textFromData ? nullptr : &textValue);
     else if (auto *g = element.AsGraph())
         g->Restore(id, values, graphValues);
+    else if (auto *b = element.AsBarcode())
+        b->Restore(id, values, barcodeValues);
 }
 
 namespace {
@@ -49,13 +53,12 @@ bool TElementState::TextFromData(const TElement &element, const QHash<QString, i
 }
 
 bool TElementState::Matches(const TElement &e, bool fromData) const {
-    if (id != e.Id() || !(values == e.Values())) return false;
-    if (const auto *t = e.AsText()) {
-        return text && textFromData == fromData && (fromData || Same(textValue, t->Text())) &&
-               textValues == t->TextValues();
-    }
-    const auto *g = e.AsGraph();
-    return g && !text && graphValues == g->GraphValues();
+    if (id != e.Id() || kind != e.Kind() || !(values == e.Values())) return false;
+    if (const auto *t = e.AsText())
+        return textFromData == fromData && (fromData || Same(textValue, t->Text())) && textValues == t->TextValues();
+    if (const auto *g = e.AsGraph()) return graphValues == g->GraphValues();
+    const auto *b = e.AsBarcode();
+    return b && barcodeValues == b->BarcodeValues();
 }
 
 // --- the design as a whole ------------------------------------------------------------------------
@@ -305,8 +308,7 @@ std::vector<const TElement *> TDesignDelta::ApplyTo(TPattern &p) const {
         TElement *e = p.FindElementById(state->id);
         if (!e) {
             // Made under its own name: a text's record field is set right by the records below.
-            e = state->text ? static_cast<TElement *>(new TTextElement(&p, state->values.name_))
-                            : static_cast<TElement *>(new TGraphElement(&p, state->values.name_));
+            e = p.MakeElement(state->kind, state->values.name_);
         }
         state->ApplyTo(*e);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "patterns/BarcodeElement.h"
 #include "patterns/Element.h"
 #include "patterns/RunningNumber.h"
 
@@ -22,10 +23,11 @@ class TPicture;
 // element's own structs, copied whole: a property added to them is kept without a change here.
 struct TElementState {
     uint64_t id = 0;
-    bool text = true;
+    TElementKind kind = TElementKind::Text;
     TElementValues values;
-    TTextValues textValues;    // a text's
-    TGraphValues graphValues;  // a picture's
+    TTextValues textValues;        // a text's
+    TGraphValues graphValues;      // a picture's
+    TBarcodeValues barcodeValues;  // a barcode's
     // A text that shows a record's value (or a column of the external data) is kept by the records:
     // moving to another record changes what it shows, not the design.
     bool textFromData = false;

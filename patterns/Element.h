@@ -19,6 +19,9 @@ class TTextElement;
 class TGraphElement;
 class TBarcodeElement;
 
+// The kinds of element, as the pattern makes them (TPattern::MakeElement).
+enum class TElementKind : uint8_t { Text, Graph, Barcode };
+
 // A name that another element of the pattern already has.
 class EElemName : public EError {
 public:
@@ -65,6 +68,7 @@ public:
     const TGraphElement *AsGraph() const { return const_cast<TElement *>(this)->AsGraph(); }
     const TBarcodeElement *AsBarcode() const { return const_cast<TElement *>(this)->AsBarcode(); }
 
+    virtual TElementKind Kind() const = 0;
     // The class name written to pattern files.
     virtual QString ClassName() const = 0;
     // The kind's properties in its design file section after the rectangle and the class name
@@ -87,6 +91,12 @@ public:
     virtual void SetAngle(int32_t angle);
     // Clamps the rectangle to the pattern and stores it.
     virtual void SetBounds(float left, float top, float width, float height);
+    // Whether what the element shows holds fields (TTextFields) to expand for each record and item,
+    // and shows them expanded with `values` (not a change of the design).
+    virtual bool ShowsFields() const { return false; }
+    virtual void ShowFields(const TTextFields::TValues & /*values*/) {}
+    // The columns its fields name (see TTextFields::ColumnNames); none for an element without fields.
+    virtual QStringList FieldColumns(const std::function<bool(const QString &)> & /*hasColumn*/) const { return {}; }
     // The value shown in the main window's value box, and whether it can be edited there.
     virtual QString ValueText() const = 0;
     virtual bool ValueEditable() const = 0;
@@ -164,6 +174,7 @@ public:
     TTextElement(TPattern *pattern, const QString &name);
     ~TTextElement() override;
 
+    TElementKind Kind() const override { return TElementKind::Text; }
     QString ClassName() const override { return QStringLiteral("TTextElement"); }
     TTextElement *AsText() override { return this; }
     using TElement::AsText;
@@ -214,12 +225,13 @@ public:
     // The value box's text, typed: the text with its fields when it has them (so that editing the
     // value never loses them), else the text itself.
     void SetValueText(const QString &text);
+    bool ShowsFields() const override { return fields_; }
     // Shows the fields expanded with `values` (nothing for a text without fields).
-    void ShowFields(const TTextFields::TValues &values);
+    void ShowFields(const TTextFields::TValues &values) override;
     // The text with its fields expanded with `values`.
     QString Expanded(const TTextFields::TValues &values) const;
     // The columns the fields name (see TTextFields::ColumnNames); none for a text without fields.
-    QStringList FieldColumns(const std::function<bool(const QString &)> &hasColumn) const;
+    QStringList FieldColumns(const std::function<bool(const QString &)> &hasColumn) const override;
     // The form a date of the data column takes in the text (see TPattern::ColumnText).
     void SetDateFormat(const QString &format);
     // Puts back what the undo history kept (see TElement::RestoreValues); `text` null when the text
@@ -264,6 +276,7 @@ public:
     TGraphElement(TPattern *pattern, const QString &name);
     ~TGraphElement() override;
 
+    TElementKind Kind() const override { return TElementKind::Graph; }
     QString ClassName() const override { return QStringLiteral("TGraphElement"); }
     TGraphElement *AsGraph() override { return this; }
     using TElement::AsGraph;

@@ -1,6 +1,7 @@
 #include "patterns/Pattern.h"
 
 #include "catalogue/SizeTypeCatalogue.h"
+#include "patterns/BarcodeElement.h"
 #include "patterns/PatternHistory.h"
 #include "patterns/Patterns.h"
 #include "patterns/PictureFile.h"
@@ -211,12 +212,29 @@ void TPattern::NameElement(TElement *element, const QString &wordKey, const QStr
 
 TElement *TPattern::AddElement(ElementKind kind, QPointF position, QSizeF size) {
     SetChanged(true);
-    TElement *element = kind == ElementKind::Text ? static_cast<TElement *>(new TTextElement(this, QString()))
-                                                  : static_cast<TElement *>(new TGraphElement(this, QString()));
+    TElement *element = MakeElement(kind, QString());
     element->SetBounds(static_cast<float>(position.x()), static_cast<float>(position.y()),
                        static_cast<float>(size.width()), static_cast<float>(size.height()));
     BringToFront(element);
     return element;
+}
+
+TElement *TPattern::MakeElement(ElementKind kind, const QString &name) {
+    switch (kind) {
+    case ElementKind::Text: return new TTextElement(this, name);
+    case ElementKind::Graph: return new TGraphElement(this, name);
+    case ElementKind::Barcode: return new TBarcodeElement(this, name);
+    }
+    return nullptr;
+}
+
+std::optional<TPattern::ElementKind> TPattern::KindOfClass(const QString &classType) {
+    for (const ElementKind kind : {ElementKind::Text, ElementKind::Graph, ElementKind::Barcode}) {
+        static const QString names[] = {QStringLiteral("TTextElement"), QStringLiteral("TGraphElement"),
+                                        QStringLiteral("TBarcodeElement")};
+        if (classType == names[static_cast<size_t>(kind)]) return kind;
+    }
+    return std::nullopt;
 }
 
 void TPattern::SetPlacesTextByLayout(bool byLayout) {

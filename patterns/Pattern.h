@@ -110,8 +110,13 @@ public:
     const std::vector<TElement *> &Elements() const { return elements_; }
     TElement *FindElement(const QString &name) const;
     TElement *FindElementById(uint64_t id) const;
-    enum class ElementKind { Text, Graph, Barcode };
+    using ElementKind = TElementKind;
     TElement *AddElement(ElementKind kind, QPointF position, QSizeF size);
+    // A new element of the kind named `name` (empty: the pattern names it), the front-most; not
+    // yet a change of the design (loading and undoing make elements too).
+    TElement *MakeElement(ElementKind kind, const QString &name);
+    // The kind a design file's ClassType names; none for a class this program does not know.
+    static std::optional<ElementKind> KindOfClass(const QString &classType);
     void DeleteElement(TElement *element);
     void BringToFront(TElement *element);
     void SendToBack(TElement *element);

@@ -196,10 +196,9 @@ void TPattern::RefreshFieldTexts() {
     const QScopedValueRollback keepChanged(changed_);
     std::optional<TTextFields::TValues> values;
     for (TElement *e : elements_) {
-        auto *text = e->AsText();
-        if (!text || !text->HasFields()) continue;
+        if (!e->ShowsFields()) continue;
         if (!values) values = FieldValues();
-        text->ShowFields(*values);
+        e->ShowFields(*values);
     }
 }
 
@@ -224,9 +223,8 @@ QStringList TPattern::UnknownFieldNames() {
     const auto known = [this](const QString &name) { return FieldColumn(name) >= 0; };
     QStringList unknown;
     for (const TElement *e : elements_)
-        if (const TTextElement *text = e->AsText())
-            for (const QString &name : text->FieldColumns(known))
-                if (!known(name) && !unknown.contains(name)) unknown << name;
+        for (const QString &name : e->FieldColumns(known))
+            if (!known(name) && !unknown.contains(name)) unknown << name;
     return unknown;
 }
 

@@ -90,14 +90,71 @@ QString ShownCodePage(const QByteArray &codePage) {
     return QString::fromLatin1(codePage).replace(QStringLiteral("CP"), QStringLiteral("Windows-"));
 }
 
-// The box and the kind, then the kind's properties.
-void WriteElementSection(TIniFile &file, const QString &section, const TElement &e) {
+// Whether the Windows version knows the kind. Its reader stops at a "PatternElement_" section of
+// a class it does not know, so the other kinds go in sections of our own prefix, which it skips.
+bool WindowsKnows(TElementKind kind) { return kind == TElementKind::Text || kind == TElementKind::Graph; }
+
+QString SectionOf(const TElement &e) {
+    return (WindowsKnows(e.Kind()) ? PatternKeys::ElementPrefix : PatternKeys::OwnElementPrefix) + e.Name();
+}
+
+// The box and the kind, then the kind's properties. A kind of our own also says where it stands
+// among all elements, `stackIndex` counted from the back-most.
+void WriteElementSection(TIniFile &file, const QString &section, const TElement &e, int stackIndex) {
     file.WriteSingle(section, PatternKeys::Left, e.Left());
     file.WriteSingle(section, PatternKeys::Top, e.Top());
     file.WriteSingle(section, PatternKeys::Width, e.Width());
     file.WriteSingle(section, PatternKeys::Height, e.Height());
     file.WriteString(section, PatternKeys::ClassType, e.ClassName());
+    if (!WindowsKnows(e.Kind())) file.WriteInteger(section, PatternKeys::StackIndex, stackIndex);
     WriteElementProperties(file, section, e);
+}
+
+// An element section of the file and the kind it makes.
+struct TElementSection {
+    QString name;
+    TElementKind kind;
+};
+
+// The element sections in the order of the stack, back-most first: the Windows version's in the
+// order of the file, with ours at the places their StackIndex gives (in the order of the file when
+// the index is missing, taken or beyond the elements). A "PatternElement_" section of a class the
+// program does not know stops the reading, as in the Windows version; one of ours is kept as a
+// section of no known kind (a newer version's kind), so that it goes back into the file.
+std::vector<TElementSection> ElementSections(const TIniFile &file) {
+    std::vector<TElementSection> windows;
+    std::vector<std::pair<TElementSection, int>> own;
+    for (const QString &section : file.SectionNames()) {
+        const bool isWindows = section.startsWith(PatternKeys::ElementPrefix, Qt::CaseSensitive);
+        if (!isWindows && !section.startsWith(PatternKeys::OwnElementPrefix, Qt::CaseSensitive)) continue;
+        const std::optional<TElementKind> kind = TPattern::KindOfClass(
+            file.ReadString(section, PatternKeys::ClassType, QString()));
+        if (isWindows) {
+            if (!kind || !WindowsKnows(*kind)) throw EError(QStringLiteral("Nie zdefiniowany element"));
+            windows.push_back({section, *kind});
+        } else if (kind && !WindowsKnows(*kind)) {
+            own.emplace_back(TElementSection{section, *kind}, file.ReadInteger(section, PatternKeys::StackIndex, -1));
+        }
+    }
+    const size_t count = windows.size() + own.size();
+    std::vector<std::optional<TElementSection>> stack(count);
+    std::vector<TElementSection> unplaced;
+    for (auto &[section, index] : own) {
+        if (index >= 0 && static_cast<size_t>(index) < count && !stack[static_cast<size_t>(index)])
+            stack[static_cast<size_t>(index)] = std::move(section);
+        else
+            unplaced.push_back(std::move(section));
+    }
+    // The free places take the Windows version's sections in order, then ours that found none.
+    auto next = windows.begin();
+    auto nextUnplaced = unplaced.begin();
+    std::vector<TElementSection> ordered;
+    ordered.reserve(count);
+    for (std::optional<TElementSection> &place : stack) {
+        if (!place) place = next != windows.end() ? std::move(*next++) : std::move(*nextUnplaced++);
+        ordered.push_back(std::move(*place));
+    }
+    return ordered;
 }
 
 // A key of a section as the program knows it: `known` false for a key it does not know, which is
@@ -113,7 +170,9 @@ bool IsKey(const QString &key, const QString &name) { return key.compare(name, Q
 TKnownKey ElementKey(const TElement &e, const QString &key) {
     for (const QString *box : {&PatternKeys::Left, &PatternKeys::Top, &PatternKeys::Width, &PatternKeys::Height})
         if (IsKey(key, *box)) return {true, TKeyFormat{TPropertyFormat::Single}};
-    if (IsKey(key, PatternKeys::ClassType) || IsExactKey(e, key)) return {true, std::nullopt};
+    if (IsKey(key, PatternKeys::ClassType) || IsExactKey(e, key) ||
+        (!WindowsKnows(e.Kind()) && IsKey(key, PatternKeys::StackIndex)))
+        return {true, std::nullopt};
     if (const std::optional<TKeyFormat> format = KeyFormat(e, key)) return {true, format};
     return {};
 }
@@ -291,19 +350,12 @@ void TPattern::ReadElements(const TIniFile &file, std::vector<std::pair<QString,
     } order{*this, before};
     TIniFile written;
     written.SetFormat(file.Format());
-    for (const QString &section : file.SectionNames()) {
-        if (!section.startsWith(PatternKeys::ElementPrefix, Qt::CaseSensitive)) continue;
-        const QString classType = file.ReadString(section, PatternKeys::ClassType, QString());
-        ElementKind kind;
-        if (classType == QLatin1String("TGraphElement"))
-            kind = ElementKind::Graph;
-        else if (classType == QLatin1String("TTextElement"))
-            kind = ElementKind::Text;
-        else
-            throw EError(QStringLiteral("Nie zdefiniowany element"));
+    int stackIndex = 0;
+    for (const auto &[section, kind] : ElementSections(file)) {
         // A name the file cannot hold apart or whole (written by hand, or by an older version)
         // gets one it can: what is left of it when that is free, else with a number.
-        const QString stored = section.mid(PatternKeys::ElementPrefix.size());
+        const QString stored = section.mid(
+            (WindowsKnows(kind) ? PatternKeys::ElementPrefix : PatternKeys::OwnElementPrefix).size());
         QString name = TElement::RuleName(stored);
         if (!TElement::NameFitsFile(name)) name = TElement::FileNameMended(name);
         if (!name.isEmpty() && names.contains(name.toCaseFolded())) {
@@ -312,8 +364,7 @@ void TPattern::ReadElements(const TIniFile &file, std::vector<std::pair<QString,
                 name = base + QLatin1Char('_') + QString::number(n);
         }
         // Empty: the element names itself as a new one.
-        TElement *element = kind == ElementKind::Graph ? static_cast<TElement *>(new TGraphElement(this, name))
-                                                       : static_cast<TElement *>(new TTextElement(this, name));
+        TElement *element = MakeElement(kind, name);
         names.insert(element->Name().toCaseFolded());
         if (element->Name() != TElement::RuleName(stored)) renamed.emplace_back(stored, element->Name());
         sectionIds.insert(section, element->Id());
@@ -324,7 +375,7 @@ void TPattern::ReadElements(const TIniFile &file, std::vector<std::pair<QString,
         ReadElementProperties(file, section, *element);
         // What the element took, written as a save writes it, against what the file gave.
         written.Clear();
-        WriteElementSection(written, section, *element);
+        WriteElementSection(written, section, *element, stackIndex++);
         TKeptFileParts::TSectionParts parts = KeptParts(
             file, section, written, [element](const QString &key) { return ElementKey(*element, key); });
         if (!parts.Empty()) kept_.elements[element->Id()] = std::move(parts);
@@ -423,10 +474,11 @@ bool TPattern::Save() {
     WriteOptions(file);
     kept_.options.PutBack(file, PatternKeys::Options);
     writeSectionsAfter(TKeptFileParts::TAfter::Options, 0, false);
+    int stackIndex = 0;
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
         const TElement *e = *it;
-        const QString section = PatternKeys::ElementPrefix + e->Name();
-        WriteElementSection(file, section, *e);
+        const QString section = SectionOf(*e);
+        WriteElementSection(file, section, *e, stackIndex++);
         const auto kept = kept_.elements.constFind(e->Id());
         if (kept != kept_.elements.constEnd()) kept->PutBack(file, section);
         writeSectionsAfter(TKeptFileParts::TAfter::Element, e->Id(), false);

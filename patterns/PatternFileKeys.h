@@ -76,6 +76,32 @@ inline const QString DropEmptyLines = QStringLiteral("DropEmptyLines");
 // "d MMMM yyyy"); only when set. Text holds the date as last shown.
 inline const QString DateFormat = QStringLiteral("DateFormat");
 
+// Ours: elements of kinds the Windows version does not know. Its reader stops at a
+// "PatternElement_" section of an unknown class, so these live in sections of another prefix, which
+// it skips, placed among the element sections where they stand; StackIndex (0 the back-most of all
+// elements) keeps the place also when a program that keeps unknown sections moves them.
+inline const QString OwnElementPrefix = QStringLiteral("Element_");
+inline const QString StackIndex = QStringLiteral("StackIndex");
+// [Element_<name>] with ClassType=TBarcodeElement.
+inline const QString Symbology = QStringLiteral("Symbology");
+inline const QString BarcodeData = QStringLiteral("Data");
+inline const QString ContactCard = QStringLiteral("ContactCard");
+inline const QString ContactName = QStringLiteral("ContactName");
+inline const QString ContactOrganisation = QStringLiteral("ContactOrganisation");
+inline const QString ContactTitle = QStringLiteral("ContactTitle");
+inline const QString ContactPhone = QStringLiteral("ContactPhone");
+inline const QString ContactMobile = QStringLiteral("ContactMobile");
+inline const QString ContactEmail = QStringLiteral("ContactEmail");
+inline const QString ContactWeb = QStringLiteral("ContactWeb");
+inline const QString ContactAddress = QStringLiteral("ContactAddress");
+inline const QString ErrorCorrection = QStringLiteral("ErrorCorrection");
+inline const QString ShowText = QStringLiteral("ShowText");
+inline const QString QuietZones = QStringLiteral("QuietZones");
+inline const QString Rotation = QStringLiteral("Rotation");
+inline const QString BarColor = QStringLiteral("BarColor");
+inline const QString BackColor = QStringLiteral("BackColor");
+inline const QString Transparent = QStringLiteral("Transparent");
+
 // [Data]: the design's own records.
 inline const QString Data = QStringLiteral("Data");
 inline const QString TextElements = QStringLiteral("TextElements");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "patterns/RecordNotes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -35,22 +37,15 @@ std::shared_ptr<const TPicture> LoadRecordPicture(const QString &path);
 // Each bound picture element takes the current record's picture (TGraphElement::ShowRecordPicture).
 void ShowRecordPictures(TPattern &pattern);
 
-// A picture that some records of a run name and that is not there, or not of a picture format.
-struct TMissingRecordPicture {
-    QString name;              // as the records give it
-    std::vector<int> records;  // record numbers, rising
-};
-// Record numbers from-to, both included.
-using TRecordSpans = std::vector<std::pair<int, int>>;
+// A picture that some records of a run name and that is not there, or not of a picture format: its
+// name as the records give it, and the records.
+using TMissingRecordPicture = TRecordNote;
 
-// Walks the records of `spans` (numbers beyond the data are skipped) of the pattern's current data
-// and checks the file each bound picture element's column names, each name once. Events are off
-// while it walks, and the data is back on its record afterwards. In order of first record.
+// Walks the records of `spans` (see WalkRunRecords) and checks the file each bound picture
+// element's column names, each name once. In order of first record.
 std::vector<TMissingRecordPicture> MissingRecordPictures(TPattern &pattern, const TRecordSpans &spans);
 
-// What a message says of them, one line a file ("record 3, 17, 40-45: photo.jpg"): at most
-// kMaxRecordPictureLines files (a last line says how many more) and kMaxRecordSpans runs of records a line, so that
-// thousands of records make a message one can read.
+// What a message says of them, one line a file ("record 3, 17, 40-45: photo.jpg"); see
+// RecordNoteLines.
 QStringList MissingRecordPictureLines(const std::vector<TMissingRecordPicture> &missing);
-inline constexpr int kMaxRecordPictureLines = 20;
-inline constexpr int kMaxRecordSpans = 12;
+inline constexpr int kMaxRecordPictureLines = kMaxRecordNoteLines;

@@ -134,7 +134,7 @@ TTextFit FitText(const TTextElement &element) {
     const QString key = CacheKey(element);
     if (const auto found = cache.constFind(key); found != cache.cend()) return *found;
     if (cache.size() >= 4096) cache.clear();
-    const TTextFit fit = Fit(element);
+    TTextFit fit = Fit(element);
     cache.insert(key, fit);
     return fit;
 }

@@ -2,6 +2,7 @@
 
 #include "catalogue/SizeTypeCatalogue.h"
 #include "catalogue/StartupSettings.h"
+#include "patterns/BarcodeElement.h"
 #include "patterns/Pattern.h"
 #include "patterns/RecordPictures.h"
 #include "platform/Errors.h"
@@ -248,6 +249,12 @@ int RunBatchJob(const TBatchJob &o, QString *errors) {
                 MissingRecordPictures(*pattern, canvas.RunRecordSpans()));
             !missing.isEmpty())
             return picturesNotFound(missing);
+        // Nor does it print codes the records' data cannot make.
+        if (const QStringList bad = BadRecordBarcodeLines(BadRecordBarcodes(*pattern, canvas.RunRecordSpans()));
+            !bad.isEmpty())
+            return Fail(errors, beUnreadable,
+                        QStringLiteral("tessara: %1: barcodes that cannot be made: %2")
+                            .arg(o.design, bad.join(QStringLiteral("; "))));
         if (canvas.CellsPerPage() < canvas.LayoutCells())
             notes = QStringLiteral("tessara: warning: ") + canvas.CellsOnSheetNote() + QLatin1Char('\n');
         const int savedRecNo = pattern->CurrentDataSet().RecNo();

@@ -1,5 +1,6 @@
 #include "printing/PrintRun.h"
 
+#include "patterns/BarcodeElement.h"
 #include "patterns/Pattern.h"
 #include "patterns/RecordPictures.h"
 #include "platform/MessageBoxes.h"
@@ -24,6 +25,13 @@ bool RunPrint(TPatternCanvas &canvas, IPrintJob &job, int savedRecNo, const TPri
     if (!missing.isEmpty() && MessageDlg(LangString(QStringLiteral("rsPrintWithoutPictures"))
                                              .arg(QLatin1Char('\n') + missing.join(QLatin1Char('\n'))),
                                          TMsgDlgType::mtConfirmation, mbYes | mbNo) != TModalResult::mrYes)
+        return false;
+    // Codes that some records' data cannot make print as crossed boxes.
+    if (const QStringList bad = BadRecordBarcodeLines(BadRecordBarcodes(*pattern, canvas.RunRecordSpans()));
+        !bad.isEmpty() &&
+        MessageDlg(
+            LangString(QStringLiteral("rsPrintWithBadBarcodes")).arg(QLatin1Char('\n') + bad.join(QLatin1Char('\n'))),
+            TMsgDlgType::mtConfirmation, mbYes | mbNo) != TModalResult::mrYes)
         return false;
     // The data goes back to the record the user stood on. After an error that puts it back as well
     // as it can: the same damaged record may fail again, and nothing may throw while the first

@@ -337,6 +337,17 @@ const QStringList &SystemLanguageKeys() {
         // heading over texts and pictures.
         QStringLiteral("fsRecordPicture"),
         QStringLiteral("fsMoreRecordPictures"),
+        QStringLiteral("fsRecordBarcode"),
+        QStringLiteral("fsMoreRecordBarcodes"),
+        QStringLiteral("rsPrintWithBadBarcodes"),
+        QStringLiteral("rsNameOfBarcode"),
+        QStringLiteral("fsBarcodeEmpty"),
+        QStringLiteral("fsBarcodeCharacters"),
+        QStringLiteral("fsBarcodeLength"),
+        QStringLiteral("fsBarcodeCheckDigit"),
+        QStringLiteral("fsBarcodeTooLong"),
+        QStringLiteral("fsBarcodeGs1"),
+        QStringLiteral("fsBarcodeOther"),
         QStringLiteral("rsPictureColumn"),
         QStringLiteral("rsBoundElement"),
         // A text that shrinks to fit its box: the text window's check box, its hint, the minimum.

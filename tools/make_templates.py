@@ -110,6 +110,36 @@ class Picture:
                 ("Stretch", "1"), ("Center", "1")]
 
 
+class Barcode:
+    """A barcode, kept in a section of our own ("Element_<name>"), which the Windows version skips.
+
+    `data` may hold fields of the records' texts ("{EAN}") when `fields` is set; `contact` makes a
+    contact card of its parts instead (each a fixed text or fields), in the order of CONTACT_KEYS.
+    """
+    CONTACT_KEYS = ["Name", "Organisation", "Title", "Phone", "Mobile", "Email", "Web", "Address"]
+
+    def __init__(self, name, box, symbology, data="", fields=False, contact=None, error_level=0,
+                 show_text=True, color="#000000"):
+        self.name, self.box, self.symbology, self.data = name, box, symbology, data
+        self.fields, self.contact, self.error_level = fields, contact or {}, error_level
+        self.show_text, self.color = show_text, color
+        assert set(self.contact) <= set(self.CONTACT_KEYS), name
+
+    def keys(self, _text=None):
+        keys = [("ClassType", "TBarcodeElement"), ("StackIndex", str(self.stack_index)),
+                ("Symbology", self.symbology), ("Data", escape(self.data))]
+        if self.fields:
+            keys.append(("Fields", "1"))
+        if self.contact:
+            keys.append(("ContactCard", "1"))
+            keys += [("Contact" + k, escape(self.contact[k])) for k in self.CONTACT_KEYS if self.contact.get(k)]
+        if self.error_level:
+            keys.append(("ErrorCorrection", str(self.error_level)))
+        keys += [("ShowText", "1" if self.show_text else "0"), ("QuietZones", "1"), ("Rotation", "0"),
+                 ("BarColor", str(colour(self.color))), ("BackColor", str(WHITE))]
+        return keys
+
+
 # ----------------------------------------------------------------------------------------------
 # Writing a design as the program saves one
 
@@ -185,12 +215,14 @@ class Template:
         ])]
         # The element texts show the first record.
         first = self.records[0] if self.records else {}
-        for e in self.elements:
+        for index, e in enumerate(self.elements):
+            e.stack_index = index
             x, y, ew, eh = e.box
             keys = [("Left", number(single(x))), ("Top", number(single(y))),
                     ("Width", number(single(ew))), ("Height", number(single(eh)))]
             keys += e.keys(first.get(e.name, getattr(e, "text", None)) if isinstance(e, Text) else None)
-            sections.append(("PatternElement_" + e.name, keys))
+            prefix = "Element_" if isinstance(e, Barcode) else "PatternElement_"
+            sections.append((prefix + e.name, keys))
         if len(self.records) >= 2:
             texts = [e.name for e in self.elements if isinstance(e, Text)]
             data = [("TextElements", "".join(n + "#NEWLINE#" for n in texts)),
@@ -407,7 +439,24 @@ def business_cards():
              "#1e281e", align="Left", layout="Bottom"),
         Text("Web", (20, 47.5, 60, 5), "www.evergreen-gardens.co.uk", "DejaVu Sans", 7, green, align="Left"),
     ])
-    return [classic, modern, company, garden]
+    # A contact card in a QR code: a phone's camera adds the person to its contacts.
+    contact = Template("BusinessCards", "Business card with contact code", "ptBusinessCards", "ptCardGraphite", [
+        Text("Company", (7, 7, 45, 5), "NORTHWIND LTD", "URW Gothic", 8, accent, "b", align="Left"),
+        Text("Name", (7, 16, 50, 7), "Charlotte Reid", "URW Gothic", 13, graphite, "b", align="Left"),
+        Text("Position", (7, 23, 50, 5), "Product manager", "URW Gothic", 8, "#646a72", align="Left"),
+        Text("Phone", (7, 34, 50, 4.5), "+44 161 555 0142", "Liberation Sans", 7, graphite, align="Left"),
+        Text("Email", (7, 38.5, 50, 4.5), "charlotte.reid@northwind.example", "Liberation Sans", 7, graphite,
+             align="Left"),
+        Text("Web", (7, 43, 50, 4.5), "www.northwind.example", "Liberation Sans", 7, accent, align="Left"),
+        Barcode("ContactCode", (58, 24, 22, 22), "QRCode", error_level=2, color=graphite, contact={
+            "Name": "{Name}", "Organisation": "{Company}", "Title": "{Position}", "Phone": "{Phone}",
+            "Email": "{Email}", "Web": "{Web}"}),
+    ], records=[
+        {},
+        {"Name": "Ahmed Khan", "Position": "Software engineer", "Phone": "+44 161 555 0178",
+         "Email": "ahmed.khan@northwind.example"},
+    ])
+    return [classic, modern, company, garden, contact]
 
 
 def white_labels():
@@ -464,7 +513,20 @@ def white_labels():
         {"Title": "CONTRACTS", "Period": "2023 \u2013 2025", "Note": "Box 3 \u00b7 Legal"},
         {"Title": "BANK", "Period": "Statements 2025", "Note": "Box 4 \u00b7 Accounts"},
     ])
-    return [address, jam, badges, folders]
+    # Shelf labels whose EAN-13 comes from the records' EAN column; the number under the bars is
+    # that column's text, so the code itself shows none.
+    products = Template("WhiteLabels", "Product labels with EAN-13", "ptLabel70x37", "ptLabelFrame", [
+        Text("Product", (6, 4.5, 58, 7), "Organic Honey 250 g", "DejaVu Sans", 10, navy, "b"),
+        Text("Price", (6, 11.5, 58, 5.5), "£ 4.95", "DejaVu Sans", 9, ink),
+        Barcode("Code", (15, 17, 40, 11), "EAN-13", "{EAN}", fields=True, show_text=False),
+        Text("EAN", (15, 28, 40, 4.5), "5012345678900", "DejaVu Sans Mono", 7, ink),
+    ], records=[
+        {},
+        {"Product": "Wildflower Honey 500 g", "Price": "£ 7.50", "EAN": "5012345678917"},
+        {"Product": "Rapeseed Oil 1 l", "Price": "£ 3.20", "EAN": "5012345678924"},
+        {"Product": "Oat Biscuits 200 g", "Price": "£ 2.10", "EAN": "5012345678931"},
+    ])
+    return [address, jam, badges, folders, products]
 
 
 def cd_labels():

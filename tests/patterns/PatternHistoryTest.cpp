@@ -2,6 +2,7 @@
 // files show, and the design is unchanged exactly when it stands where it was last saved.
 
 #include "PatternFixture.h"
+#include "patterns/BarcodeElement.h"
 #include "patterns/PatternHistory.h"
 #include "settings/AppPaths.h"
 
@@ -23,6 +24,7 @@ protected:
             t->SetText("Text " + QString::number(i));
         }
         AddGraph(*p)->LoadPicture(Picture());
+        p->AddElement(TPattern::ElementKind::Barcode, {40, 5}, {20, 20});
         p->SetDataMode(dmMultiple);
         p->InsertRecord();
         Text(*p, 0)->SetText("second");
@@ -41,6 +43,11 @@ protected:
     static TGraphElement *Graph(TPattern &p) {
         for (TElement *e : p.Elements())
             if (auto *g = dynamic_cast<TGraphElement *>(e)) return g;
+        return nullptr;
+    }
+    static TBarcodeElement *Barcode(TPattern &p) {
+        for (TElement *e : p.Elements())
+            if (auto *b = e->AsBarcode()) return b;
         return nullptr;
     }
     // The design's file as it would be saved now.
@@ -87,6 +94,17 @@ TEST_F(PatternHistory, EveryKindOfChangeIsUndoneAndRedoneExactly) {
          [](TPattern &p) {
              Graph(p)->SetStretch(false);
              Graph(p)->SetCenter(false);
+         }},
+        {"insert a barcode",
+         [](TPattern &p) {
+             p.AddElement(TPattern::ElementKind::Barcode, {5, 5}, {30, 15});
+         }},
+        {"delete a barcode", [](TPattern &p) { p.DeleteElement(Barcode(p)); }},
+        {"barcode",
+         [](TPattern &p) {
+             Barcode(p)->SetSymbology(TSymbology::Ean13);
+             Barcode(p)->SetData("590123412345");
+             Barcode(p)->SetAngle(90);
          }},
         {"insert a record", [](TPattern &p) { p.InsertRecord(); }},
         {"delete a record", [](TPattern &p) { p.DeleteRecord(); }},
@@ -149,6 +167,9 @@ TEST_F(PatternHistory, EveryKindOfChangeIsUndoneAndRedoneExactly) {
 
 // Gives the element a value of the row's format that it does not hold now.
 void ChangeThrough(const TElementProperty &row, TElement &e) {
+    // Keys whose values are names or steps of their own.
+    if (*row.key == "Symbology") return row.setText(e, "Code128");
+    if (*row.key == "Rotation") return row.setNumber(e, row.number(e) + 90);
     switch (row.format) {
     case TPropertyFormat::Number:
     case TPropertyFormat::Single: row.setNumber(e, row.number(e) + 1.25); break;
@@ -166,14 +187,18 @@ void ChangeThrough(const TElementProperty &row, TElement &e) {
 // Each property an element kind's table names, the ones added later too: a change of it is
 // written, read back as it was and undone to the very bytes of the file before.
 TEST_F(PatternHistory, EachPropertyOfEachKindIsSavedReadBackAndUndone) {
-    for (const bool text : {true, false}) {
+    const std::function<TElement *(TPattern &)> kinds[] = {
+        [](TPattern &p) { return Text(p, 0); },
+        [](TPattern &p) { return Graph(p); },
+        [](TPattern &p) { return Barcode(p); },
+    };
+    for (const auto &elementOf : kinds) {
         auto probe = Design();
-        const TElement *kind = text ? static_cast<TElement *>(Text(*probe, 0)) : Graph(*probe);
-        for (const TElementProperty &row : kind->Properties()) {
+        for (const TElementProperty &row : elementOf(*probe)->Properties()) {
             SCOPED_TRACE(row.key->toStdString());
             boxes.answers = {};
             auto p = Design();
-            TElement *e = text ? static_cast<TElement *>(Text(*p, 0)) : Graph(*p);
+            TElement *e = elementOf(*p);
             const std::string before = Saved(*p);
             {
                 TEditStep step(p.get(), "change");
