@@ -183,6 +183,7 @@ TEST_P(LanguageFile, FormatStringsCarryExactlyTheirPlaceholders) {
         {"fsUnknownFields", {"%1"}},               // the list of names
         {"fsRunNumbers", {"%1", "%2"}},            // the run's first and last numbers
         {"fsKeepNextNumber", {"%1"}},              // the next run's first number
+        {"fsBarcodeReads", {"%1"}},                // what a linear code reads
     };
     static const QRegularExpression placeholder(QStringLiteral("%\\d+|%[sdfgxnu]"));
     const QStringList keys = ini.KeyNames("ConstStrings");

@@ -5,6 +5,7 @@
 
 #include "Child.h"
 #include "ElementFormFixture.h"
+#include "ui/common/HelpPages.h"
 #include "ui/main/ElementCommands.h"
 
 #include <QAction>
@@ -162,17 +163,22 @@ TEST_F(BarcodeWindow, TheRowsFollowTheSymbology) {
         EXPECT_EQ(Child<QLabel>(window, "lErrorLevel")->isVisibleTo(window), info.errorLevels > 0);
         EXPECT_EQ(levels->count(), info.errorLevels + 1);
         EXPECT_EQ(levels->itemText(0), LangString("rsErrorCorrectionDefault"));
-        if (info.errorLevels > 0) EXPECT_EQ(levels->itemText(1), ErrorLevelNames(info.id).front());
+        if (info.errorLevels > 0) {
+            EXPECT_EQ(levels->itemText(1), ErrorLevelNames(info.id).front());
+        }
         EXPECT_EQ(Child<QCheckBox>(window, "cbShowText")->isEnabled(), info.linear);
     }
 }
 
-// As the user types, the line under the data says why the data makes no code, in red; a row of bars
-// that makes one confirms what it reads, its check digit included.
+// As the user types, the line under the data says why the data makes no code, in red (the engine's
+// own words may follow in brackets); a row of bars that makes one confirms what it reads, its check
+// digit included.
 TEST_F(BarcodeWindow, TheMessageFollowsTheDataAsItIsTyped) {
+    const QString applied = barcode->Data();
     ChooseSymbology(TSymbology::Ean13);
     auto *data = Child<QPlainTextEdit>(window, "ElementValue");
     auto *message = Child<QLabel>(window, "lMessage");
+    data->clear();
     data->setFocus();
     const QString ean = QStringLiteral("EAN-13");
     struct Step {
@@ -196,12 +202,15 @@ TEST_F(BarcodeWindow, TheMessageFollowsTheDataAsItIsTyped) {
             else
                 QTest::keyClicks(data, QString(QLatin1Char(*c)));
         }
-        EXPECT_EQ(message->text(), s.message);
+        if (s.error)
+            EXPECT_TRUE(message->text().startsWith(s.message)) << message->text().toStdString();
+        else
+            EXPECT_EQ(message->text(), s.message);
         EXPECT_EQ(window->MessageIsError(), s.error);
         EXPECT_EQ(message->palette().color(QPalette::WindowText) == QColor(0xC0, 0x39, 0x2B), s.error);
     }
     // Nothing was applied: the element has none of it.
-    EXPECT_EQ(barcode->Data(), QString());
+    EXPECT_EQ(barcode->Data(), applied);
     // A 2-D code that holds the data says nothing.
     ChooseSymbology(TSymbology::QrCode);
     EXPECT_EQ(message->text(), QString());
@@ -214,15 +223,17 @@ TEST_F(BarcodeWindow, DataWithFieldsIsCheckedForTheCurrentRecord) {
     AddColumn("Code", "ABC");
     window = OpenBarcode(barcode);
     ChooseSymbology(TSymbology::Ean8);
+    SetData(QString());
     auto *menu = Child<QMenu>(window, "mInsertField");
     emit menu->aboutToShow();
     Child<QAction>(menu, "actField_Code")->trigger();
     EXPECT_TRUE(Child<QCheckBox>(window, "cbFields")->isChecked());
     EXPECT_EQ(Child<QPlainTextEdit>(window, "ElementValue")->toPlainText(), "{Code}");
-    EXPECT_EQ(window->Message(), LangString("fsBarcodeCharacters").arg("EAN-8"));
+    const QString characters = LangString("fsBarcodeCharacters").arg("EAN-8");
+    EXPECT_TRUE(window->Message().startsWith(characters)) << window->Message().toStdString();
     // Without fields the braces themselves are the data.
     Child<QCheckBox>(window, "cbFields")->setChecked(false);
-    EXPECT_EQ(window->Message(), LangString("fsBarcodeCharacters").arg("EAN-8"));
+    EXPECT_TRUE(window->Message().startsWith(characters)) << window->Message().toStdString();
     Child<QCheckBox>(window, "cbFields")->setChecked(true);
     pattern->FindElement("Code")->AsText()->SetText("1234567");
     SetData("{Code}");
@@ -280,18 +291,33 @@ TEST_F(BarcodeWindow, TheContactCardComposesAVCardOfFixedTextsAndAColumn) {
     EXPECT_TRUE(Child<QWidget>(window, "wData")->isVisibleTo(window));
 }
 
+// F1 in the window opens its help page.
+TEST_F(BarcodeWindow, F1OpensTheBarcodeHelp) {
+    QList<QUrl> opened;
+    HelpPages::SetOpener([&opened](const QUrl &url, QWidget *) {
+        opened << url;
+        return true;
+    });
+    QTest::keyClick(Child<QComboBox>(window, "cbSymbology"), Qt::Key_F1);
+    HelpPages::SetOpener(nullptr);
+    EXPECT_EQ(opened, QList<QUrl>({HelpPages::PageUrl("barcode.html")}));
+}
+
 // The value box of the main window edits a barcode's data, one undo step for the run of typing.
 TEST_F(BarcodeWindow, TheValueBoxEditsTheData) {
     View()->SelectElement(barcode);
     form->RefreshMainWindow(true);
     auto *value = Child<QLineEdit>(form.get(), "ElementValue");
+    EXPECT_EQ(value->text(), barcode->Data());
     EXPECT_FALSE(value->isReadOnly());
+    const QString before = barcode->Data();
     value->setFocus();
+    value->selectAll();
     QTest::keyClicks(value, "ABC-123");
     EXPECT_EQ(barcode->Data(), "ABC-123");
     form->UpdateActions();
     form->Action(Cmd::Undo)->trigger();
-    EXPECT_EQ(barcode->Data(), QString());
+    EXPECT_EQ(barcode->Data(), before);
 }
 
 // A change made in the window is one step of the design's history: undone, the element and the

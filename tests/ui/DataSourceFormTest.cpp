@@ -520,7 +520,7 @@ TEST_F(DataSource, TheFieldsNamesTheDataLacksAreListed) {
 TEST_F(DataSource, ABarcodeListsTheColumnsItsFieldsName) {
     TestSupport::WriteFile(Path("tickets.csv"), QByteArray("Number;Seat\r\n0001;A1\r\n"));
     auto p = Design(Path("tickets.csv"), {}, 1);
-    TBarcodeElement *code = p->AddElement(TPattern::ElementKind::Barcode, {40, 5}, {20, 20})->AsBarcode();
+    TBarcodeElement *code = p->AddElement(TElementKind::Barcode, {40, 5}, {20, 20})->AsBarcode();
     code->SetData("https://example.org/t/{Number}/{Seat}/{Row}");
     code->SetHasFields(true);
     p->SetChanged(false);

@@ -35,7 +35,7 @@ TEST_F(ElementForms_, WithoutAnElementNoWindowOpens) {
         } catch (const EError &e) {
             EXPECT_EQ(e.Message(), LangString("esProgramError"));
         }
-        EXPECT_FALSE(ElementForms::PropertiesOpen(text ? TPattern::ElementKind::Text : TPattern::ElementKind::Graph));
+        EXPECT_FALSE(ElementForms::PropertiesOpen(text ? TElementKind::Text : TElementKind::Graph));
     }
     EXPECT_THROW(ElementForms::ShowProperties(nullptr, {}, form.get()), EError);
 }
@@ -61,7 +61,7 @@ TEST_F(ElementForms_, EachKindHasOneWindowWithCaptionsFromTheLanguage) {
     EXPECT_EQ(texts->Element(), e[3]);
     EXPECT_EQ(graphs->Element(), e[4]);
     EXPECT_EQ(barcodes->Element(), e[5]);
-    for (const auto kind : {TPattern::ElementKind::Text, TPattern::ElementKind::Graph, TPattern::ElementKind::Barcode})
+    for (const auto kind : {TElementKind::Text, TElementKind::Graph, TElementKind::Barcode})
         EXPECT_TRUE(ElementForms::PropertiesOpen(kind));
 
     for (TElementPropertiesForm *window : {texts, graphs, barcodes}) {
@@ -388,7 +388,7 @@ TEST_F(ElementForms_, ANewElementIsShownOnlyByAnOpenWindowOfItsKind) {
     OpenText(first);
     TGraphElement *graph = NewGraph();
     ElementForms::ShowInserted(graph);
-    EXPECT_FALSE(ElementForms::PropertiesOpen(TPattern::ElementKind::Graph));
+    EXPECT_FALSE(ElementForms::PropertiesOpen(TElementKind::Graph));
     EXPECT_EQ(TextElementForm()->Element(), first);
     TTextElement *second = NewText();
     ElementForms::ShowInserted(second);
@@ -407,7 +407,7 @@ TEST_F(ElementForms_, TheWindowsFollowTheSelectionOfTheirKind) {
     ElementForms::ShowSelected(e[2]);
     ElementForms::ShowSelected(nullptr);
     EXPECT_EQ(window->Element(), e[0]);
-    EXPECT_FALSE(ElementForms::PropertiesOpen(TPattern::ElementKind::Graph));
+    EXPECT_FALSE(ElementForms::PropertiesOpen(TElementKind::Graph));
     ElementForms::ShowSelected(e[1]);
     EXPECT_EQ(window->Element(), e[1]);
     EXPECT_EQ(Child<QLineEdit>(window, "eName")->text(), e[1]->Name());
@@ -418,6 +418,6 @@ TEST_F(ElementForms_, ClosingThePatternClosesItsWindows) {
     OpenFor(e[0]);
     OpenFor(e[1]);
     ElementForms::PatternClosing(pattern);
-    EXPECT_FALSE(ElementForms::PropertiesOpen(TPattern::ElementKind::Text));
-    EXPECT_FALSE(ElementForms::PropertiesOpen(TPattern::ElementKind::Graph));
+    EXPECT_FALSE(ElementForms::PropertiesOpen(TElementKind::Text));
+    EXPECT_FALSE(ElementForms::PropertiesOpen(TElementKind::Graph));
 }

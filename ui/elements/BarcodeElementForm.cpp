@@ -1,7 +1,6 @@
 #include "ui/elements/BarcodeElementForm.h"
 
 #include "patterns/Pattern.h"
-#include "patterns/TextFields.h"
 #include "platform/Barcode.h"
 #include "platform/Units.h"
 #include "settings/LanguageStrings.h"
@@ -60,30 +59,6 @@ QLabel *Label(QWidget *parent, const char *name) {
     auto *label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
     return label;
-}
-
-// What the code holds with the values for the pattern's current record and item, as the element
-// expands it: the contact card of its parts, each with its fields, or the data with its fields.
-QString ExpandedData(const TBarcodeValues &values, TPattern *pattern) {
-    if (!pattern) return values.data_;
-    const TTextFields::TValues fields = pattern->FieldValues();
-    if (values.contactCard_) {
-        TContactParts parts;
-        for (size_t i = 0; i < kContactParts; ++i) parts[i] = TTextFields(values.contact_[i]).Expand(fields, false);
-        return TBarcodeElement::ComposeContactCard(parts);
-    }
-    return values.fields_ ? TTextFields(values.data_).Expand(fields, false) : values.data_;
-}
-
-TBarcodeOptions OptionsOf(const TBarcodeValues &values) {
-    TBarcodeOptions options;
-    options.symbology = values.symbology_;
-    options.errorLevel = values.errorLevel_;
-    options.showText = values.showText_;
-    options.quietZones = values.quietZones_;
-    options.foreground = 0xFF000000U | ColorRefToRgb(values.color_);
-    options.background = values.transparent_ ? 0U : 0xFF000000U | ColorRefToRgb(values.backColor_);
-    return options;
 }
 
 }  // namespace
@@ -370,9 +345,10 @@ void TBarcodeElementForm::ShowRows() {
 }
 
 void TBarcodeElementForm::ShowCode() {
-    if (loading_) return;
+    if (loading_ || !Pattern()) return;
+    // What the element would hold and show with the window's values, for the current record.
     const TBarcodeValues values = ChosenValues();
-    const TBarcode symbol = TBarcode::Encode(ExpandedData(values, Pattern()), OptionsOf(values));
+    const TBarcode symbol = TBarcode::Encode(values.Expanded(Pattern()->FieldValues()), values.Options());
     QString message = TBarcodeElement::ErrorText(symbol, values.symbology_);
     messageIsError_ = !message.isEmpty();
     // A linear code confirms what it reads, its check digit included.

@@ -11,20 +11,23 @@
 #include <vector>
 
 namespace {
-std::vector<TElementPropertiesForm *> OpenForms() {
-    std::vector<TElementPropertiesForm *> forms;
-    if (TElementPropertiesForm *f = TextElementForm()) forms.push_back(f);
-    if (TElementPropertiesForm *f = GraphElementForm()) forms.push_back(f);
-    if (TElementPropertiesForm *f = BarcodeElementForm()) forms.push_back(f);
-    return forms;
+// The open window of a kind, or none.
+TElementPropertiesForm *OpenFormOf(TElementKind kind) {
+    switch (kind) {
+    case TElementKind::Text: return TextElementForm();
+    case TElementKind::Graph: return GraphElementForm();
+    case TElementKind::Barcode: return BarcodeElementForm();
+    }
+    return nullptr;
 }
 
-// The open window of the element's kind, or none.
-TElementPropertiesForm *OpenFormFor(const TElement *element) {
-    if (dynamic_cast<const TTextElement *>(element)) return TextElementForm();
-    if (dynamic_cast<const TGraphElement *>(element)) return GraphElementForm();
-    if (element && element->AsBarcode()) return BarcodeElementForm();
-    return nullptr;
+TElementPropertiesForm *OpenFormFor(const TElement *element) { return element ? OpenFormOf(element->Kind()) : nullptr; }
+
+std::vector<TElementPropertiesForm *> OpenForms() {
+    std::vector<TElementPropertiesForm *> forms;
+    for (const TElementKind kind : {TElementKind::Text, TElementKind::Graph, TElementKind::Barcode})
+        if (TElementPropertiesForm *f = OpenFormOf(kind)) forms.push_back(f);
+    return forms;
 }
 }  // namespace
 
@@ -37,14 +40,7 @@ void ElementForms::ShowProperties(TElement *element, const QStringList &fontSize
         TextElementDialog(dynamic_cast<TTextElement *>(element), fontSizes, parent);
 }
 
-bool ElementForms::PropertiesOpen(TPattern::ElementKind kind) {
-    switch (kind) {
-    case TPattern::ElementKind::Text: return TextElementForm() != nullptr;
-    case TPattern::ElementKind::Graph: return GraphElementForm() != nullptr;
-    case TPattern::ElementKind::Barcode: return BarcodeElementForm() != nullptr;
-    }
-    return false;
-}
+bool ElementForms::PropertiesOpen(TElementKind kind) { return OpenFormOf(kind) != nullptr; }
 
 void ElementForms::ReloadProperties() {
     for (TElementPropertiesForm *form : OpenForms()) form->LoadFields(false);

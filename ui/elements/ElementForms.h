@@ -1,6 +1,6 @@
 #pragma once
 
-#include "patterns/Pattern.h"
+#include "patterns/Element.h"
 
 #include <QColor>
 #include <QString>
@@ -11,7 +11,7 @@
 #include <vector>
 
 class QWidget;
-class TElement;
+class TPattern;
 
 // What the main window needs of the element property windows, the text editor and the picture
 // dialog. There is at most one window per element kind (text, graphic, barcode); all are modeless
@@ -23,7 +23,7 @@ namespace ElementForms {
 // element: EError with the language's program-error text.
 void ShowProperties(TElement *element, const QStringList &fontSizes, QWidget *parent);
 // Whether the window of the elements of a kind is open.
-bool PropertiesOpen(TPattern::ElementKind kind);
+bool PropertiesOpen(TElementKind kind);
 // The main window changed an element (its font, size, styles, text or picture): the open windows
 // load all their fields anew.
 void ReloadProperties();

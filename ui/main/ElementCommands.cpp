@@ -70,12 +70,12 @@ void TElementCommands::Reload() const {
 void TElementCommands::Connect() {
     struct TInsert {
         TCommandId atCentre, atPoint;
-        TPattern::ElementKind kind;
+        TElementKind kind;
     };
     static constexpr TInsert kInserts[] = {
-        {Cmd::CenterInsertText, Cmd::InsertText, TPattern::ElementKind::Text},
-        {Cmd::CenterInsertGraph, Cmd::InsertGraph, TPattern::ElementKind::Graph},
-        {Cmd::CenterInsertBarcode, Cmd::InsertBarcode, TPattern::ElementKind::Barcode},
+        {Cmd::CenterInsertText, Cmd::InsertText, TElementKind::Text},
+        {Cmd::CenterInsertGraph, Cmd::InsertGraph, TElementKind::Graph},
+        {Cmd::CenterInsertBarcode, Cmd::InsertBarcode, TElementKind::Barcode},
     };
     for (const TInsert &i : kInserts) {
         main_.SetCommand(i.atCentre, [this, kind = i.kind] { InsertAtViewCentre(kind); });
@@ -174,28 +174,28 @@ void TElementCommands::FillFontList() {
 
 // --- inserting and deleting --------------------------------------------------------------------
 
-void TElementCommands::InsertAtViewCentre(TPattern::ElementKind kind) {
+void TElementCommands::InsertAtViewCentre(TElementKind kind) {
     TPatternView *view = main_.ActiveView();
     if (!view) return;
     view->SetMouseDownPoint(view->GetViewCentre());
     InsertAtInsertionPoint(kind);
 }
 
-void TElementCommands::InsertAtInsertionPoint(TPattern::ElementKind kind) {
+void TElementCommands::InsertAtInsertionPoint(TElementKind kind) {
     TPattern *p = Pattern();
     TPatternView *view = main_.ActiveView();
     if (!p || !view) return;
     // A line of text; a picture; a barcode starts as a QR code, square and large enough for a
     // phone to read a web address from it.
     QSizeF size(40, 8);
-    if (kind == TPattern::ElementKind::Graph) size = QSizeF(50, 50);
-    if (kind == TPattern::ElementKind::Barcode) size = QSizeF(25, 25);
+    if (kind == TElementKind::Graph) size = QSizeF(50, 50);
+    if (kind == TElementKind::Barcode) size = QSizeF(25, 25);
     TElement *element = p->AddElement(kind, view->InsertionPoint(kind), size);
     // An open property window shows the new element, which selects it.
     if (windows_.showInserted) windows_.showInserted(element);
     view->SelectElement(element);
     // A picture wants its file at once.
-    if (kind == TPattern::ElementKind::Graph) ValueButton();
+    if (kind == TElementKind::Graph) ValueButton();
     // The new element is ready for its value: what the user types replaces the one it has.
     controls_.elementValue->setFocus();
     controls_.elementValue->selectAll();

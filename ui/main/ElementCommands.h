@@ -1,6 +1,6 @@
 #pragma once
 
-#include "patterns/Pattern.h"
+#include "patterns/Element.h"
 #include "ui/main/CommandIds.h"
 
 #include <QColor>
@@ -15,6 +15,7 @@ class QLineEdit;
 class QToolButton;
 class TElement;
 class TMainForm;
+class TPattern;
 class TTextElement;
 
 // The main window's commands and toolbar controls that work on the elements of the active pattern:
@@ -70,8 +71,8 @@ public:
     void EnableFormat();
 
     // The commands themselves, for the command table and for tests.
-    void InsertAtViewCentre(TPattern::ElementKind kind);
-    void InsertAtInsertionPoint(TPattern::ElementKind kind);
+    void InsertAtViewCentre(TElementKind kind);
+    void InsertAtInsertionPoint(TElementKind kind);
     void DeleteSelected();
     void Format(TCommandId command);
     void ValueChanged(const QString &value);
