@@ -23,3 +23,5 @@ pkg_check_modules(WMF REQUIRED IMPORTED_TARGET libwmf)
 pkg_check_modules(UCHARDET REQUIRED IMPORTED_TARGET uchardet)
 add_library(dep::wmf ALIAS PkgConfig::WMF)
 tessara_find_library(shp shapefil.h shp)
+# Encodes the barcodes and lays out their bars and text as vectors.
+tessara_find_library(zint zint.h zint)

@@ -11,8 +11,10 @@ PACKAGES=(
   fonts-urw-base35  # libwmf's metafile player does not start without its font map's fonts
   mdbtools-dev libshp-dev libcsv-dev
   libuchardet-dev  # the code page of a Windows file that names none, guessed from its bytes
+  libzint-dev  # barcodes: encoded, and laid out as bars and text
   qt6-translations-l10n  # Qt's own dialogs (file, colour, font, print set-up) in the interface language
   libgtest-dev libgmock-dev libbenchmark-dev
+  libzxing-dev  # the tests read the drawn barcodes back with a decoder of their own
   fonts-liberation fonts-dejavu-core fontconfig
   poppler-utils xvfb xauth
   cups printer-driver-cups-pdf  # the real-printing tests print to a cups-pdf queue of their own cupsd
