@@ -9,6 +9,7 @@
 #include "ui/design/NewFileForm.h"
 #include "ui/design/PatternOptionsFrame.h"
 #include "ui/design/TemplatesForm.h"
+#include "ui/editor/EditorForm.h"
 #include "ui/elements/ElementForms.h"
 #include "ui/elements/ElementPropertiesForm.h"
 #include "ui/main/MainForm.h"
@@ -24,6 +25,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+
+#include <algorithm>
 
 namespace {
 
@@ -129,7 +132,13 @@ void ShowBarcodeWindow(TMainForm &form, const QString &file) {
     if (!window) return QApplication::exit(1);
     const QRect frame = form.frameGeometry();
     const QSize size = window->frameGeometry().size();
-    window->move(frame.right() - size.width() - 20, frame.top() + 120);
+    window->move(frame.right() - size.width() - 10, frame.top() + 120);
+    // The design fitted into the rest of the frame, at the left of the window.
+    TEditorForm *editor = form.ActiveEditor();
+    const QWidget *area = editor->parentWidget();
+    editor->showNormal();
+    editor->setGeometry(0, 0, std::max(200, area->width() - size.width() - 20), area->height());
+    form.ActiveView()->SetFitToWindow(true);
     GrabScreenLater(form, file);
 }
 
