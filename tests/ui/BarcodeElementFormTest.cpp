@@ -320,6 +320,27 @@ TEST_F(BarcodeWindow, TheValueBoxEditsTheData) {
     EXPECT_EQ(barcode->Data(), before);
 }
 
+// The value box's "..." button edits the data over several lines; for a contact card, which is
+// composed in the element window, it opens that window.
+TEST_F(BarcodeWindow, TheValueButtonEditsTheDataOrOpensTheWindowOfACard) {
+    TElement *shown = nullptr;
+    TElementCommands::TWindows windows;
+    windows.editText = [](const QString &) { return std::optional<QString>("Line one\r\nLine two"); };
+    windows.showProperties = [&shown](TElement *e) { shown = e; };
+    form->ElementCommands().SetWindows(windows);
+    View()->SelectElement(barcode);
+    form->RefreshMainWindow(true);
+    auto *button = Child<QToolButton>(form.get(), "ElementValueButton");
+    button->click();
+    EXPECT_EQ(barcode->Data(), "Line one\r\nLine two");
+    EXPECT_EQ(shown, nullptr);
+    barcode->SetContactCard(true);
+    form->RefreshMainWindow(true);
+    button->click();
+    EXPECT_EQ(shown, barcode);
+    EXPECT_EQ(barcode->Data(), "Line one\r\nLine two");
+}
+
 // A change made in the window is one step of the design's history: undone, the element and the
 // open window are as before.
 TEST_F(BarcodeWindow, UndoTakesBackAChangeOfTheWindow) {
