@@ -3,8 +3,8 @@
 // 100 pages. The time a code is the run's time over its codes, with the rest of the label.
 
 #include "bench/support/SaveDesign.h"
-#include "catalogue/StartupSettings.h"
 #include "catalogue/SizeTypeCatalogue.h"
+#include "catalogue/StartupSettings.h"
 #include "patterns/BarcodeElement.h"
 #include "patterns/Pattern.h"
 #include "printing/BatchJob.h"

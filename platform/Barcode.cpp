@@ -123,7 +123,7 @@ TZintInput ZintInput(TSymbology symbology, const QString &data) {
     case TSymbology::Code128: input.symbology = BARCODE_CODE128; break;
     // Lower-case letters are printed as capitals, which is all Code 39 has.
     case TSymbology::Code39: input.symbology = BARCODE_CODE39; break;
-    case TSymbology::Gs1_128:
+    case TSymbology::Gs1128:
         // The application identifiers in brackets, "[01]0950...[17]261231", or in parentheses as
         // they are printed under the code, "(01)0950...".
         input.symbology = BARCODE_GS1_128;
@@ -143,7 +143,7 @@ TZintInput ZintInput(TSymbology symbology, const QString &data) {
 }
 
 TBarcodeError ErrorOf(int zintError, TSymbology symbology) {
-    const bool gs1 = symbology == TSymbology::Gs1_128;
+    const bool gs1 = symbology == TSymbology::Gs1128;
     switch (zintError) {
     case ZINT_ERROR_TOO_LONG: return TBarcodeError::TooLong;
     case ZINT_ERROR_INVALID_DATA: return gs1 ? TBarcodeError::InvalidGs1 : TBarcodeError::InvalidCharacters;
@@ -236,7 +236,7 @@ TBarcode TBarcode::Encode(const QString &data, const TBarcodeOptions &options) {
     if (result >= ZINT_ERROR) return TBarcode(Failed(ErrorOf(result, options.symbology), zintText));
     // libzint only warns of GS1 data that breaks the rules of its identifiers (a wrong check
     // digit, the 13th month), but shop scanners refuse such a code.
-    if (options.symbology == TSymbology::Gs1_128 && result == ZINT_WARN_NONCOMPLIANT)
+    if (options.symbology == TSymbology::Gs1128 && result == ZINT_WARN_NONCOMPLIANT)
         return TBarcode(Failed(TBarcodeError::InvalidGs1, zintText));
     result = ZBarcode_Buffer_Vector(symbol.get(), 0);
     if (result >= ZINT_ERROR || !symbol->vector)

@@ -14,7 +14,7 @@ constexpr std::array kSymbologies = {
     TSymbologyInfo{TSymbology::Pdf417, "PDF417", "PDF417", false, 9},
     TSymbologyInfo{TSymbology::Aztec, "Aztec", "Aztec Code", false, 4},
     TSymbologyInfo{TSymbology::Code128, "Code128", "Code 128", true, 0},
-    TSymbologyInfo{TSymbology::Gs1_128, "GS1-128", "GS1-128", true, 0},
+    TSymbologyInfo{TSymbology::Gs1128, "GS1-128", "GS1-128", true, 0},
     TSymbologyInfo{TSymbology::Code39, "Code39", "Code 39", true, 0},
     TSymbologyInfo{TSymbology::Ean13, "EAN-13", "EAN-13", true, 0},
     TSymbologyInfo{TSymbology::Ean8, "EAN-8", "EAN-8", true, 0},

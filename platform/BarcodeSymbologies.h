@@ -17,7 +17,7 @@ enum class TSymbology : uint8_t {
     Pdf417,
     Aztec,
     Code128,
-    Gs1_128,
+    Gs1128,
     Code39,
     Ean13,
     Ean8,

@@ -203,7 +203,7 @@ TEST_F(BarcodeElements, AContactCardIsComposedOfItsPartsEscapedAsVCardsWant) {
     EXPECT_TRUE(code->ShownData().contains("\r\nFN:Jan Kowalski\r\n"));
     EXPECT_TRUE(code->ShownData().contains("\r\nURL:https://example.org\r\n"));
     EXPECT_FALSE(code->ValueEditable());
-    person->SetText("Ewa Lis");
+    person->SetValueText("Ewa Lis");  // as typed into the value box
     EXPECT_TRUE(code->ShownData().contains("\r\nFN:Ewa Lis\r\n"));
 }
 

@@ -105,7 +105,7 @@ TEST_P(BarcodeDecodes, AtPrinterResolutionsWithAndWithoutWholePixels) {
     const TBarcode barcode = TBarcode::Encode(c.data, Options(c.symbology));
     ASSERT_TRUE(barcode.Valid()) << barcode.Detail().toStdString();
     EXPECT_EQ(barcode.HumanText(), c.humanText);
-    const bool gs1 = c.symbology == TSymbology::Gs1_128;
+    const bool gs1 = c.symbology == TSymbology::Gs1128;
     for (int dpi : {300, 600})
         for (bool whole : {true, false}) {
             SCOPED_TRACE(testing::Message() << dpi << " dpi, whole pixels " << whole);
@@ -131,9 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
         TDecodeCase{"AztecUtf8", TSymbology::Aztec, kUtf8Text, kUtf8Text, BarcodeFormat::Aztec, 25, 25, ""},
         TDecodeCase{"Code128", TSymbology::Code128, "Tessara-2026/ABC", "Tessara-2026/ABC", BarcodeFormat::Code128, 50,
                     20, "Tessara-2026/ABC"},
-        TDecodeCase{"Gs1_128Brackets", TSymbology::Gs1_128, "[01]09501101530003[17]261231", "010950110153000317261231",
+        TDecodeCase{"Gs1128Brackets", TSymbology::Gs1128, "[01]09501101530003[17]261231", "010950110153000317261231",
                     BarcodeFormat::Code128, 60, 20, "(01)09501101530003(17)261231"},
-        TDecodeCase{"Gs1_128Parentheses", TSymbology::Gs1_128, "(01)09501101530003(17)261231",
+        TDecodeCase{"Gs1128Parentheses", TSymbology::Gs1128, "(01)09501101530003(17)261231",
                     "010950110153000317261231", BarcodeFormat::Code128, 60, 20, "(01)09501101530003(17)261231"},
         // Code 39 has capitals only: lower-case letters come out as capitals.
         TDecodeCase{"Code39", TSymbology::Code39, "tessara-39", "TESSARA-39", BarcodeFormat::Code39, 60, 20,
@@ -199,9 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TBadCase{"Code128BeyondLatin1", TSymbology::Code128, QString::fromUtf8("日本"),
                              TBarcodeError::InvalidCharacters},
                     TBadCase{"Code39Underscore", TSymbology::Code39, "HELLO_1", TBarcodeError::InvalidCharacters},
-                    TBadCase{"Gs1WithoutIdentifier", TSymbology::Gs1_128, "01095011015300", TBarcodeError::InvalidGs1},
-                    TBadCase{"Gs1CheckDigit", TSymbology::Gs1_128, "[01]09501101530004", TBarcodeError::InvalidGs1},
-                    TBadCase{"Gs1Month13", TSymbology::Gs1_128, "[17]261331", TBarcodeError::InvalidGs1},
+                    TBadCase{"Gs1WithoutIdentifier", TSymbology::Gs1128, "01095011015300", TBarcodeError::InvalidGs1},
+                    TBadCase{"Gs1CheckDigit", TSymbology::Gs1128, "[01]09501101530004", TBarcodeError::InvalidGs1},
+                    TBadCase{"Gs1Month13", TSymbology::Gs1128, "[17]261331", TBarcodeError::InvalidGs1},
                     TBadCase{"CodabarLetterInside", TSymbology::Codabar, "12B34", TBarcodeError::InvalidCharacters}),
     [](const testing::TestParamInfo<TBadCase> &info) { return std::string(info.param.name); });
 

@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 
 #include <map>
@@ -21,19 +22,21 @@ class BarcodePrint : public PatternFixture {
 protected:
     void SetUp() override {
         PatternFixture::SetUp();
-        if (QProcess::execute("pdftoppm", {"-v"}) < 0) GTEST_SKIP() << "pdftoppm is not installed";
+        for (const char *tool : {"pdftoppm", "pdfimages", "zbarimg"})
+            if (QProcess::execute(tool, {"--version"}) < 0) GTEST_SKIP() << tool << " is not installed";
     }
     static TBarcodeElement *AddBarcode(TPattern &p, QRectF box) {
-        return static_cast<TBarcodeElement *>(
-            p.AddElement(TPattern::ElementKind::Barcode, box.topLeft(), box.size()));
+        return static_cast<TBarcodeElement *>(p.AddElement(TPattern::ElementKind::Barcode, box.topLeft(), box.size()));
     }
     QString Print(TPattern &p, const QString &pdf, int expected = beDone, QString *errors = nullptr) {
         EXPECT_TRUE(p.Save());
         TBatchJob job;
         job.design = p.FileName();
         job.output = Path(pdf);
-        job.records = "All";
-        job.dataCopies = 1;
+        if (p.DataMode() != dmSingle) {
+            job.records = "All";
+            job.dataCopies = 1;
+        }
         QString said;
         EXPECT_EQ(RunBatchJob(job, &said), expected) << said.toStdString();
         if (errors) *errors = said;
@@ -42,14 +45,35 @@ protected:
     // A page of the file as a printer of `dpi` dots an inch would print it.
     QImage Render(const QString &pdf, int dpi, int page = 1) {
         const QString base = Path(QStringLiteral("page-%1-%2").arg(dpi).arg(page));
-        const int rc = QProcess::execute("pdftoppm", {"-r", QString::number(dpi), "-f", QString::number(page), "-l",
-                                                      QString::number(page), "-png", "-singlefile", pdf, base});
+        const int rc = QProcess::execute(
+            "pdftoppm", {"-r", QString::number(dpi), "-f", QString::number(page), "-l", QString::number(page), "-png",
+                         "-gray", "-singlefile", pdf, base});
         EXPECT_EQ(rc, 0);
-        QImage image(base + ".png");
+        // A sheet at 600 dpi is larger than Qt reads by default.
+        QImageReader reader(base + ".png");
+        reader.setAllocationLimit(0);
+        const QImage image = reader.read();
         EXPECT_FALSE(image.isNull());
         return image;
     }
-    static std::multimap<std::string, std::string> Read(const QImage &page) { return TestSupport::ReadBarcodes(page); }
+    // The codes zbar reads on a page, each as often as it is there: a second decoder, which reads
+    // many codes on one page (zxing-cpp 1.4 reads a page of several reliably only one code at a time).
+    std::multiset<std::string> ReadAll(const QString &pdf, int dpi, int page) {
+        Render(pdf, dpi, page);
+        QProcess run;
+        run.start("zbarimg", {"-q", "--raw", Path(QStringLiteral("page-%1-%2.png").arg(dpi).arg(page))});
+        EXPECT_TRUE(run.waitForFinished(60000));
+        std::multiset<std::string> read;
+        for (const QByteArray &line : run.readAllStandardOutput().split('\n'))
+            if (!line.isEmpty()) read.insert(line.toStdString());
+        return read;
+    }
+    // The one code in a box of the page (millimetres from the page's corner), with a margin.
+    static TestSupport::TReadBarcode ReadBox(const QImage &page, int dpi, const QRectF &mm) {
+        const double px = dpi / 25.4, margin = 3;
+        const QRectF box = mm.adjusted(-margin, -margin, margin, margin);
+        return TestSupport::ReadBarcode(page.copy(QRectF(box.topLeft() * px, box.size() * px).toRect()));
+    }
     static QString Ean13(int serial) {
         QString digits = QStringLiteral("5901234%1").arg(serial, 5, 10, QLatin1Char('0'));
         int sum = 0;
@@ -73,7 +97,7 @@ TEST_F(BarcodePrint, EverySymbologyDecodesToItsDataAtPrinterResolutions) {
         {TSymbology::Pdf417, "Certificate 0042 of 2026", "PDF417", "Certificate 0042 of 2026"},
         {TSymbology::Aztec, "Aztec 12345", "Aztec", "Aztec 12345", 2},
         {TSymbology::Code128, "TESSARA-128", "Code128", "TESSARA-128"},
-        {TSymbology::Gs1_128, "[01]09501101530003[17]261231", "Code128", "010950110153000317261231"},
+        {TSymbology::Gs1128, "[01]09501101530003[17]261231", "Code128", "010950110153000317261231"},
         {TSymbology::Code39, "CODE39 ABC", "Code39", "CODE39 ABC"},
         {TSymbology::Ean13, "590123412345", "EAN-13", "5901234123457", 3},
         {TSymbology::Ean8, "9638507", "EAN-8", "96385074"},
@@ -84,6 +108,7 @@ TEST_F(BarcodePrint, EverySymbologyDecodesToItsDataAtPrinterResolutions) {
     };
     auto p = NewPattern();
     p->SetSizeType(SizeType("ptA4Portrait"));
+    std::vector<QRectF> boxes;
     int n = 0;
     for (const Case &c : cases) {
         // Three columns of boxes far apart, 2-D codes square, linear ones wide.
@@ -91,6 +116,7 @@ TEST_F(BarcodePrint, EverySymbologyDecodesToItsDataAtPrinterResolutions) {
         const QRectF box(10 + 67 * (n % 3), 10 + 55 * (n / 3), linear && c.quarterTurns % 2 == 0 ? 50 : 30,
                          linear && c.quarterTurns % 2 == 1 ? 50 : 30);
         ++n;
+        boxes.push_back(box);
         TBarcodeElement *code = AddBarcode(*p, box);
         code->SetSymbology(c.symbology);
         code->SetData(QString::fromUtf8(c.data));
@@ -98,18 +124,18 @@ TEST_F(BarcodePrint, EverySymbologyDecodesToItsDataAtPrinterResolutions) {
         ASSERT_TRUE(code->ErrorText().isEmpty()) << c.data << ": " << code->ErrorText().toStdString();
     }
     const QString pdf = Print(*p, "symbologies.pdf");
-    std::multimap<std::string, std::string> expected;
-    for (const Case &c : cases) expected.emplace(c.format, c.read);
     for (const int dpi : {300, 600}) {
         SCOPED_TRACE(dpi);
-        const std::multimap<std::string, std::string> read = Read(Render(pdf, dpi));
-        for (const auto &[format, text] : expected) {
-            const auto range = read.equal_range(format);
-            const bool found =
-                std::any_of(range.first, range.second, [&text = text](const auto &r) { return r.second.find(text) != std::string::npos; });
-            EXPECT_TRUE(found) << format << " " << text;
+        const QImage page = Render(pdf, dpi);
+        for (size_t k = 0; k < std::size(cases); ++k) {
+            const Case &c = cases[k];
+            SCOPED_TRACE(c.data);
+            const TestSupport::TReadBarcode read = ReadBox(page, dpi, boxes[k]);
+            ASSERT_TRUE(read.found);
+            EXPECT_EQ(std::string(ZXing::ToString(read.format)), c.format);
+            // A GS1 code's text may begin with the decoder's mark of GS1.
+            EXPECT_TRUE(read.text.endsWith(QString::fromUtf8(c.read))) << read.text.toStdString();
         }
-        EXPECT_EQ(read.size(), expected.size());
     }
 }
 
@@ -120,6 +146,7 @@ TEST_F(BarcodePrint, RecordsGiveEachLabelItsOwnCodeAsVectors) {
         auto p = NewPattern(name);
         p->SetSizeType(SizeType("ptLabel63x38"));
         p->SetPatternType(p->SizeType()->FindPatternType("ptLabelPlain"));
+        p->SetOrientation(orLandscape);  // 21 labels a sheet
         TTextElement *number = AddText(*p, 3, 30, 57, 6);
         number->SetName("EAN");
         number->SetFontSize(8);
@@ -138,17 +165,14 @@ TEST_F(BarcodePrint, RecordsGiveEachLabelItsOwnCodeAsVectors) {
     };
     auto p = labels("codes.tqp", true);
     const QString pdf = Print(*p, "codes.pdf");
-    std::multiset<std::string> read;
-    for (int page = 1; page <= 3; ++page)
-        for (const auto &[format, text] : Read(Render(pdf, 300, page))) {
-            EXPECT_EQ(format, "EAN-13");
-            read.insert(text);
-        }
-    std::multiset<std::string> expected;
+    std::multiset<std::string> read, expected;
+    for (int page = 1; page <= 3; ++page) read.merge(ReadAll(pdf, 300, page));
     for (int k = 1; k <= 50; ++k) expected.insert(Ean13(k).toStdString());
     EXPECT_EQ(read, expected);
     // The same at 600 dpi, on the first sheet.
-    EXPECT_EQ(Read(Render(pdf, 600, 1)).size(), 21U);
+    std::multiset<std::string> first;
+    for (int k = 1; k <= 21; ++k) first.insert(Ean13(k).toStdString());
+    EXPECT_EQ(ReadAll(pdf, 600, 1), first);
 
     // No picture in the file: the bars are vectors.
     QProcess images;

@@ -22,6 +22,7 @@ struct TDrawLog {
 class RecordingElement : public TElement {
 public:
     RecordingElement(TPattern *pattern, TDrawLog *log) : TElement(pattern, "Recorder"), log_(log) {}
+    TElementKind Kind() const override { return TElementKind::Graph; }
     QString ClassName() const override { return "TRecordingElement"; }
     QString ValueText() const override { return {}; }
     bool ValueEditable() const override { return false; }

@@ -6,9 +6,6 @@
 #include <QImage>
 #include <QString>
 
-#include <map>
-#include <string>
-
 // The decoder's texts as UTF-8 (its older wide-string interface is the default in this version).
 #ifndef ZX_USE_UTF8
 #define ZX_USE_UTF8
@@ -35,19 +32,6 @@ inline TReadBarcode ReadBarcode(const QImage &image) {
     read.format = result.format();
     read.text = QString::fromStdString(result.text());
     read.errorLevel = QString::fromStdString(result.ecLevel());
-    return read;
-}
-
-// Every barcode on a page (a printed sheet of labels): each one's format as the decoder names it
-// ("EAN-13", "QRCode") and its text, as often as it is there.
-inline std::multimap<std::string, std::string> ReadBarcodes(const QImage &page) {
-    const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
-                                int(grey.bytesPerLine()));
-    std::multimap<std::string, std::string> read;
-    for (const ZXing::Result &result :
-         ZXing::ReadBarcodes(view, ZXing::DecodeHints().setTryHarder(true).setTryRotate(true)))
-        read.emplace(ZXing::ToString(result.format()), result.text());
     return read;
 }
 
