@@ -149,7 +149,7 @@ TBarcodeElement::TBarcodeElement(TPattern *pattern, const QString &name) : TElem
 
 TBarcodeElement::~TBarcodeElement() = default;
 
-TBarcodeOptions TBarcodeElement::Options() const {
+TBarcodeOptions TBarcodeValues::Options() const {
     TBarcodeOptions options;
     options.symbology = symbology_;
     options.errorLevel = errorLevel_;
@@ -233,11 +233,11 @@ void TBarcodeElement::SetAngle(int32_t angle) {
     NotifyChanged();
 }
 
-QString TBarcodeElement::Expanded(const TTextFields::TValues &values) const {
+QString TBarcodeValues::Expanded(const TTextFields::TValues &values) const {
     if (contactCard_) {
         TContactParts parts;
         for (size_t i = 0; i < kContactParts; ++i) parts[i] = Expand(contact_[i], values);
-        return ComposeContactCard(parts);
+        return TBarcodeElement::ComposeContactCard(parts);
     }
     return fields_ ? Expand(data_, values) : data_;
 }

@@ -35,6 +35,13 @@ struct TBarcodeValues {
     uint32_t backColor_ = kWhite;
     bool transparent_ = false;
     bool operator==(const TBarcodeValues &) const = default;
+
+    // The options the symbol is encoded and drawn with.
+    TBarcodeOptions Options() const;
+    // What the code holds with `values` for a record and item: the contact card composed of its
+    // parts with their fields expanded, or the data (with its fields expanded when it has them).
+    // The element window asks it of the values it shows, before they are applied.
+    QString Expanded(const TTextFields::TValues &values) const;
 };
 
 // A barcode or a 2-D code, drawn as vectors by libzint's symbols (TBarcode), turned in quarter
@@ -64,8 +71,7 @@ public:
     uint32_t Color() const { return color_; }
     uint32_t BackColor() const { return backColor_; }
     bool Transparent() const { return transparent_; }
-    // The options the symbol is encoded and drawn with.
-    TBarcodeOptions Options() const;
+    using TBarcodeValues::Options;
 
     // Each setter shows the code for the pattern's current record at once.
     void SetSymbology(TSymbology symbology);
@@ -91,7 +97,7 @@ public:
     bool ShowsFields() const override { return fields_ || contactCard_; }
     void ShowFields(const TTextFields::TValues &values) override;
     // What the code would hold with `values`, without showing it.
-    QString Expanded(const TTextFields::TValues &values) const;
+    using TBarcodeValues::Expanded;
     // The symbol of the shown data, encoded once for each data and options.
     const TBarcode &Symbol() const;
     // Why the shown data makes no code, in the interface language; empty when it makes one.

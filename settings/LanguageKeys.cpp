@@ -382,6 +382,31 @@ const QStringList &SystemLanguageKeys() {
         QStringLiteral("rsDateFormat"),
         QStringLiteral("rsDateShort"),
         QStringLiteral("rsDateLong"),
+        // Barcodes: the insert command, the element window's captions and hints, the contact
+        // card's parts, what a valid code reads (%1) and the help page's title.
+        QStringLiteral("rsInsertBarcodeElement"),
+        QStringLiteral("rsBarcodeData"),
+        QStringLiteral("rsSymbology"),
+        QStringLiteral("rsErrorCorrection"),
+        QStringLiteral("rsErrorCorrectionDefault"),
+        QStringLiteral("rsErrorCorrectionHint"),
+        QStringLiteral("rsBarcodeShowText"),
+        QStringLiteral("rsBarcodeQuietZones"),
+        QStringLiteral("rsBarcodeQuietZonesHint"),
+        QStringLiteral("rsBarcodeColor"),
+        QStringLiteral("rsTransparentBackground"),
+        QStringLiteral("rsContactCard"),
+        QStringLiteral("rsContactCardHint"),
+        QStringLiteral("rsContactName"),
+        QStringLiteral("rsContactOrganisation"),
+        QStringLiteral("rsContactTitle"),
+        QStringLiteral("rsContactPhone"),
+        QStringLiteral("rsContactMobile"),
+        QStringLiteral("rsContactEmail"),
+        QStringLiteral("rsContactWeb"),
+        QStringLiteral("rsContactAddress"),
+        QStringLiteral("fsBarcodeReads"),
+        QStringLiteral("rsBarcodeHelp"),
     };
     return keys;
 }

@@ -186,6 +186,14 @@ TEST_P(LanguageFile, FormatStringsCarryExactlyTheirPlaceholders) {
         {"fsRecordBarcode", {"%1", "%2"}},         // the records, the barcode and why it makes no code
         {"fsMoreRecordBarcodes", {"%1"}},          // how many more
         {"rsPrintWithBadBarcodes", {"%1"}},        // the list of barcodes and records
+        {"fsBarcodeReads", {"%1"}},                // what a linear code reads
+        {"fsBarcodeEmpty", {"%1"}},                // the symbology's name, in each message of bad data
+        {"fsBarcodeCharacters", {"%1"}},
+        {"fsBarcodeLength", {"%1"}},
+        {"fsBarcodeCheckDigit", {"%1"}},
+        {"fsBarcodeTooLong", {"%1"}},
+        {"fsBarcodeGs1", {"%1"}},
+        {"fsBarcodeOther", {"%1"}},
     };
     static const QRegularExpression placeholder(QStringLiteral("%\\d+|%[sdfgxnu]"));
     const QStringList keys = ini.KeyNames("ConstStrings");

@@ -4,6 +4,7 @@
 
 #include "Child.h"
 #include "UiFixture.h"
+#include "patterns/BarcodeElement.h"
 #include "patterns/PatternFileKeys.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
@@ -512,6 +513,28 @@ TEST_F(DataSource, TheFieldsNamesTheDataLacksAreListed) {
     d.ChooseFile(Path("places.csv"));
     EXPECT_FALSE(unknown->isVisibleTo(&d));
     Child<QPushButton>(&d, "bCancel")->click();
+}
+
+// A barcode is bound through its fields: its row lists the columns they name, which OK leaves as
+// they are, and the names the data lacks join those of the texts.
+TEST_F(DataSource, ABarcodeListsTheColumnsItsFieldsName) {
+    TestSupport::WriteFile(Path("tickets.csv"), QByteArray("Number;Seat\r\n0001;A1\r\n"));
+    auto p = Design(Path("tickets.csv"), {}, 1);
+    TBarcodeElement *code = p->AddElement(TElementKind::Barcode, {40, 5}, {20, 20})->AsBarcode();
+    code->SetData("https://example.org/t/{Number}/{Seat}/{Row}");
+    code->SetHasFields(true);
+    p->SetChanged(false);
+    TDataSourceForm d(*p);
+    Show(d);
+    const auto row = static_cast<int>(RowNames(d).indexOf(code->Name()));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(ColumnList(d, row), nullptr);
+    EXPECT_EQ(Child<QTableWidget>(&d, "dbElements")->item(row, 1)->text(), "Number, Seat, Row");
+    EXPECT_EQ(Child<QLabel>(&d, "lUnknownFields")->text(), LangString("fsUnknownFields").arg("Row"));
+    Child<QPushButton>(&d, "bOK")->click();
+    EXPECT_EQ(code->Data(), "https://example.org/t/{Number}/{Seat}/{Row}");
+    EXPECT_EQ(code->ShownData(), "https://example.org/t/0001/A1/{Row}");
+    EXPECT_FALSE(p->Changed());
 }
 
 // Database mode opens the window at once; the data-source command opens it while the design is in

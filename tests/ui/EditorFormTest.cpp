@@ -74,7 +74,7 @@ TEST_F(EditorWindow, ComponentsAndCaption) {
     EXPECT_EQ(Child<TRuler>(&bare, "VerRuler")->Marker()->size(), QSize(19, 2));
     EXPECT_FALSE(bare.findChild<QMenu *>("mEdit"));  // menus come from a main window
     Open();
-    EXPECT_EQ(Child<QMenu>(editor, "mEdit")->actions().size(), 18);  // undo, redo and a separator first
+    EXPECT_EQ(Child<QMenu>(editor, "mEdit")->actions().size(), 19);  // undo, redo and a separator first
     EXPECT_EQ(Child<QMenu>(editor, "PattPopupMenu")->defaultAction(), form->Action(Cmd::ElementProperties));
     EXPECT_TRUE(Child<QMenu>(editor, "mEdit")->actions().contains(form->Action(Cmd::PatternOptions)));
 }

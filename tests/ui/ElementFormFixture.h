@@ -1,6 +1,8 @@
 #pragma once
 
 #include "UiFixture.h"
+#include "patterns/BarcodeElement.h"
+#include "ui/elements/BarcodeElementForm.h"
 #include "ui/elements/ElementForms.h"
 #include "ui/elements/GraphElementForm.h"
 #include "ui/elements/PictureFileDialog.h"
@@ -44,18 +46,21 @@ protected:
     // Windows close now and are destroyed once the event loop comes round.
     static void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    // Elements from a string of kinds, front to back: "T" a text, "G" a picture. A new element goes
-    // in front of those there are, so the last is made first.
+    // The kind a letter of Build stands for: "T" a text, "G" a picture, "B" a barcode.
+    static TPattern::ElementKind KindOf(char letter) {
+        if (letter == 'T') return TPattern::ElementKind::Text;
+        return letter == 'B' ? TPattern::ElementKind::Barcode : TPattern::ElementKind::Graph;
+    }
+    // Elements from a string of kinds (KindOf), front to back. A new element goes in front of those
+    // there are, so the last is made first.
     std::vector<TElement *> Build(const std::string &kinds) {
         std::vector<TElement *> made(kinds.size());
-        for (size_t i = kinds.size(); i-- > 0;) {
-            const auto kind = kinds[i] == 'T' ? TPattern::ElementKind::Text : TPattern::ElementKind::Graph;
-            made[i] = pattern->AddElement(kind, {10, 10}, {40, 20});
-        }
+        for (size_t i = kinds.size(); i-- > 0;) made[i] = pattern->AddElement(KindOf(kinds[i]), {10, 10}, {40, 20});
         return made;
     }
     TTextElement *NewText() { return static_cast<TTextElement *>(Build("T").front()); }
     TGraphElement *NewGraph() { return static_cast<TGraphElement *>(Build("G").front()); }
+    TBarcodeElement *NewBarcode() { return Build("B").front()->AsBarcode(); }
 
     // A picture file of one colour.
     QString WritePicture(const QString &name, QColor color, QSize size = {20, 10}) {
@@ -80,6 +85,10 @@ protected:
     TGraphElementForm *OpenGraph(TGraphElement *element) {
         ElementForms::ShowProperties(element, {}, form.get());
         return GraphElementForm();
+    }
+    TBarcodeElementForm *OpenBarcode(TBarcodeElement *element) {
+        ElementForms::ShowProperties(element, {}, form.get());
+        return BarcodeElementForm();
     }
 
     TPattern *pattern = nullptr;

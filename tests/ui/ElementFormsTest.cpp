@@ -1,4 +1,4 @@
-// What the text and graphic element windows share: one window of each kind that follows the
+// What the text, graphic and barcode element windows share: one window of each kind that follows the
 // main window, the element list of its own kind, whole millimetres on Apply, refused names, and
 // turning to another element or closing when the element shown is deleted.
 
@@ -15,7 +15,8 @@ protected:
     // The open window of the element's kind.
     TElementPropertiesForm *OpenFor(TElement *element) {
         ElementForms::ShowProperties(element, {}, form.get());
-        if (dynamic_cast<TTextElement *>(element)) return TextElementForm();
+        if (element->AsText()) return TextElementForm();
+        if (element->AsBarcode()) return BarcodeElementForm();
         return GraphElementForm();
     }
 };
@@ -34,13 +35,13 @@ TEST_F(ElementForms_, WithoutAnElementNoWindowOpens) {
         } catch (const EError &e) {
             EXPECT_EQ(e.Message(), LangString("esProgramError"));
         }
-        EXPECT_FALSE(ElementForms::PropertiesOpen(text));
+        EXPECT_FALSE(ElementForms::PropertiesOpen(text ? TElementKind::Text : TElementKind::Graph));
     }
     EXPECT_THROW(ElementForms::ShowProperties(nullptr, {}, form.get()), EError);
 }
 
 TEST_F(ElementForms_, EachKindHasOneWindowWithCaptionsFromTheLanguage) {
-    const std::vector<TElement *> e = Build("TGTG");
+    const std::vector<TElement *> e = Build("TGBTGB");
     for (TElement *element : e) {
         TElementPropertiesForm *window = OpenFor(element);
         ASSERT_TRUE(window);
@@ -52,15 +53,18 @@ TEST_F(ElementForms_, EachKindHasOneWindowWithCaptionsFromTheLanguage) {
     }
     TElementPropertiesForm *texts = TextElementForm();
     TElementPropertiesForm *graphs = GraphElementForm();
-    ASSERT_TRUE(texts && graphs);
+    TElementPropertiesForm *barcodes = BarcodeElementForm();
+    ASSERT_TRUE(texts && graphs && barcodes);
     EXPECT_NE(static_cast<QWidget *>(texts), static_cast<QWidget *>(graphs));
+    EXPECT_NE(static_cast<QWidget *>(barcodes), static_cast<QWidget *>(graphs));
     // The later elements of each kind turned the windows made for the first.
-    EXPECT_EQ(texts->Element(), e[2]);
-    EXPECT_EQ(graphs->Element(), e[3]);
-    EXPECT_TRUE(ElementForms::PropertiesOpen(true));
-    EXPECT_TRUE(ElementForms::PropertiesOpen(false));
+    EXPECT_EQ(texts->Element(), e[3]);
+    EXPECT_EQ(graphs->Element(), e[4]);
+    EXPECT_EQ(barcodes->Element(), e[5]);
+    for (const auto kind : {TElementKind::Text, TElementKind::Graph, TElementKind::Barcode})
+        EXPECT_TRUE(ElementForms::PropertiesOpen(kind));
 
-    for (TElementPropertiesForm *window : {texts, graphs}) {
+    for (TElementPropertiesForm *window : {texts, graphs, barcodes}) {
         EXPECT_EQ(window->windowTitle(), LangString("rsElementProperties"));
         // A tool window whose place is kept per user and whose size is fixed.
         EXPECT_TRUE(window->windowFlags() & Qt::Tool);
@@ -81,6 +85,7 @@ TEST_F(ElementForms_, EachKindHasOneWindowWithCaptionsFromTheLanguage) {
     }
     EXPECT_EQ(Child<QLabel>(texts, "lElementValue")->text(), LangString("rsText"));
     EXPECT_EQ(Child<QLabel>(graphs, "lElementValue")->text(), LangString("rsGraphFile"));
+    EXPECT_EQ(Child<QLabel>(barcodes, "lElementValue")->text(), LangString("rsBarcodeData"));
 }
 
 TEST_F(ElementForms_, TheListHoldsTheElementsOfTheWindowsKindInTheirOrder) {
@@ -100,7 +105,7 @@ TEST_F(ElementForms_, TheListHoldsTheElementsOfTheWindowsKindInTheirOrder) {
     EXPECT_EQ(Child<QComboBox>(graphs, "cbElements")->currentText(), e[4]->Name());
 }
 
-TEST_F(ElementForms_, ApplyTakesWholeMillimetresRoundedForTextsTruncatedForPictures) {
+TEST_F(ElementForms_, ApplyTakesWholeMillimetresRoundedForTextsTruncatedForPicturesHundredthsForBarcodes) {
     struct Case {
         const char *kind;
         double entered;
@@ -116,6 +121,9 @@ TEST_F(ElementForms_, ApplyTakesWholeMillimetresRoundedForTextsTruncatedForPictu
         {"G", 11.5, 11},
         {"T", 0.5, 0},
         {"G", 0.99, 0},
+        // A code's size is kept as the fields show it.
+        {"B", 10.25, 10.25F},
+        {"B", 0.75, 0.75F},
     };
     for (const Case &c : cases) {
         TElement *element = Build(c.kind).front();
@@ -292,7 +300,7 @@ TEST_F(ElementForms_, MovingTheElementInTheEditorUpdatesOnlyThePositionFields) {
 }
 
 TEST_F(ElementForms_, CloseDropsTheEditsAndTheNextOpeningMakesANewWindow) {
-    for (const char *kinds : {"T", "G"}) {
+    for (const char *kinds : {"T", "G", "B"}) {
         TElement *element = Build(kinds).front();
         QPointer<TElementPropertiesForm> window = OpenFor(element);
         Child<QDoubleSpinBox>(window, "sePosX")->setValue(50);
@@ -301,7 +309,7 @@ TEST_F(ElementForms_, CloseDropsTheEditsAndTheNextOpeningMakesANewWindow) {
         EXPECT_EQ(element->Left(), 10) << kinds;
         EXPECT_NE(element->Name(), "Dropped");
         // Forgotten at once, destroyed a moment later.
-        EXPECT_FALSE(ElementForms::PropertiesOpen(*kinds == 'T'));
+        EXPECT_FALSE(ElementForms::PropertiesOpen(KindOf(*kinds)));
         FlushDeletes();
         EXPECT_FALSE(window) << kinds;
         TElementPropertiesForm *again = OpenFor(element);
@@ -358,7 +366,7 @@ TEST_F(ElementForms_, DeletingTheShownElementTurnsToTheFirstOfItsKindOrCloses) {
         const std::string where = std::string(c.kinds) + " deleting " + std::to_string(c.deleted);
         if (c.expected < 0) {
             EXPECT_FALSE(window->IsOpen()) << where;
-            EXPECT_FALSE(ElementForms::PropertiesOpen(c.kinds[c.shown] == 'T')) << where;
+            EXPECT_FALSE(ElementForms::PropertiesOpen(KindOf(c.kinds[c.shown]))) << where;
             FlushDeletes();
             EXPECT_FALSE(window) << where;
             continue;
@@ -380,7 +388,7 @@ TEST_F(ElementForms_, ANewElementIsShownOnlyByAnOpenWindowOfItsKind) {
     OpenText(first);
     TGraphElement *graph = NewGraph();
     ElementForms::ShowInserted(graph);
-    EXPECT_FALSE(ElementForms::PropertiesOpen(false));
+    EXPECT_FALSE(ElementForms::PropertiesOpen(TElementKind::Graph));
     EXPECT_EQ(TextElementForm()->Element(), first);
     TTextElement *second = NewText();
     ElementForms::ShowInserted(second);
@@ -399,7 +407,7 @@ TEST_F(ElementForms_, TheWindowsFollowTheSelectionOfTheirKind) {
     ElementForms::ShowSelected(e[2]);
     ElementForms::ShowSelected(nullptr);
     EXPECT_EQ(window->Element(), e[0]);
-    EXPECT_FALSE(ElementForms::PropertiesOpen(false));
+    EXPECT_FALSE(ElementForms::PropertiesOpen(TElementKind::Graph));
     ElementForms::ShowSelected(e[1]);
     EXPECT_EQ(window->Element(), e[1]);
     EXPECT_EQ(Child<QLineEdit>(window, "eName")->text(), e[1]->Name());
@@ -410,6 +418,6 @@ TEST_F(ElementForms_, ClosingThePatternClosesItsWindows) {
     OpenFor(e[0]);
     OpenFor(e[1]);
     ElementForms::PatternClosing(pattern);
-    EXPECT_FALSE(ElementForms::PropertiesOpen(true));
-    EXPECT_FALSE(ElementForms::PropertiesOpen(false));
+    EXPECT_FALSE(ElementForms::PropertiesOpen(TElementKind::Text));
+    EXPECT_FALSE(ElementForms::PropertiesOpen(TElementKind::Graph));
 }

@@ -125,8 +125,9 @@ TEST_F(Templates, TheProductsShippedTemplatesAreListedAsTheWindowOpens) {
         QString chosen;
     } cases[] = {
         {"ptBusinessCards",
-         {"Classic business card", "Company business card", "Garden business card", "Modern business card"},
-         1,
+         {"Business card with contact code", "Classic business card", "Company business card", "Garden business card",
+          "Modern business card"},
+         2,
          "BusinessCards/Company business card.tqp"},
         {"ptDiplomaPortrait",
          {"Course diploma", "Diploma of honour", "School diploma", "Sports diploma"},

@@ -261,7 +261,7 @@ TEST_F(TextElementWindow, OkAppliesAndCloses) {
     Child<QPlainTextEdit>(window, "ElementValue")->setPlainText("Done");
     Child<QPushButton>(window, "bOK")->click();
     EXPECT_EQ(text->Text(), "Done");
-    EXPECT_FALSE(ElementForms::PropertiesOpen(true));
+    EXPECT_FALSE(ElementForms::PropertiesOpen(TElementKind::Text));
 }
 
 // The insert menu offers the design's other texts (its own records' columns), the running number

@@ -54,6 +54,7 @@ const std::vector<HelpPages::TPage> &HelpPages::Pages() {
         {kIndex, "rsHelpIndex", "actHelpIndex"},
         {kNewPattern, "rsNewPatternHelp", "actHelpNewPattern"},
         {kTemplates, "rsTemplatesHelp", "actHelpTemplates"},
+        {kBarcode, "rsBarcodeHelp", "actHelpBarcode"},
     };
     return pages;
 }

@@ -1,5 +1,6 @@
 #include "ui/data/DataSourceForm.h"
 
+#include "patterns/BarcodeElement.h"
 #include "patterns/Element.h"
 #include "patterns/Pattern.h"
 #include "platform/DataTable.h"
@@ -310,7 +311,7 @@ void TDataSourceForm::showEvent(QShowEvent *event) {
 }
 
 void TDataSourceForm::FormShow() {
-    // Texts and pictures are bound to columns; every element is one or the other.
+    // Texts and pictures are bound to columns; barcodes name theirs in their fields.
     hasElements_ = !pattern_.Elements().empty();
     ApplyCaptions(this, {
                             {"", "rsDataSource"},
@@ -334,14 +335,24 @@ void TDataSourceForm::FormShow() {
     bindings_.clear();
     for (const TElement *e : pattern_.Elements()) {
         const TTextElement *text = e->AsText();
-        const QString &column = text ? text->DataColumn() : e->AsGraph()->PictureColumn();
+        const TGraphElement *graph = e->AsGraph();
+        const QString column = text ? text->DataColumn() : graph ? graph->PictureColumn() : QString();
         bindings_.push_back({e->Name(), column.isEmpty() ? kNoColumn : column, text ? text->DateFormat() : QString()});
     }
+    const QStringList fieldColumns = pattern_.FieldColumns();
+    const auto hasColumn = [&fieldColumns](const QString &name) { return fieldColumns.contains(name); };
     dbElements->setRowCount(static_cast<int>(bindings_.size()));
     for (int row = 0; row < dbElements->rowCount(); ++row) {
         auto *name = new QTableWidgetItem(bindings_[static_cast<size_t>(row)].element);
         name->setFlags(Qt::ItemIsEnabled);
         dbElements->setItem(row, 0, name);
+        // A barcode is bound through the fields of its data: the columns they name, as a list.
+        if (const TBarcodeElement *barcode = pattern_.Elements()[static_cast<size_t>(row)]->AsBarcode()) {
+            auto *columns = new QTableWidgetItem(barcode->FieldColumns(hasColumn).join(QStringLiteral(", ")));
+            columns->setFlags(Qt::ItemIsEnabled);
+            dbElements->setItem(row, 1, columns);
+            continue;
+        }
         auto *columns = new QComboBox(dbElements);
         columns->setObjectName(QStringLiteral("dbDataColumn"));
         dbElements->setCellWidget(row, 1, columns);

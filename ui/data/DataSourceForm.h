@@ -22,9 +22,10 @@ class TRecordGridModel;
 
 // Chooses a design's external data (a dBase, Paradox, CSV or MS Access file, the table of an Access
 // file, the code page of a table whose header names none or a wrong one) and binds each text
-// element to a column of it, and each picture element to the column naming its records' pictures.
+// element to a column of it, and each picture element to the column naming its records' pictures;
+// a barcode's row lists the columns its fields name.
 // The file, table and code page reach the design at once, so that the grids show the chosen data;
-// the bindings reach the elements on OK. The names that the fields of the design's texts use and
+// the bindings reach the elements on OK. The names that the fields of the texts and barcodes use and
 // the chosen data lacks are listed as the data changes. Close gives the design back the file, table
 // and code page it had when the window opened.
 class TDataSourceForm : public TModalForm {

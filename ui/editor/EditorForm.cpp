@@ -209,9 +209,9 @@ void TEditorForm::BuildMenus() {
     mEdit = new QMenu(this);
     mEdit->setObjectName(QStringLiteral("mEdit"));
     add(mEdit, {Cmd::Undo, Cmd::Redo, Cmd::Separator, Cmd::EditDelete, Cmd::Separator, Cmd::BringToFront,
-                Cmd::SendToBack, Cmd::Separator, Cmd::CenterInsertText, Cmd::CenterInsertGraph, Cmd::Separator,
-                Cmd::CenterOnDesignH, Cmd::CenterOnDesignV, Cmd::Separator, Cmd::ChangeTemplate, Cmd::PatternOptions,
-                Cmd::Separator, Cmd::ElementProperties});
+                Cmd::SendToBack, Cmd::Separator, Cmd::CenterInsertText, Cmd::CenterInsertGraph,
+                Cmd::CenterInsertBarcode, Cmd::Separator, Cmd::CenterOnDesignH, Cmd::CenterOnDesignV, Cmd::Separator,
+                Cmd::ChangeTemplate, Cmd::PatternOptions, Cmd::Separator, Cmd::ElementProperties});
     mData = new QMenu(this);
     mData->setObjectName(QStringLiteral("mData"));
     add(mData, {Cmd::DataModeSingle, Cmd::DataModeMultiple, Cmd::DataModeDb, Cmd::Separator, Cmd::FirstData,
@@ -219,9 +219,9 @@ void TEditorForm::BuildMenus() {
                 Cmd::Separator, Cmd::DataSource});
     PattPopupMenu = new QMenu(this);
     PattPopupMenu->setObjectName(QStringLiteral("PattPopupMenu"));
-    add(PattPopupMenu,
-        {Cmd::EditDelete, Cmd::Separator, Cmd::BringToFront, Cmd::SendToBack, Cmd::Separator, Cmd::InsertText,
-         Cmd::InsertGraph, Cmd::Separator, Cmd::ChangeTemplate, Cmd::Separator, Cmd::ElementProperties});
+    add(PattPopupMenu, {Cmd::EditDelete, Cmd::Separator, Cmd::BringToFront, Cmd::SendToBack, Cmd::Separator,
+                        Cmd::InsertText, Cmd::InsertGraph, Cmd::InsertBarcode, Cmd::Separator, Cmd::ChangeTemplate,
+                        Cmd::Separator, Cmd::ElementProperties});
     PattPopupMenu->setDefaultAction(mainForm_->Action(Cmd::ElementProperties));
     add(tbxNavigateTools,
         {Cmd::FirstData, Cmd::PriorData, Cmd::NextData, Cmd::LastData, Cmd::InsertData, Cmd::DeleteData});
@@ -317,6 +317,8 @@ std::unique_ptr<IElementControl> TEditorForm::CreateElementControl(TElement *ele
     };
     if (auto *text = dynamic_cast<TTextElement *>(element))
         return std::make_unique<TVisibleTextElement>(text, PatternPanel, mouse, ViewZoom());
+    if (TBarcodeElement *barcode = element->AsBarcode())
+        return std::make_unique<TVisibleBarcodeElement>(barcode, PatternPanel, mouse, ViewZoom());
     return std::make_unique<TVisibleGraphElement>(static_cast<TGraphElement *>(element), PatternPanel, mouse,
                                                   ViewZoom());
 }

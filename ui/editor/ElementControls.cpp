@@ -1,5 +1,6 @@
 #include "ui/editor/ElementControls.h"
 
+#include "patterns/BarcodeElement.h"
 #include "patterns/Element.h"
 #include "patterns/ElementDrawing.h"
 #include "patterns/Pattern.h"
@@ -123,6 +124,15 @@ void TVisibleTextElement::Refresh() {
 TVisibleGraphElement::TVisibleGraphElement(TGraphElement *element, QWidget *panel, TPanelMouse mouse,
                                            std::function<int()> zoom)
     : TElementControl(element, panel, std::move(mouse), std::move(zoom), QStringLiteral("TVisibleGraphElement")),
+      element_(element) {
+    show();
+}
+
+// --- barcode ------------------------------------------------------------------------------------
+
+TVisibleBarcodeElement::TVisibleBarcodeElement(TBarcodeElement *element, QWidget *panel, TPanelMouse mouse,
+                                               std::function<int()> zoom)
+    : TElementControl(element, panel, std::move(mouse), std::move(zoom), QStringLiteral("TVisibleBarcodeElement")),
       element_(element) {
     show();
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class TBarcodeElement;
 class TElement;
 class TGraphElement;
 class TPicture;
@@ -101,6 +102,20 @@ public:
 
 private:
     TGraphElement *element_;
+};
+
+// The on-screen control of a barcode: the code as a printed copy shows it, or the reason its data
+// makes none.
+class TVisibleBarcodeElement : public TElementControl {
+    Q_OBJECT
+public:
+    TVisibleBarcodeElement(TBarcodeElement *element, QWidget *panel, TPanelMouse mouse, std::function<int()> zoom);
+    TBarcodeElement *Element() const { return element_; }
+
+    void Refresh() override { update(); }
+
+private:
+    TBarcodeElement *element_;
 };
 
 // The product's pre-printed face under the elements: a picture stretched over the whole panel;

@@ -1,6 +1,8 @@
 #include "ui/elements/ElementForms.h"
 
 #include "patterns/Element.h"
+#include "ui/elements/BarcodeElementForm.h"
+#include "ui/elements/ColorButton.h"
 #include "ui/elements/GraphElementForm.h"
 #include "ui/elements/MemoEditForm.h"
 #include "ui/elements/PictureFileDialog.h"
@@ -9,31 +11,36 @@
 #include <vector>
 
 namespace {
-std::vector<TElementPropertiesForm *> OpenForms() {
-    std::vector<TElementPropertiesForm *> forms;
-    if (TElementPropertiesForm *f = TextElementForm()) forms.push_back(f);
-    if (TElementPropertiesForm *f = GraphElementForm()) forms.push_back(f);
-    return forms;
+// The open window of a kind, or none.
+TElementPropertiesForm *OpenFormOf(TElementKind kind) {
+    switch (kind) {
+    case TElementKind::Text: return TextElementForm();
+    case TElementKind::Graph: return GraphElementForm();
+    case TElementKind::Barcode: return BarcodeElementForm();
+    }
+    return nullptr;
 }
 
-// The open window of the element's kind, or none.
-TElementPropertiesForm *OpenFormFor(const TElement *element) {
-    if (dynamic_cast<const TTextElement *>(element)) return TextElementForm();
-    if (dynamic_cast<const TGraphElement *>(element)) return GraphElementForm();
-    return nullptr;
+TElementPropertiesForm *OpenFormFor(const TElement *element) { return element ? OpenFormOf(element->Kind()) : nullptr; }
+
+std::vector<TElementPropertiesForm *> OpenForms() {
+    std::vector<TElementPropertiesForm *> forms;
+    for (const TElementKind kind : {TElementKind::Text, TElementKind::Graph, TElementKind::Barcode})
+        if (TElementPropertiesForm *f = OpenFormOf(kind)) forms.push_back(f);
+    return forms;
 }
 }  // namespace
 
 void ElementForms::ShowProperties(TElement *element, const QStringList &fontSizes, QWidget *parent) {
     if (auto *graph = dynamic_cast<TGraphElement *>(element))
         GraphElementDialog(graph, parent);
+    else if (TBarcodeElement *barcode = element ? element->AsBarcode() : nullptr)
+        BarcodeElementDialog(barcode, parent);
     else
         TextElementDialog(dynamic_cast<TTextElement *>(element), fontSizes, parent);
 }
 
-bool ElementForms::PropertiesOpen(bool text) {
-    return text ? TextElementForm() != nullptr : GraphElementForm() != nullptr;
-}
+bool ElementForms::PropertiesOpen(TElementKind kind) { return OpenFormOf(kind) != nullptr; }
 
 void ElementForms::ReloadProperties() {
     for (TElementPropertiesForm *form : OpenForms()) form->LoadFields(false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "patterns/Element.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -9,20 +11,19 @@
 #include <vector>
 
 class QWidget;
-class TElement;
 class TPattern;
 
 // What the main window needs of the element property windows, the text editor and the picture
-// dialog. There is at most one text element window and one graphic element window; both are
-// modeless and follow what the main window tells them here.
+// dialog. There is at most one window per element kind (text, graphic, barcode); all are modeless
+// and follow what the main window tells them here.
 namespace ElementForms {
 
 // The element's property window: opened for it (a text element's with `fontSizes` as its size
 // list), or the open one of its kind turned to it, dropping the edits not applied. Without an
 // element: EError with the language's program-error text.
 void ShowProperties(TElement *element, const QStringList &fontSizes, QWidget *parent);
-// Whether the window of text elements (`text`) or of graphic elements is open.
-bool PropertiesOpen(bool text);
+// Whether the window of the elements of a kind is open.
+bool PropertiesOpen(TElementKind kind);
 // The main window changed an element (its font, size, styles, text or picture): the open windows
 // load all their fields anew.
 void ReloadProperties();

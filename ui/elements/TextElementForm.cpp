@@ -4,19 +4,17 @@
 #include "patterns/Pattern.h"
 #include "platform/Units.h"
 #include "settings/LanguageStrings.h"
-#include "ui/common/ColorGlyphs.h"
+#include "ui/elements/ColorButton.h"
+#include "ui/elements/FieldMenuButton.h"
 #include "ui/elements/MemoEditForm.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QToolButton>
@@ -32,16 +30,6 @@ static void InitFormResources() {
 namespace {
 
 QPointer<TElementPropertiesForm> theTextForm;
-
-TColorChooser &ColorChooser() {
-    static TColorChooser chooser = [](const QColor &initial, const QString &title) -> std::optional<QColor> {
-        const QColor chosen = QColorDialog::getColor(initial, QApplication::activeWindow(), title,
-                                                     QColorDialog::DontUseNativeDialog);
-        if (!chosen.isValid()) return std::nullopt;
-        return chosen;
-    };
-    return chooser;
-}
 
 QToolButton *ToolButton(QWidget *parent, const char *name, const char *hintKey, const char *icon, bool checkable) {
     auto *button = new QToolButton(parent);
@@ -74,11 +62,6 @@ QComboBox *TypedList(QWidget *parent, const char *name, const char *hintKey, int
 
 }  // namespace
 
-void SetColorChooser(const TColorChooser &chooser) {
-    static const TColorChooser standard = ColorChooser();
-    ColorChooser() = chooser ? chooser : standard;
-}
-
 TTextElementForm::TTextElementForm(QWidget *parent)
     : TElementPropertiesForm(parent, QStringLiteral("TextElementForm"), QStringLiteral("rsText")) {
     InitFormResources();
@@ -108,10 +91,8 @@ TTextElementForm::TTextElementForm(QWidget *parent)
         format->addWidget(b);
     }
     format->addSpacing(6);
-    bTextColor = ToolButton(this, "bTextColor", "rsTextColor", "", false);
-    bTextBColor = ToolButton(this, "bTextBColor", "rsTextBColor", "", false);
-    connect(bTextColor, &QToolButton::clicked, this, [this] { ChooseColor(true); });
-    connect(bTextBColor, &QToolButton::clicked, this, [this] { ChooseColor(false); });
+    bTextColor = new TColorButton(this, "bTextColor", "rsTextColor", true);
+    bTextBColor = new TColorButton(this, "bTextBColor", "rsTextBColor", false);
     format->addWidget(bTextColor);
     format->addWidget(bTextBColor);
     Body()->addLayout(format);
@@ -160,16 +141,11 @@ TTextElementForm::TTextElementForm(QWidget *parent)
     Body()->addWidget(ElementValue, 1);
 
     auto *fieldsRow = new QHBoxLayout;
-    bInsertField = new QToolButton(this);
-    bInsertField->setObjectName(QStringLiteral("bInsertField"));
+    bInsertField = new TFieldMenuButton(
+        this, QStringLiteral("bInsertField"), QStringLiteral("mInsertField"), [this] { return Element(); },
+        [this](const QString &field) { InsertField(field); });
     bInsertField->setText(LangString(QStringLiteral("rsInsertField")));
-    bInsertField->setPopupMode(QToolButton::InstantPopup);
     bInsertField->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    mInsertField = new QMenu(bInsertField);
-    mInsertField->setObjectName(QStringLiteral("mInsertField"));
-    bInsertField->setMenu(mInsertField);
-    // Filled as it opens: the data may have changed since the window opened.
-    connect(mInsertField, &QMenu::aboutToShow, this, &TTextElementForm::FillFieldMenu);
     cbFields = new QCheckBox(LangString(QStringLiteral("rsTextHasFields")), this);
     cbFields->setObjectName(QStringLiteral("cbFields"));
     cbFields->setToolTip(LangString(QStringLiteral("rsTextHasFieldsHint")));
@@ -185,8 +161,12 @@ TTextElementForm::TTextElementForm(QWidget *parent)
     Body()->addLayout(fieldsRow);
 
     cbFont->addItems(QFontDatabase::families());
-    SetChosenColors(0, kWhite);
+    bTextBColor->SetColor(kWhite);
 }
+
+uint32_t TTextElementForm::ChosenTextColor() const { return bTextColor->Color(); }
+
+uint32_t TTextElementForm::ChosenBackColor() const { return bTextBColor->Color(); }
 
 TTextElement *TTextElementForm::TextElement() const { return dynamic_cast<TTextElement *>(Element()); }
 
@@ -217,7 +197,8 @@ void TTextElementForm::LoadOwnFields() {
     bHAllCenter->setChecked(t->Alignment() == taCenter);
     bHAllLeft->setChecked(t->Alignment() == taLeftJustify);
     bHAllRight->setChecked(t->Alignment() == taRightJustify);
-    SetChosenColors(t->TextColor(), t->TextBColor());
+    bTextColor->SetColor(t->TextColor());
+    bTextBColor->SetColor(t->TextBColor());
     seAngle->setValue(t->Angle());
     EnableAlignment(t->Angle() == 0);
     cbShrinkToFit->setChecked(t->ShrinkToFit());
@@ -253,8 +234,8 @@ void TTextElementForm::ApplyOwnFields() {
     for (const auto &[button, bit] : bits)
         styles = static_cast<TFontStyles>(button->isChecked() ? (styles | bit) : (styles & ~bit));
     t->SetFontStyles(styles);
-    t->SetTextColor(textColor_);
-    t->SetTextBColor(backColor_);
+    t->SetTextColor(bTextColor->Color());
+    t->SetTextBColor(bTextBColor->Color());
     EnableAlignment(!rotated);
     if (bHAllCenter->isChecked())
         t->SetAlignment(taCenter);
@@ -262,22 +243,6 @@ void TTextElementForm::ApplyOwnFields() {
         t->SetAlignment(taLeftJustify);
     else if (bHAllRight->isChecked())
         t->SetAlignment(taRightJustify);
-}
-
-void TTextElementForm::SetChosenColors(uint32_t textColor, uint32_t backColor) {
-    textColor_ = textColor;
-    backColor_ = backColor;
-    bTextColor->setIcon(ColorGlyphIcon(true, textColor_));
-    bTextBColor->setIcon(ColorGlyphIcon(false, backColor_));
-}
-
-void TTextElementForm::ChooseColor(bool text) {
-    const uint32_t current = text ? textColor_ : backColor_;
-    const QString title = LangString(QLatin1String(text ? "rsTextColor" : "rsTextBColor"));
-    const std::optional<QColor> chosen = ColorChooser()(QColor::fromRgb(ColorRefToRgb(current)), title);
-    if (!chosen) return;
-    const uint32_t color = RgbToColorRef(chosen->rgb());
-    SetChosenColors(text ? color : textColor_, text ? backColor_ : color);
 }
 
 void TTextElementForm::AlignmentClicked(QToolButton *pressed) {
@@ -303,40 +268,6 @@ void TTextElementForm::PreviewFont() {
 
 void TTextElementForm::EnableAlignment(bool enabled) {
     for (QToolButton *b : {bHAllLeft, bHAllCenter, bHAllRight}) b->setEnabled(enabled);
-}
-
-void TTextElementForm::FillFieldMenu() {
-    mInsertField->clear();
-    const TTextElement *t = TextElement();
-    if (!t) return;
-    for (const QString &column : t->Pattern()->FieldColumns()) {
-        if (column == t->Name()) continue;
-        QAction *action = mInsertField->addAction(column);
-        action->setObjectName(QStringLiteral("actField_") + column);
-        connect(action, &QAction::triggered, this, [this, column] { InsertField(TTextFields::ColumnField(column)); });
-    }
-    mInsertField->addSeparator();
-    QAction *number = mInsertField->addAction(LangString(QStringLiteral("rsFieldNumber")));
-    number->setObjectName(QStringLiteral("actFieldNumber"));
-    connect(number, &QAction::triggered, this, [this] { InsertField(TTextFields::NumberField()); });
-    QMenu *dates = mInsertField->addMenu(LangString(QStringLiteral("rsFieldDate")));
-    dates->setObjectName(QStringLiteral("mFieldDate"));
-    // Each form with today's date written in it, in the language the fields print in.
-    const TTextFields::TValues values = t->Pattern()->FieldValues();
-    const struct {
-        const char *name, *key, *format;
-    } forms[] = {
-        {"actFieldDateShort", "fsFieldDateShort", ""},
-        {"actFieldDateLong", "fsFieldDateLong", "long"},
-        {"actFieldDateWords", "fsFieldDateWords", "d MMMM yyyy"},
-    };
-    for (const auto &form : forms) {
-        const QString format = QLatin1String(form.format);
-        QAction *date = dates->addAction(
-            LangString(QLatin1String(form.key)).arg(FormatFieldDate(values.date, format, values.locale)));
-        date->setObjectName(QLatin1String(form.name));
-        connect(date, &QAction::triggered, this, [this, format] { InsertField(TTextFields::DateField(format)); });
-    }
 }
 
 void TTextElementForm::InsertField(const QString &field) {

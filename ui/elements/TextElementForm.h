@@ -2,19 +2,17 @@
 
 #include "ui/elements/ElementPropertiesForm.h"
 
-#include <QColor>
 #include <QStringList>
 
 #include <cstdint>
-#include <functional>
-#include <optional>
 
 class QCheckBox;
 class QDoubleSpinBox;
-class QMenu;
 class QPlainTextEdit;
 class QSpinBox;
 class QToolButton;
+class TColorButton;
+class TFieldMenuButton;
 class TTextElement;
 
 // The property window of a text element: beside the shared rows, the font, its size and styles, the
@@ -32,8 +30,8 @@ public:
     // The entries of the size list (the main window's).
     void SetFontSizes(const QStringList &sizes);
     // The colours Apply gives the element (0x00BBGGRR).
-    uint32_t ChosenTextColor() const { return textColor_; }
-    uint32_t ChosenBackColor() const { return backColor_; }
+    uint32_t ChosenTextColor() const;
+    uint32_t ChosenBackColor() const;
 
 protected:
     bool IsOwnKind(const TElement *element) const override;
@@ -43,33 +41,25 @@ protected:
     float WholeMillimetres(double value) const override;
 
 private:
-    void SetChosenColors(uint32_t textColor, uint32_t backColor);
-    void ChooseColor(bool text);
     void AlignmentClicked(QToolButton *pressed);
     void FontSizeEdited(const QString &text);
     // The text box shows the chosen font and styles.
     void PreviewFont();
     void EnableAlignment(bool enabled);
-    // The insert menu for the design's data as it is now.
-    void FillFieldMenu();
     void InsertField(const QString &field);
-
-    uint32_t textColor_ = 0;
-    uint32_t backColor_ = 0;
 
     QComboBox *cbFont = nullptr;
     QComboBox *cbFontSize = nullptr;
     QToolButton *bBold = nullptr, *bItalic = nullptr, *bUnderLine = nullptr;
     QToolButton *bHAllLeft = nullptr, *bHAllCenter = nullptr, *bHAllRight = nullptr;
-    QToolButton *bTextColor = nullptr, *bTextBColor = nullptr;
+    TColorButton *bTextColor = nullptr, *bTextBColor = nullptr;
     QLabel *RotateAngle = nullptr;
     QSpinBox *seAngle = nullptr;
     QCheckBox *cbShrinkToFit = nullptr;
     QLabel *MinFontSizeLabel = nullptr;
     QDoubleSpinBox *seMinFontSize = nullptr;
     QPlainTextEdit *ElementValue = nullptr;
-    QToolButton *bInsertField = nullptr;
-    QMenu *mInsertField = nullptr;
+    TFieldMenuButton *bInsertField = nullptr;
     QCheckBox *cbFields = nullptr;
     QCheckBox *cbDropEmptyLines = nullptr;
 };
@@ -80,8 +70,3 @@ private:
 void TextElementDialog(TTextElement *element, const QStringList &fontSizes = {}, QWidget *parent = nullptr);
 // The open text element window, or none.
 TTextElementForm *TextElementForm();
-
-// The colour dialog the colour buttons open, preset to the colour shown; the chosen colour on OK.
-// The main window hands its own, so that both remember the user's custom colours alike.
-using TColorChooser = std::function<std::optional<QColor>(const QColor &initial, const QString &title)>;
-void SetColorChooser(const TColorChooser &chooser);

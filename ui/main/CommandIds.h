@@ -78,8 +78,10 @@ struct Cmd {
     // Elements.
     static constexpr TCommandId CenterInsertText{"actCenterInsertText"};
     static constexpr TCommandId CenterInsertGraph{"actCenterInsertGraph"};
+    static constexpr TCommandId CenterInsertBarcode{"actCenterInsertBarcode"};
     static constexpr TCommandId InsertText{"actInsertText"};
     static constexpr TCommandId InsertGraph{"actInsertGraph"};
+    static constexpr TCommandId InsertBarcode{"actInsertBarcode"};
     static constexpr TCommandId Undo{"actUndo"};
     static constexpr TCommandId Redo{"actRedo"};
     static constexpr TCommandId EditDelete{"actEditDelete"};

@@ -9,6 +9,7 @@
 #include "ui/design/NewFileForm.h"
 #include "ui/design/PatternOptionsFrame.h"
 #include "ui/design/TemplatesForm.h"
+#include "ui/editor/EditorForm.h"
 #include "ui/elements/ElementForms.h"
 #include "ui/elements/ElementPropertiesForm.h"
 #include "ui/main/MainForm.h"
@@ -24,6 +25,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+
+#include <algorithm>
 
 namespace {
 
@@ -48,6 +51,24 @@ void GrabLater(QWidget *window, const QString &file) {
         window->grab().save(file);
         QApplication::exit(0);
     });
+}
+
+// The whole screen a moment later, once the windows have painted; the program ends after.
+void GrabScreenLater(TMainForm &form, const QString &file) {
+    QTimer::singleShot(1000, &form, [file] {
+        QGuiApplication::primaryScreen()->grabWindow(0).save(file);
+        QApplication::exit(0);
+    });
+}
+
+// The element's property window, opened as the user opens it, or null.
+TElementPropertiesForm *OpenPropertiesOf(TMainForm &form, TElement *element) {
+    form.ActiveView()->SelectElement(element);
+    ElementForms::ShowProperties(element, form.FontSizeEntries(), &form);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<TElementPropertiesForm *>(w); f && f->isVisible() && f->Element() == element)
+            return f;
+    return nullptr;
 }
 
 void ChooseCard(TNewFileForm &dialog) {
@@ -87,22 +108,38 @@ void ShowElementWindows(TMainForm &form, const QString &file) {
     form.Action(Cmd::WindowTileVertical)->trigger();
     const QRect frame = form.frameGeometry();
     for (TElement *e : {picture, text}) {
-        form.ActiveView()->SelectElement(e);
-        ElementForms::ShowProperties(e, form.FontSizeEntries(), &form);
-        TElementPropertiesForm *window = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *f = qobject_cast<TElementPropertiesForm *>(w); f && f->isVisible() && f->Element() == e)
-                window = f;
+        TElementPropertiesForm *window = OpenPropertiesOf(form, e);
         if (!window) return QApplication::exit(1);
         // The picture's window at the right, the text's at the bottom left, the design between them.
         const QSize size = window->frameGeometry().size();
         window->move(e == picture ? QPoint(frame.right() - size.width() - 20, frame.top() + 180)
                                   : QPoint(frame.left() + 30, frame.bottom() - size.height() - 60));
     }
-    QTimer::singleShot(1000, &form, [file] {
-        QGuiApplication::primaryScreen()->grabWindow(0).save(file);
-        QApplication::exit(0);
-    });
+    GrabScreenLater(form, file);
+}
+
+// The barcode window on the active design's first barcode, beside the design: a picture of the
+// whole screen, as for the other element windows.
+void ShowBarcodeWindow(TMainForm &form, const QString &file) {
+    TElement *barcode = nullptr;
+    if (const TPattern *p = form.ActivePattern())
+        for (TElement *e : p->Elements())
+            if (!barcode && e->AsBarcode()) barcode = e;
+    if (!barcode) return QApplication::exit(1);
+    form.UpdateActions();
+    form.Action(Cmd::WindowTileVertical)->trigger();
+    TElementPropertiesForm *window = OpenPropertiesOf(form, barcode);
+    if (!window) return QApplication::exit(1);
+    const QRect frame = form.frameGeometry();
+    const QSize size = window->frameGeometry().size();
+    window->move(frame.right() - size.width() - 10, frame.top() + 120);
+    // The design fitted into the rest of the frame, at the left of the window.
+    TEditorForm *editor = form.ActiveEditor();
+    const QWidget *area = editor->parentWidget();
+    editor->showNormal();
+    editor->setGeometry(0, 0, std::max(200, area->width() - size.width() - 20), area->height());
+    form.ActiveView()->SetFitToWindow(true);
+    GrabScreenLater(form, file);
 }
 
 }  // namespace
@@ -141,6 +178,10 @@ bool GrabDialogScreenshot(TMainForm &form, const QString &dialog, const QString 
     }
     if (dialog == QLatin1String("element-windows")) {
         QTimer::singleShot(800, &form, [&form, file] { ShowElementWindows(form, file); });
+        return true;
+    }
+    if (dialog == QLatin1String("barcode-window")) {
+        QTimer::singleShot(800, &form, [&form, file] { ShowBarcodeWindow(form, file); });
         return true;
     }
     const bool templates = dialog == QLatin1String("templates");

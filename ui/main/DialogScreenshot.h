@@ -11,6 +11,8 @@ class TMainForm;
 //   of the folder in TESSARA_TEMPLATES_FOLDER) and the first one previewed.
 //   "element-windows": the text and the graphic element windows side by side over the active design,
 //   each on the first element of its kind (a picture of the whole screen).
+//   "barcode-window": the barcode window beside the active design, on its first barcode (a picture
+//   of the whole screen).
 //   "data-source": the data source window of the active design, which reads external data.
 //   "calibration": the calibration window of the current printer, with a correction entered.
 // False for a name that is none of these (nothing is scheduled).

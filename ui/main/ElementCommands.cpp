@@ -1,5 +1,6 @@
 #include "ui/main/ElementCommands.h"
 
+#include "patterns/BarcodeElement.h"
 #include "patterns/Element.h"
 #include "patterns/Pattern.h"
 #include "patterns/PatternHistory.h"
@@ -67,10 +68,19 @@ void TElementCommands::Reload() const {
 }
 
 void TElementCommands::Connect() {
-    main_.SetCommand(Cmd::CenterInsertText, [this] { InsertAtViewCentre(true); });
-    main_.SetCommand(Cmd::CenterInsertGraph, [this] { InsertAtViewCentre(false); });
-    main_.SetCommand(Cmd::InsertText, [this] { InsertAtInsertionPoint(true); });
-    main_.SetCommand(Cmd::InsertGraph, [this] { InsertAtInsertionPoint(false); });
+    struct TInsert {
+        TCommandId atCentre, atPoint;
+        TElementKind kind;
+    };
+    static constexpr TInsert kInserts[] = {
+        {Cmd::CenterInsertText, Cmd::InsertText, TElementKind::Text},
+        {Cmd::CenterInsertGraph, Cmd::InsertGraph, TElementKind::Graph},
+        {Cmd::CenterInsertBarcode, Cmd::InsertBarcode, TElementKind::Barcode},
+    };
+    for (const TInsert &i : kInserts) {
+        main_.SetCommand(i.atCentre, [this, kind = i.kind] { InsertAtViewCentre(kind); });
+        main_.SetCommand(i.atPoint, [this, kind = i.kind] { InsertAtInsertionPoint(kind); });
+    }
     main_.SetCommand(Cmd::EditDelete, [this] { DeleteSelected(); });
     main_.SetCommand(Cmd::BringToFront, [this] {
         if (TElement *e = main_.ActiveElement()) Pattern()->BringToFront(e);
@@ -164,25 +174,28 @@ void TElementCommands::FillFontList() {
 
 // --- inserting and deleting --------------------------------------------------------------------
 
-void TElementCommands::InsertAtViewCentre(bool text) {
+void TElementCommands::InsertAtViewCentre(TElementKind kind) {
     TPatternView *view = main_.ActiveView();
     if (!view) return;
     view->SetMouseDownPoint(view->GetViewCentre());
-    InsertAtInsertionPoint(text);
+    InsertAtInsertionPoint(kind);
 }
 
-void TElementCommands::InsertAtInsertionPoint(bool text) {
+void TElementCommands::InsertAtInsertionPoint(TElementKind kind) {
     TPattern *p = Pattern();
     TPatternView *view = main_.ActiveView();
     if (!p || !view) return;
-    const TPattern::ElementKind kind = text ? TPattern::ElementKind::Text : TPattern::ElementKind::Graph;
-    const QSizeF size = text ? QSizeF(40, 8) : QSizeF(50, 50);
+    // A line of text; a picture; a barcode starts as a QR code, square and large enough for a
+    // phone to read a web address from it.
+    QSizeF size(40, 8);
+    if (kind == TElementKind::Graph) size = QSizeF(50, 50);
+    if (kind == TElementKind::Barcode) size = QSizeF(25, 25);
     TElement *element = p->AddElement(kind, view->InsertionPoint(kind), size);
     // An open property window shows the new element, which selects it.
     if (windows_.showInserted) windows_.showInserted(element);
     view->SelectElement(element);
     // A picture wants its file at once.
-    if (!text) ValueButton();
+    if (kind == TElementKind::Graph) ValueButton();
     // The new element is ready for its value: what the user types replaces the one it has.
     controls_.elementValue->setFocus();
     controls_.elementValue->selectAll();
@@ -347,6 +360,9 @@ void TElementCommands::ValueChanged(const QString &value) {
     TElement *e = main_.ActiveElement();
     if (auto *t = dynamic_cast<TTextElement *>(e)) {
         t->SetValueText(value);
+    } else if (TBarcodeElement *b = e ? e->AsBarcode() : nullptr) {
+        // A contact card is composed in the element window; the box only shows it.
+        if (b->ValueEditable()) b->SetValueText(value);
     } else if (auto *g = dynamic_cast<TGraphElement *>(e)) {
         // A missing or unreadable picture is reported, and the element keeps its picture.
         if (!g->LoadPicture(value)) main_.ShowElementValue(e->ValueText(), e->ValueEditable());
@@ -357,7 +373,11 @@ void TElementCommands::ValueChanged(const QString &value) {
 void TElementCommands::ValueButton() {
     TElement *e = main_.ActiveElement();
     if (!e) return;
-    if (dynamic_cast<TTextElement *>(e)) {
+    const TBarcodeElement *barcode = e->AsBarcode();
+    if (barcode && !barcode->ValueEditable()) {
+        // A contact card's parts are edited in the element window.
+        if (windows_.showProperties) windows_.showProperties(e);
+    } else if (dynamic_cast<TTextElement *>(e) || barcode) {
         if (!windows_.editText) return;
         if (const auto edited = windows_.editText(controls_.elementValue->text())) ShowAndApplyValue(*edited);
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "patterns/Element.h"
 #include "ui/main/CommandIds.h"
 
 #include <QColor>
@@ -40,7 +41,8 @@ public:
         std::function<void(TPattern *, TElement *)> elementDeleted;
         // The open property window reloads its values after a change made here.
         std::function<void()> reloadProperties;
-        // A multi-line editor for the value box's text; the edited text on OK.
+        // A multi-line editor for the value box's text (a text's, a barcode's data); the edited text
+        // on OK.
         std::function<std::optional<QString>(const QString &)> editText;
         // The picture file dialog for a graphic element; the chosen file, or empty.
         std::function<QString(const QString &current)> choosePicture;
@@ -69,8 +71,8 @@ public:
     void EnableFormat();
 
     // The commands themselves, for the command table and for tests.
-    void InsertAtViewCentre(bool text);
-    void InsertAtInsertionPoint(bool text);
+    void InsertAtViewCentre(TElementKind kind);
+    void InsertAtInsertionPoint(TElementKind kind);
     void DeleteSelected();
     void Format(TCommandId command);
     void ValueChanged(const QString &value);

@@ -124,6 +124,8 @@ const TActionDef kActions[] = {
     {Cmd::CenterInsertGraph, "rsInsertGraphElement", "", "rsInsertGraphElement", "Ctrl+G", "insert-picture"},
     {Cmd::InsertText, "rsInsertTextElement", "", "rsInsertTextElement", "", "insert-text"},
     {Cmd::InsertGraph, "rsInsertGraphElement", "", "rsInsertGraphElement", "", "insert-picture"},
+    {Cmd::CenterInsertBarcode, "rsInsertBarcodeElement", "", "rsInsertBarcodeElement", "", "insert-barcode"},
+    {Cmd::InsertBarcode, "rsInsertBarcodeElement", "", "rsInsertBarcodeElement", "", "insert-barcode"},
     {Cmd::Undo, "rsUndo", "", "rsUndo", "Ctrl+Z", "undo"},
     {Cmd::Redo, "rsRedo", "", "rsRedo", "Ctrl+Shift+Z", "redo"},
     {Cmd::EditDelete, "rsDelete", "", "rsDelete", "Ctrl+Del", "delete"},
@@ -562,7 +564,7 @@ void TMainForm::CreateToolBars() {
 
     addToolBarBreak();
     QToolBar *element = toolbar("tbxElement", QStringLiteral("Obiekt"));
-    add(element, {Cmd::CenterInsertText, Cmd::CenterInsertGraph, Cmd::Separator});
+    add(element, {Cmd::CenterInsertText, Cmd::CenterInsertGraph, Cmd::CenterInsertBarcode, Cmd::Separator});
     elementList_ = combo("ElementList", 140, false);
     element->addWidget(elementList_);
     connect(elementList_, &QComboBox::activated, this, [this](int index) {
@@ -881,8 +883,9 @@ void TMainForm::UpdateActions() {
     set(Cmd::DeleteData, p && mode == dmMultiple);
     set(Cmd::DataSource, p && mode == dmDatabase && opens(Cmd::DataSource));
 
-    for (const TCommandId id : {Cmd::CenterInsertText, Cmd::CenterInsertGraph, Cmd::InsertText, Cmd::InsertGraph,
-                                Cmd::NextElement, Cmd::PriorElement})
+    for (const TCommandId id :
+         {Cmd::CenterInsertText, Cmd::CenterInsertGraph, Cmd::CenterInsertBarcode, Cmd::InsertText, Cmd::InsertGraph,
+          Cmd::InsertBarcode, Cmd::NextElement, Cmd::PriorElement})
         set(id, p && opens(id));
     set(Cmd::EditDelete, e && opens(Cmd::EditDelete));
     set(Cmd::BringToFront, p && e && opens(Cmd::BringToFront));
