@@ -140,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                     20, "Tessara-2026/ABC"},
         TDecodeCase{"Gs1128Brackets", TSymbology::Gs1128, "[01]09501101530003[17]261231", "010950110153000317261231",
                     BarcodeFormat::Code128, 60, 20, "(01)09501101530003(17)261231"},
-        TDecodeCase{"Gs1128Parentheses", TSymbology::Gs1128, "(01)09501101530003(17)261231",
-                    "010950110153000317261231", BarcodeFormat::Code128, 60, 20, "(01)09501101530003(17)261231"},
+        TDecodeCase{"Gs1128Parentheses", TSymbology::Gs1128, "(01)09501101530003(17)261231", "010950110153000317261231",
+                    BarcodeFormat::Code128, 60, 20, "(01)09501101530003(17)261231"},
         // Code 39 has capitals only: lower-case letters come out as capitals.
         TDecodeCase{"Code39", TSymbology::Code39, "tessara-39", "TESSARA-39", BarcodeFormat::Code39, 60, 20,
                     "*TESSARA-39*"},
