@@ -298,11 +298,7 @@ QStringList TBarcodeElement::FieldColumns(const std::function<bool(const QString
 void TBarcodeElement::Restore(uint64_t id, const TElementValues &values, const TBarcodeValues &barcodeValues) {
     RestoreValues(id, values);
     static_cast<TBarcodeValues &>(*this) = barcodeValues;
-    if (fields_ || contactCard_)
-        shownData_ = Expanded(pattern_->FieldValues());
-    else
-        shownData_ = data_;
-    NotifyChanged();
+    Changed();
 }
 
 void TBarcodeElement::Draw(QPainter &painter, const QRect &deviceRect, const TDeviceMapping &mapping) const {
@@ -352,27 +348,26 @@ std::vector<TRecordNote> BadRecordBarcodes(TPattern &pattern, const TRecordSpans
     // Each element's data is encoded once: records often repeat it (or hold no fields at all).
     QHash<QString, QString> reasons;
     TRecordNotes bad;
-    const int64_t item = pattern.FieldItem();
+    // The item the pattern shows is back afterwards, also when the walk throws.
+    struct KeepItem {
+        TPattern &pattern;
+        int64_t item;
+        ~KeepItem() { pattern.SetFieldItem(item); }
+    } keepItem{pattern, pattern.FieldItem()};
     int64_t walked = 0;
-    try {
-        WalkRunRecords(pattern, spans, [&](int record) {
-            pattern.SetFieldItem(walked++);
-            const TTextFields::TValues values = pattern.FieldValues();
-            for (const TBarcodeElement *b : barcodes) {
-                const QString data = b->ShowsFields() ? b->Expanded(values) : b->Data();
-                const QString key = b->Name() + QChar(0) + data;
-                auto reason = reasons.constFind(key);
-                if (reason == reasons.constEnd())
-                    reason = reasons.insert(
-                        key, TBarcodeElement::ErrorText(TBarcode::Encode(data, b->Options()), b->Symbology()));
-                if (!reason->isEmpty()) bad.Add(b->Name() + QStringLiteral(": ") + *reason, record);
-            }
-        });
-    } catch (...) {
-        pattern.SetFieldItem(item);
-        throw;
-    }
-    pattern.SetFieldItem(item);
+    WalkRunRecords(pattern, spans, [&](int record) {
+        pattern.SetFieldItem(walked++);
+        const TTextFields::TValues values = pattern.FieldValues();
+        for (const TBarcodeElement *b : barcodes) {
+            const QString data = b->Expanded(values);
+            const QString key = b->Name() + QChar(0) + data;
+            auto reason = reasons.constFind(key);
+            if (reason == reasons.constEnd())
+                reason = reasons.insert(
+                    key, TBarcodeElement::ErrorText(TBarcode::Encode(data, b->Options()), b->Symbology()));
+            if (!reason->isEmpty()) bad.Add(b->Name() + QStringLiteral(": ") + *reason, record);
+        }
+    });
     return std::move(bad).Finish();
 }
 
