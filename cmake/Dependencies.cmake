@@ -25,3 +25,6 @@ add_library(dep::wmf ALIAS PkgConfig::WMF)
 tessara_find_library(shp shapefil.h shp)
 # Encodes the barcodes and lays out their bars and text as vectors.
 tessara_find_library(zint zint.h zint)
+# Workbooks: the zip container of .xlsx and .ods files, and the old binary .xls files.
+pkg_check_modules(QUAZIP REQUIRED IMPORTED_TARGET quazip1-qt6)
+pkg_check_modules(FREEXL REQUIRED IMPORTED_TARGET freexl)

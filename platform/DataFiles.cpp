@@ -3,7 +3,11 @@
 #include "platform/DBaseTable.h"
 #include "platform/DataTable.h"
 #include "platform/ParadoxTable.h"
+#include "platform/PathKind.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/Workbook.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace DataFiles {
@@ -14,22 +18,45 @@ const std::vector<TFormat> &Formats() {
         {Kind::Paradox, "rsParadox", {QStringLiteral("db")}},
         {Kind::Access, "rsMSAccess", {QStringLiteral("mdb")}},
         {Kind::Csv, "rsCsvTable", {QStringLiteral("csv"), QStringLiteral("txt")}},
+        {Kind::Xlsx, "rsXlsxWorkbook", {QStringLiteral("xlsx"), QStringLiteral("xlsm")}},
+        {Kind::Ods, "rsOdsWorkbook", {QStringLiteral("ods")}},
+        {Kind::Xls, "rsXlsWorkbook", {QStringLiteral("xls")}},
+        {Kind::Sqlite, "rsSqliteDatabase", {QStringLiteral("sqlite"), QStringLiteral("sqlite3"), QStringLiteral("db")}},
     };
     return formats;
 }
 
+namespace {
+
+// ".db" names both Paradox tables and SQLite databases; the first bytes tell them apart.
+bool StartsAsSqlite(const QString &fileName) {
+    if (PathKind(fileName) != TPathKind::File) return false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    return file.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+}  // namespace
+
 Kind KindOf(const QString &fileName) {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("db")) return StartsAsSqlite(fileName) ? Kind::Sqlite : Kind::Paradox;
     for (const TFormat &format : Formats())
         if (format.extensions.contains(suffix)) return format.kind;
     return Kind::Unknown;
 }
 
+bool HoldsTables(Kind kind) { return kind == Kind::Access || kind == Kind::Sqlite || IsWorkbook(kind); }
+
+bool IsWorkbook(Kind kind) { return kind == Kind::Xlsx || kind == Kind::Ods || kind == Kind::Xls; }
+
+bool HasOwnEncoding(Kind kind) { return HoldsTables(kind); }
+
 std::unique_ptr<TDataTable> OpenTableFile(const QString &fileName, const OpenOptions &options) {
     const Kind kind = KindOf(fileName);
     if (kind == Kind::Unknown) throw FileError(fileName, QStringLiteral("this kind of data file is not supported"));
-    if (kind == Kind::Access)
-        throw FileError(fileName, QStringLiteral("an MS Access database holds several tables; open it as a database"));
+    if (HoldsTables(kind))
+        throw FileError(fileName, QStringLiteral("this file holds several tables; open it as a database"));
     RequireFile(fileName);
     if (!options.codePage.isEmpty() && !IsKnownCodePage(options.codePage))
         throw FileError(fileName,
@@ -43,11 +70,16 @@ std::unique_ptr<TDataTable> OpenTableFile(const QString &fileName, const OpenOpt
     throw FileError(fileName, QStringLiteral("this kind of data file is not supported"));
 }
 
-std::unique_ptr<TDataConnection> OpenDatabase(const QString &fileName) {
-    if (KindOf(fileName) != Kind::Access)
-        throw FileError(fileName, QStringLiteral("this is not a database file (only MS Access .mdb files are)"));
+std::unique_ptr<TDataConnection> OpenDatabase(const QString &fileName, const OpenOptions &options) {
+    const Kind kind = KindOf(fileName);
+    if (!HoldsTables(kind))
+        throw FileError(fileName, QStringLiteral("this is not a file of several tables (a database or a workbook)"));
     RequireFile(fileName);
-    return OpenAccessDatabase(fileName);
+    switch (kind) {
+    case Kind::Access: return OpenAccessDatabase(fileName);
+    case Kind::Sqlite: return OpenSqliteDatabase(fileName);
+    default: return OpenWorkbook(fileName, kind, options);
+    }
 }
 
 }  // namespace DataFiles

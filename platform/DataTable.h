@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -121,22 +122,33 @@ private:
     bool eof_ = true;
 };
 
-// A database holding several tables (an MS Access file): its table names and its tables by name.
+// A file holding several tables (an MS Access or SQLite database, a workbook of sheets): its table
+// names and its tables by name.
 class TDataConnection {
 public:
     virtual ~TDataConnection() = default;
     virtual QString FileName() const = 0;
-    // User tables only, in the file's order; system tables are left out.
+    // User tables only, in the file's order; system tables are left out. Hidden ones (sheets a user
+    // hid) come last.
     virtual QStringList TableNames() const = 0;
+    // Whether the file hides the table from its user (a hidden sheet): lists mark it.
+    virtual bool TableHidden(const QString & /*tableName*/) const { return false; }
     // Throws EDataError when the table does not exist or cannot be read.
     virtual std::unique_ptr<TDataTable> OpenTable(const QString &tableName) const = 0;
 };
 
 namespace DataFiles {
 
-// The kind of data file, from its extension in any letter case.
-enum class Kind { Unknown, DBase, Paradox, Access, Csv };
+// The kind of data file, from its extension in any letter case; a ".db" file is a Paradox table
+// unless its first bytes say SQLite.
+enum class Kind { Unknown, DBase, Paradox, Access, Csv, Xlsx, Ods, Xls, Sqlite };
 Kind KindOf(const QString &fileName);
+// Whether files of the kind hold several tables (opened with OpenDatabase) rather than one.
+bool HoldsTables(Kind kind);
+// Whether the kind's files are sheets of a workbook, whose first row may or may not name the columns.
+bool IsWorkbook(Kind kind);
+// Whether the kind's files carry their own text encoding, so that no code page is to be chosen.
+bool HasOwnEncoding(Kind kind);
 
 // One supported kind of data file: the language key of its name in the file dialogs and its
 // extensions (lower case, without the dot, the usual one first).
@@ -162,14 +174,20 @@ struct OpenOptions {
     // likely code pages: the format's default, unguessed.
     QList<QByteArray> likelyCodePages;
     QByteArray tieBreak;
+    // A sheet's first row names its columns; without it they are named by the sheet's column
+    // letters ("A", "B", ...) and the first row is a record.
+    bool firstRowNames = true;
+    // The language dates and numbers of a workbook are shown in, as the spreadsheet would show them.
+    QLocale locale{QLocale::English, QLocale::UnitedStates};
 };
 
 // Opens a one-table file (dBase, Paradox, CSV) read-only. Throws EDataError with a clear message
 // for a missing, damaged or unsupported file.
 std::unique_ptr<TDataTable> OpenTableFile(const QString &fileName, const OpenOptions &options = {});
 
-// Opens a database file (MS Access). Throws EDataError.
-std::unique_ptr<TDataConnection> OpenDatabase(const QString &fileName);
+// Opens a file of several tables (MS Access, SQLite, a workbook) read-only. Throws EDataError with a
+// clear message naming the file.
+std::unique_ptr<TDataConnection> OpenDatabase(const QString &fileName, const OpenOptions &options = {});
 
 // Helpers shared by the file readers.
 

@@ -12,6 +12,8 @@ PACKAGES=(
   mdbtools-dev libshp-dev libcsv-dev
   libuchardet-dev  # the code page of a Windows file that names none, guessed from its bytes
   libzint-dev  # barcodes: encoded, and laid out as bars and text
+  libquazip1-qt6-dev libfreexl-dev  # workbooks as data: the zip container of .xlsx/.ods, old .xls files
+  libqt6sql6-sqlite  # SQLite databases as data, through Qt SQL's driver
   qt6-translations-l10n  # Qt's own dialogs (file, colour, font, print set-up) in the interface language
   libgtest-dev libgmock-dev libbenchmark-dev
   libzxing-dev  # the tests read the drawn barcodes back with a decoder of their own

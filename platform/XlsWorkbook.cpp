@@ -1,0 +1,9 @@
+#include "platform/Workbook.h"
+
+namespace DataFiles {
+
+std::unique_ptr<TWorkbookReader> OpenXlsReader(const QString &fileName, const OpenOptions & /*options*/) {
+    throw FileError(fileName, QStringLiteral("cannot be read yet"));
+}
+
+}  // namespace DataFiles
