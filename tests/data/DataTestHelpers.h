@@ -24,7 +24,7 @@ inline QString Sha256(const QByteArray &bytes) {
 // Opens a one-table file, or the named table of a database file.
 inline std::unique_ptr<TDataTable> Open(const QString &fileName, const QString &tableName = {},
                                         const QByteArray &codePage = {}) {
-    if (DataFiles::KindOf(fileName) == DataFiles::Kind::Access)
+    if (DataFiles::HoldsTables(DataFiles::KindOf(fileName)))
         return DataFiles::OpenDatabase(fileName)->OpenTable(tableName);
     return DataFiles::OpenTableFile(fileName, {codePage});
 }
@@ -46,7 +46,7 @@ inline std::vector<QStringList> ReadAllRows(TDataTable &table, bool touchBytes =
 
 // Opens a file and reads everything in it, every table of a database included.
 inline void ReadEverything(const QString &fileName) {
-    if (DataFiles::KindOf(fileName) == DataFiles::Kind::Access) {
+    if (DataFiles::HoldsTables(DataFiles::KindOf(fileName))) {
         const auto database = DataFiles::OpenDatabase(fileName);
         for (const QString &name : database->TableNames()) ReadAllRows(*database->OpenTable(name), true);
         return;
