@@ -161,8 +161,10 @@ public:
     // Opens a data file; another file than the current one is read in the code page it names.
     void SetExtDataFile(const QString &fileName);
     // Opens a data file, a dBase, Paradox or CSV table in the given code page (0: the one the file
-    // names, or its format's default); an Access database keeps its own.
-    void SetExtDataFile(const QString &fileName, int codePage);
+    // names, or its format's default); databases and workbooks keep their own. A file of several
+    // tables opens on `tableName` when it has one of that name, else on its first, so that a sheet
+    // of a million rows is read once.
+    void SetExtDataFile(const QString &fileName, int codePage, const QString &tableName = {});
     void SetExtDataTable(const QString &tableName);
     // The code page the external table is read in, as a number (866, 1250, 65001 for UTF-8); 0 when
     // it is what the file says.
@@ -170,6 +172,10 @@ public:
     // Reads the external table again in another code page, on the record it stood on; the texts
     // follow at once.
     void SetExtDataCodePage(int codePage);
+    // Whether the first row of a sheet names its columns (else they are "A", "B", ... and the
+    // first row is a record). Changing it opens the sheet again, on the same record number.
+    bool ExtDataHeaderRow() const { return extDataHeaderRow_; }
+    void SetExtDataHeaderRow(bool headerRow);
     void AddRecordField(const QString &name);
     void RenameRecordField(const QString &oldName, const QString &newName);
     void DeleteRecordField(const QString &name);
@@ -288,6 +294,7 @@ private:
     QString extDataPath_;  // the file extDataFile_ named when it was opened
     QString extDataTable_;
     int extDataCodePage_ = 0;
+    bool extDataHeaderRow_ = true;
     bool savingAs_ = false;
     // The form the file was read or last written in; none for a new design.
     std::optional<TIniFormat> fileFormat_;

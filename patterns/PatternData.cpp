@@ -297,7 +297,7 @@ void TPattern::SetExtDataFile(const QString &fileName) {
 
 bool TPattern::ExtDataMissing() const { return HasExternalData() && !externalTable_ && !externalDatabase_; }
 
-void TPattern::SetExtDataFile(const QString &fileName, int codePage) {
+void TPattern::SetExtDataFile(const QString &fileName, int codePage, const QString &tableName) {
     const QString path = ResolveDesignPath(fileName, fileName_);
     const bool reachable = fileName.isEmpty() || PathKind(path) == TPathKind::File;
     // The file kept while it cannot be reached, named again (the data source window showing or
@@ -313,17 +313,23 @@ void TPattern::SetExtDataFile(const QString &fileName, int codePage) {
         return;
     }
     // A kept file that can be reached again opens with the table the design named.
-    const QString keptTable = ExtDataMissing() && fileName == extDataFile_ ? extDataTable_ : QString();
-    const bool database = DataFiles::KindOf(path) == DataFiles::Kind::Access;
+    const QString keptTable = !tableName.isEmpty()                           ? tableName
+                              : ExtDataMissing() && fileName == extDataFile_ ? extDataTable_
+                                                                             : QString();
+    const DataFiles::Kind kind = DataFiles::KindOf(path);
+    const bool database = DataFiles::HoldsTables(kind);
     DataFiles::OpenOptions options;
-    // An Access database keeps its text as Unicode, or says its code page itself; a number the
-    // converter does not know (a damaged or hand-made design) reads what the file says.
-    if (!fileName.isEmpty() && !database) options.codePage = DataFiles::CodePageName(codePage);
+    // Databases and workbooks keep their text as Unicode, or say its code page themselves; a number
+    // the converter does not know (a damaged or hand-made design) reads what the file says.
+    if (!fileName.isEmpty() && !DataFiles::HasOwnEncoding(kind)) options.codePage = DataFiles::CodePageName(codePage);
     if (options.codePage.isEmpty()) codePage = 0;
     // A table that names no code page was most likely written on a Windows system of one of our
     // languages, which its bytes tell better than the interface language.
     options.likelyCodePages = LanguageCodePages();
     options.tieBreak = DesignCodePage();
+    // A workbook's dates and numbers show as the spreadsheet would show them in the design's language.
+    options.locale = FieldLocale();
+    options.firstRowNames = extDataHeaderRow_;
     if (fileName == extDataFile_ && codePage == extDataCodePage_ && !ExtDataMissing()) return;
     if (fileName.isEmpty() || HasExternalData()) CloseExternalData();
     if (fileName.isEmpty()) {
@@ -335,7 +341,7 @@ void TPattern::SetExtDataFile(const QString &fileName, int codePage) {
     }
     try {
         if (database) {
-            std::unique_ptr<TDataConnection> connection = DataFiles::OpenDatabase(path);
+            std::unique_ptr<TDataConnection> connection = DataFiles::OpenDatabase(path, options);
             const QStringList tables = connection->TableNames();
             if (tables.isEmpty()) {
                 extDataFile_.clear();
@@ -361,6 +367,23 @@ void TPattern::SetExtDataFile(const QString &fileName, int codePage) {
     extDataPath_ = path;
     extDataCodePage_ = codePage;
     changed_ = true;
+}
+
+void TPattern::SetExtDataHeaderRow(bool headerRow) {
+    if (headerRow == extDataHeaderRow_) return;
+    extDataHeaderRow_ = headerRow;
+    changed_ = true;
+    if (!externalDatabase_) return;
+    const int recNo = externalTable_ ? externalTable_->RecNo() : 0;
+    const QString file = extDataFile_;
+    const QString table = extDataTable_;
+    // Closed first: SetExtDataFile keeps a file that is open already as it is.
+    CloseExternalData();
+    extDataFile_.clear();
+    SetExtDataFile(file, 0, table);
+    if (!externalTable_) return;
+    externalTable_->SetRecNo(recNo);
+    if (DataEventsEnabled) RefreshElementTexts();
 }
 
 void TPattern::SetExtDataCodePage(int codePage) {
@@ -401,6 +424,7 @@ void TPattern::SetExtDataTable(const QString &tableName) {
 void TPattern::ReadExternalData(const TIniFile &file) {
     const QString name = file.ReadString(PatternKeys::Options, PatternKeys::ExtDataFile, QString());
     const int codePage = file.ReadInteger(PatternKeys::Options, PatternKeys::ExtDataCodePage, 0);
+    extDataHeaderRow_ = file.ReadBool(PatternKeys::Options, PatternKeys::ExtDataHeaderRow, true);
     const QString path = ResolveDesignPath(name, fileName_);
     if (!name.isEmpty() && PathKind(path) != TPathKind::File) {
         // Not there now (a network share not mounted yet) need not mean gone: the design keeps
@@ -416,9 +440,11 @@ void TPattern::ReadExternalData(const TIniFile &file) {
                    mbOK);
         return;
     }
-    SetExtDataFile(name, codePage);
+    const QString table = file.ReadString(PatternKeys::Options, PatternKeys::ExtDataTable, QString());
+    SetExtDataFile(name, codePage, table);
     if (HasExternalData()) {
-        SetExtDataTable(file.ReadString(PatternKeys::Options, PatternKeys::ExtDataTable, QString()));
+        // Opened on it already unless the file no longer has it, which SetExtDataTable reports.
+        if (!externalDatabase_ || extDataTable_ != table) SetExtDataTable(table);
         dataMode_ = dmDatabase;
     } else {
         SetExtDataTable(QString());

@@ -188,16 +188,17 @@ TKnownKey OptionsKey(const QString &key) {
     // file is not there or its code page unknown (which reading reports or ignores), and the
     // orientation is repaired: those are always written as the design holds them.
     static const std::pair<const QString *, std::optional<F>> keys[] = {
-        {&PatternKeys::Width, F::Number},        {&PatternKeys::Height, F::Number},
-        {&PatternKeys::Orientation, {}},         {&PatternKeys::PatternSizeType, {}},
-        {&PatternKeys::PatternType, F::Text},    {&PatternKeys::ExtDataFile, {}},
-        {&PatternKeys::ExtDataTable, {}},        {&PatternKeys::ExtDataCodePage, {}},
-        {&PatternKeys::UserColumns, F::Integer}, {&PatternKeys::UserRows, F::Integer},
-        {&PatternKeys::UserSpaceX, F::Number},   {&PatternKeys::UserSpaceY, F::Number},
-        {&PatternKeys::UserLeft, F::Number},     {&PatternKeys::UserTop, F::Number},
-        {&PatternKeys::TextPlacement, F::Text},  {&PatternKeys::NumberStart, F::Text},
-        {&PatternKeys::NumberStep, F::Text},     {&PatternKeys::NumberDigits, F::Integer},
-        {&PatternKeys::NumberPerCopy, F::Bool},  {&PatternKeys::NumberKeepNext, F::Bool},
+        {&PatternKeys::Width, F::Number},         {&PatternKeys::Height, F::Number},
+        {&PatternKeys::Orientation, {}},          {&PatternKeys::PatternSizeType, {}},
+        {&PatternKeys::PatternType, F::Text},     {&PatternKeys::ExtDataFile, {}},
+        {&PatternKeys::ExtDataTable, {}},         {&PatternKeys::ExtDataCodePage, {}},
+        {&PatternKeys::ExtDataHeaderRow, {}},     {&PatternKeys::UserColumns, F::Integer},
+        {&PatternKeys::UserRows, F::Integer},     {&PatternKeys::UserSpaceX, F::Number},
+        {&PatternKeys::UserSpaceY, F::Number},    {&PatternKeys::UserLeft, F::Number},
+        {&PatternKeys::UserTop, F::Number},       {&PatternKeys::TextPlacement, F::Text},
+        {&PatternKeys::NumberStart, F::Text},     {&PatternKeys::NumberStep, F::Text},
+        {&PatternKeys::NumberDigits, F::Integer}, {&PatternKeys::NumberPerCopy, F::Bool},
+        {&PatternKeys::NumberKeepNext, F::Bool},
     };
     for (const auto &[name, format] : keys)
         if (IsKey(key, *name)) return {true, format ? std::optional<TKeyFormat>(TKeyFormat{*format}) : std::nullopt};
@@ -438,6 +439,7 @@ void TPattern::WriteOptions(TIniFile &file) const {
     file.WriteString(PatternKeys::Options, PatternKeys::ExtDataTable, extDataTable_);
     // Only a chosen code page: a Windows design saved here keeps exactly its own keys.
     if (extDataCodePage_ != 0) file.WriteInteger(PatternKeys::Options, PatternKeys::ExtDataCodePage, extDataCodePage_);
+    if (!extDataHeaderRow_) file.WriteBool(PatternKeys::Options, PatternKeys::ExtDataHeaderRow, false);
     file.WriteInteger(PatternKeys::Options, PatternKeys::UserColumns, UserColumns);
     file.WriteInteger(PatternKeys::Options, PatternKeys::UserRows, UserRows);
     file.WriteFloat(PatternKeys::Options, PatternKeys::UserSpaceX, UserSpaceX);

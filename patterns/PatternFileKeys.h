@@ -28,6 +28,8 @@ inline const QString TextPlacementByLayout = QStringLiteral("Layout");
 // Ours: the code page the external dBase, Paradox or CSV table is read in (866, 1250, 65001 for
 // UTF-8), for tables whose header names none or a wrong one. Without it, what the file says.
 inline const QString ExtDataCodePage = QStringLiteral("ExtDataCodePage");
+// 0: the first row of a sheet is a record, and its columns are named "A", "B", ...
+inline const QString ExtDataHeaderRow = QStringLiteral("ExtDataHeaderRow");
 // Ours: the running number of texts' "{#}" fields (TRunningNumber), each key only when it differs
 // from its default: the first number (1), the step (1), the least number of digits, written with
 // leading zeros (0), 1 to count printed copies instead of records, 1 when the design keeps the next

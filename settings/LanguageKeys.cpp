@@ -238,6 +238,12 @@ const QStringList &SystemLanguageKeys() {
         // The data source dialog: CSV among the file types, the code page a table is read in (the
         // format strings take its name as %1), the columns tab and the binding grid's titles.
         QStringLiteral("rsCsvTable"),
+        QStringLiteral("rsXlsxWorkbook"),
+        QStringLiteral("rsOdsWorkbook"),
+        QStringLiteral("rsXlsWorkbook"),
+        QStringLiteral("rsSqliteDatabase"),
+        QStringLiteral("rsFirstRowNames"),
+        QStringLiteral("fsHiddenSheet"),
         QStringLiteral("rsCodePage"),
         QStringLiteral("rsCodePageOfFile"),
         QStringLiteral("fsCodePageNamed"),

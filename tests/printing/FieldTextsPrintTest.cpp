@@ -2,10 +2,14 @@
 #include "TestSupport.h"
 #include "printing/BatchJob.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -160,6 +164,40 @@ TEST_F(FieldTextsPrint, BracesOfAnOldDesignPrintAsWritten) {
     QSet<QString> printed;
     for (const TWord &w : words) printed.insert(w.text);
     EXPECT_EQ(printed, QSet<QString>({"Doctor", "{Title}", "{#}"}));
+}
+
+// A design bound to a sheet prints the same labels from an Excel workbook, an old Excel file, an
+// OpenDocument spreadsheet (the same data saved by each program) and a CSV export of it. The sheet
+// has no header row: its columns are named by their letters.
+TEST_F(FieldTextsPrint, ASheetPrintsTheSameLabelsFromEveryFormat) {
+    const QString csv = Path("issue2.csv");
+    TestSupport::WriteFile(csv, "A;B\r\n1;a\r\n2;b\r\n3;c\r\n");
+    const auto labels = [&](const QString &data, const QString &sheet) {
+        const QString name = QFileInfo(data).suffix();
+        auto p = Labels(name + ".tqp");
+        TTextElement *text = TopLeftText(*p, "Row");
+        p->SetDataMode(dmDatabase);
+        p->SetExtDataHeaderRow(sheet.isEmpty());
+        p->SetExtDataFile(data, 0, sheet);
+        EXPECT_EQ(p->ExtDataTable(), sheet);
+        text->SetFieldText("{A} {B}");
+        text->SetHasFields(true);
+        std::vector<std::tuple<int, long, long, QString>> printed;
+        for (const TWord &w : Words(Print(*p, name + ".pdf")))
+            printed.emplace_back(w.page, std::lround(w.x * 10), std::lround(w.y * 10), w.text);
+        return printed;
+    };
+    const auto fromCsv = labels(csv, {});
+    QStringList texts;
+    for (const auto &word : fromCsv) texts << std::get<3>(word);
+    ASSERT_EQ(texts, QStringList({"1", "a", "2", "b", "3", "c"}));
+    for (const char *workbook : {"issues.xlsx", "issues.ods", "issues.xls"}) {
+        SCOPED_TRACE(workbook);
+        const QString copy = Path(workbook);
+        ASSERT_TRUE(
+            QFile::copy(QDir(TestSupport::TestDataDir()).filePath(QStringLiteral("workbooks/") + workbook), copy));
+        EXPECT_EQ(labels(copy, "issue2"), fromCsv);
+    }
 }
 
 }  // namespace

@@ -153,6 +153,7 @@ TEST_P(LanguageFile, FormatStringsCarryExactlyTheirPlaceholders) {
         {"rsImportUnsafeName", {"%1"}},                   // the design
         {"rsImportUnsafePicture", {"%1", "%2"}},          // the design, its picture's file name
         {"fsCodePageNamed", {"%1"}},                      // the code page's name
+        {"fsHiddenSheet", {"%1"}},                        // the sheet's name
         {"fsCodePageAssumed", {"%1"}},                    // the code page's name
         {"fsCalibrationPrinter", {"%1"}},                 // the printer
         {"fsCalibrationSheetOf", {"%1"}},                 // the printer

@@ -405,9 +405,14 @@ TEST_F(DataSource, TheFileDialogOffersTheTypesInOrderAndStartsWhereTheUserWas) {
         });
         Child<QToolButton>(&d, "feFileButton")->click();
         EXPECT_EQ(filters,
-                  QStringList({LangString("rsAllDataTables") + " (*.dbf *.db *.mdb *.csv *.txt)",
+                  QStringList({LangString("rsAllDataTables") +
+                                   " (*.dbf *.db *.mdb *.csv *.txt *.xlsx *.xlsm *.ods *.xls *.sqlite *.sqlite3)",
                                LangString("rsDBase") + " (*.dbf)", LangString("rsParadox") + " (*.db)",
                                LangString("rsMSAccess") + " (*.mdb)", LangString("rsCsvTable") + " (*.csv *.txt)",
+                               LangString("rsXlsxWorkbook") + " (*.xlsx *.xlsm)",
+                               LangString("rsOdsWorkbook") + " (*.ods)",
+                               LangString("rsXlsWorkbook") + " (*.xls)",
+                               LangString("rsSqliteDatabase") + " (*.sqlite *.sqlite3 *.db)",
                                LangString("rsAllFiles") + " (*)"}));
         EXPECT_EQ(title, LangString("rsDataSourceFile"));
         EXPECT_EQ(start, c.start);

@@ -152,6 +152,9 @@ TDataSourceForm::TDataSourceForm(TPattern &pattern, QWidget *parent) : TModalFor
     lCodePage->setObjectName(QStringLiteral("lCodePage"));
     cbCodePage = new QComboBox(gbDSFile);
     cbCodePage->setObjectName(QStringLiteral("cbCodePage"));
+    cbHeaderRow = new QCheckBox(gbDSFile);
+    cbHeaderRow->setObjectName(QStringLiteral("cbHeaderRow"));
+    cbHeaderRow->setVisible(false);
     cbExtFile = new QCheckBox(gbDSFile);
     cbExtFile->setObjectName(QStringLiteral("cbExtFile"));
     cbExtFile->setChecked(true);
@@ -168,18 +171,19 @@ TDataSourceForm::TDataSourceForm(TPattern &pattern, QWidget *parent) : TModalFor
     grid->addWidget(cbTable, 1, 1);
     grid->addWidget(lCodePage, 2, 0);
     grid->addWidget(cbCodePage, 2, 1);
-    grid->addWidget(cbExtFile, 3, 1);
+    grid->addWidget(cbHeaderRow, 3, 1);
+    grid->addWidget(cbExtFile, 4, 1);
     // A file the design names that cannot be reached: said here, kept until another is chosen.
     lDataMissing = new QLabel(gbDSFile);
     lDataMissing->setObjectName(QStringLiteral("lDataMissing"));
     lDataMissing->setWordWrap(true);
     lDataMissing->setVisible(false);
-    grid->addWidget(lDataMissing, 4, 0, 1, 2);
+    grid->addWidget(lDataMissing, 5, 0, 1, 2);
     lUnknownFields = new QLabel(gbDSFile);
     lUnknownFields->setObjectName(QStringLiteral("lUnknownFields"));
     lUnknownFields->setWordWrap(true);
     lUnknownFields->setVisible(false);
-    grid->addWidget(lUnknownFields, 5, 0, 1, 2);
+    grid->addWidget(lUnknownFields, 6, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     layout->addWidget(gbDSFile);
 
@@ -225,6 +229,7 @@ TDataSourceForm::TDataSourceForm(TPattern &pattern, QWidget *parent) : TModalFor
     connect(feFileButton, &QToolButton::clicked, this, &TDataSourceForm::OpenFileDialog);
     connect(cbTable, &QComboBox::activated, this, [this] { Guarded([this] { cbTableChange(); }); });
     connect(cbCodePage, &QComboBox::activated, this, [this] { Guarded([this] { cbCodePageChange(); }); });
+    connect(cbHeaderRow, &QCheckBox::clicked, this, [this] { Guarded([this] { cbHeaderRowClick(); }); });
     connect(cbExtFile, &QCheckBox::clicked, this, [this] { Guarded([this] { cbExtFileClick(); }); });
     connect(bOK, &QPushButton::clicked, this, [this] { Guarded([this] { bOKClick(); }); });
     // A record chosen in the grid becomes the design's current one, as browsing would make it.
@@ -250,6 +255,8 @@ QStringList TDataSourceForm::FileFilters() {
         every << patterns;
     }
     // Every table at once first, as the dialog opens on it; any file last, for a table named unusually.
+    // ".db" is both a Paradox table and an SQLite database: named once.
+    every.removeDuplicates();
     filters.prepend(filter("rsAllDataTables", every));
     filters << filter("rsAllFiles", {QStringLiteral("*")});
     return filters;
@@ -319,6 +326,7 @@ void TDataSourceForm::FormShow() {
                             {"lTable", "rsTable"},
                             {"lCodePage", "rsCodePage"},
                             {"cbExtFile", "rsFromExternalFile"},
+                            {"cbHeaderRow", "rsFirstRowNames"},
                             {"tsColumns", "rsColumns"},
                             {"tsData", "rsData"},
                         });
@@ -329,6 +337,7 @@ void TDataSourceForm::FormShow() {
     oldFile_ = pattern_.ExtDataFile();
     oldTable_ = pattern_.ExtDataTable();
     oldCodePage_ = pattern_.ExtDataCodePage();
+    oldHeaderRow_ = pattern_.ExtDataHeaderRow();
     oldChanged_ = pattern_.Changed();
 
     // The bindings first, so that the column lists the refresh fills have their rows.
@@ -381,7 +390,7 @@ void TDataSourceForm::cbExtFileClick() {
     feFile->setText(oldFile_);
     feFileChange();
     if (!oldTable_.isEmpty() && cbTable->isEnabled()) {
-        cbTable->setCurrentIndex(cbTable->findText(oldTable_));
+        cbTable->setCurrentIndex(cbTable->findData(oldTable_));
         cbTableChange();
     }
     Refresh();
@@ -392,21 +401,36 @@ void TDataSourceForm::feFileChange() {
     const QString file = feFile->text();
     pattern_.SetExtDataFile(file);
     if (!file.isEmpty() && !pattern_.HasExternalData()) feFile->clear();
-    const bool database = feFile->text().endsWith(QLatin1String(".MDB"), Qt::CaseInsensitive);
+    const bool database = !feFile->text().isEmpty() && DataFiles::HoldsTables(FileKind());
     lTable->setEnabled(database);
     cbTable->setEnabled(database);
     cbTable->clear();
-    if (database && pattern_.ExternalDatabase()) {
-        cbTable->addItems(pattern_.ExternalDatabase()->TableNames());
+    if (const TDataConnection *connection = pattern_.ExternalDatabase(); database && connection) {
+        // Hidden sheets come last, and say that they are hidden.
+        for (const QString &table : connection->TableNames())
+            cbTable->addItem(
+                connection->TableHidden(table) ? LangString(QStringLiteral("fsHiddenSheet")).arg(table) : table, table);
         // A table the file no longer holds selects nothing, and the design keeps reading it.
-        cbTable->setCurrentIndex(cbTable->findText(pattern_.ExtDataTable()));
+        cbTable->setCurrentIndex(cbTable->findData(pattern_.ExtDataTable()));
         cbTableChange();
     }
     Refresh();
 }
 
+DataFiles::Kind TDataSourceForm::FileKind() const {
+    return DataFiles::KindOf(ResolveDesignPath(feFile->text(), pattern_.FileName()));
+}
+
+QString TDataSourceForm::ChosenTable() const { return cbTable->currentData().toString(); }
+
+void TDataSourceForm::cbHeaderRowClick() {
+    records_->SetDataSet(nullptr);
+    pattern_.SetExtDataHeaderRow(cbHeaderRow->isChecked());
+    Refresh();
+}
+
 void TDataSourceForm::cbTableChange() {
-    const QString table = cbTable->currentText();
+    const QString table = ChosenTable();
     // The table the design reads already: opening it again would only move it to its first record.
     if (table.isEmpty() || (table == pattern_.ExtDataTable() && pattern_.ExternalTable())) {
         Refresh();
@@ -424,6 +448,12 @@ void TDataSourceForm::cbCodePageChange() {
 }
 
 void TDataSourceForm::ShowCodePage() {
+    // Databases and workbooks carry their own encoding: there is nothing to choose.
+    const bool ownEncoding = !feFile->text().isEmpty() && DataFiles::HasOwnEncoding(FileKind());
+    lCodePage->setVisible(!ownEncoding);
+    cbCodePage->setVisible(!ownEncoding);
+    cbHeaderRow->setVisible(!feFile->text().isEmpty() && DataFiles::IsWorkbook(FileKind()));
+    cbHeaderRow->setChecked(pattern_.ExtDataHeaderRow());
     const bool readable = ExternalDataOpen() && !pattern_.ExternalDatabase();
     const TTextEncoding encoding = readable ? pattern_.ExternalTable()->TextEncoding() : TTextEncoding();
     // What the file itself says is known only while no code page is chosen over it.
@@ -493,7 +523,7 @@ void TDataSourceForm::bOKClick() {
     // already is not opened again.
     if (cbTable->count() == 0)
         pattern_.SetExtDataTable(QString());
-    else if (const QString table = cbTable->currentText(); !table.isEmpty() && table != pattern_.ExtDataTable())
+    else if (const QString table = ChosenTable(); !table.isEmpty() && table != pattern_.ExtDataTable())
         pattern_.SetExtDataTable(table);
     if (!ExternalDataOpen()) {
         accept();
@@ -527,12 +557,13 @@ void TDataSourceForm::bOKClick() {
 void TDataSourceForm::reject() {
     records_->SetDataSet(nullptr);
     try {
-        pattern_.SetExtDataFile(oldFile_, oldCodePage_);
+        pattern_.SetExtDataHeaderRow(oldHeaderRow_);
+        pattern_.SetExtDataFile(oldFile_, oldCodePage_, oldTable_);
         if (!oldTable_.isEmpty() && pattern_.ExternalDatabase() && pattern_.ExtDataTable() != oldTable_)
             pattern_.SetExtDataTable(oldTable_);
         // Back where it was: a design nobody changed does not ask to be saved.
         if (pattern_.ExtDataFile() == oldFile_ && pattern_.ExtDataTable() == oldTable_ &&
-            pattern_.ExtDataCodePage() == oldCodePage_)
+            pattern_.ExtDataCodePage() == oldCodePage_ && pattern_.ExtDataHeaderRow() == oldHeaderRow_)
             pattern_.SetChanged(oldChanged_);
         if (pattern_.DataEventsEnabled) pattern_.RefreshElementTexts();
     } catch (const std::exception &e) {

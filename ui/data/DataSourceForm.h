@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DataTable.h"
 #include "ui/common/ToolForms.h"
 
 #include <QString>
@@ -68,6 +69,11 @@ private:
     void feFileChange();
     void cbTableChange();
     void cbCodePageChange();
+    void cbHeaderRowClick();
+    // The table chosen in the list: its name (the list marks hidden sheets in their text).
+    QString ChosenTable() const;
+    // The kind of the data file the window shows.
+    DataFiles::Kind FileKind() const;
     void Refresh();
     void bOKClick();
     void OpenFileDialog();
@@ -86,6 +92,7 @@ private:
     bool shown_ = false;
     QString oldFile_, oldTable_;
     int oldCodePage_ = 0;
+    bool oldHeaderRow_ = true;
     bool oldChanged_ = false;
     std::vector<TBinding> bindings_;
     TRecordGridModel *records_ = nullptr;
@@ -100,6 +107,8 @@ private:
     // Which code page the table is read in: the first entry is the file's own (or the assumed one).
     QComboBox *cbCodePage = nullptr;
     QCheckBox *cbExtFile = nullptr;
+    // Whether a sheet's first row names its columns; shown for workbooks only.
+    QCheckBox *cbHeaderRow = nullptr;
     QTabWidget *PageControl = nullptr;
     QWidget *tsColumns = nullptr, *tsData = nullptr;
     // One row per element: its name, and the list of columns (a QComboBox in column 1).

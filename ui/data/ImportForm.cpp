@@ -17,7 +17,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
-TImportForm::TImportForm(QWidget *parent) : TToolForm(parent), OpenDatabase(&DataFiles::OpenDatabase) {
+TImportForm::TImportForm(QWidget *parent)
+    : TToolForm(parent), OpenDatabase([](const QString &fileName) { return DataFiles::OpenDatabase(fileName); }) {
     setObjectName(QStringLiteral("ImportForm"));
     SetSizeKept(false);
 
