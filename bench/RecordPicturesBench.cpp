@@ -6,6 +6,7 @@
 // under the default bound (each decoded once) and keeps the run within a smaller one when set
 // lower, at the price of decoding again.
 
+#include "bench/support/ResidentMemory.h"
 #include "bench/support/SaveDesign.h"
 #include "catalogue/SizeTypeCatalogue.h"
 #include "catalogue/StartupSettings.h"
@@ -91,21 +92,6 @@ PhotoDesign &Design() {
     d.design = p.FileName();
     d.pdf = d.dir.path() + "/badges.pdf";
     return d;
-}
-
-// The resident high-water mark of the process in MB, from /proc; -1 where there is none.
-double PeakResidentMB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
-    return -1;
-}
-
-// Starts the high-water mark again from what the process holds now (Linux 4.0 and later).
-void ResetPeakResident() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
 }
 
 // The run with the cache bounded to `range(0)` MB (0: the default bound).
