@@ -410,8 +410,7 @@ TEST_F(DataSource, TheFileDialogOffersTheTypesInOrderAndStartsWhereTheUserWas) {
                                LangString("rsDBase") + " (*.dbf)", LangString("rsParadox") + " (*.db)",
                                LangString("rsMSAccess") + " (*.mdb)", LangString("rsCsvTable") + " (*.csv *.txt)",
                                LangString("rsXlsxWorkbook") + " (*.xlsx *.xlsm)",
-                               LangString("rsOdsWorkbook") + " (*.ods)",
-                               LangString("rsXlsWorkbook") + " (*.xls)",
+                               LangString("rsOdsWorkbook") + " (*.ods)", LangString("rsXlsWorkbook") + " (*.xls)",
                                LangString("rsSqliteDatabase") + " (*.sqlite *.sqlite3 *.db)",
                                LangString("rsAllFiles") + " (*)"}));
         EXPECT_EQ(title, LangString("rsDataSourceFile"));
@@ -626,6 +625,65 @@ TEST_F(DataSource, TheDateFormatOfABindingReachesTheTextOnOk) {
         EXPECT_EQ(Text(*p, 0)->DateFormat(), c.format);
         EXPECT_EQ(Text(*p, 0)->Text(), c.shown);
         EXPECT_EQ(p->Changed(), c.ok && QString(c.format) != "dd.MM.yyyy");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A workbook's sheets are its tables: the list names them (hidden ones last, marked), the code
+// page is not offered, and the header-row choice opens the sheet again with letters for names and
+// the first row as a record; OK keeps the choice in the design, Close gives the old one back.
+TEST_F(DataSource, AWorkbookListsItsSheetsAndTakesTheHeaderRowChoice) {
+    const QString sheets = Copy("workbooks/any_sheets.xlsx", "sheets.xlsx");
+    {
+        auto p = Design(sheets, {}, 1);
+        TDataSourceForm d(*p);
+        Show(d);
+        const QStringList listed = Items(Child<QComboBox>(&d, "cbTable"));
+        ASSERT_GE(listed.size(), 3);
+        EXPECT_EQ(listed.front(), "Visible");
+        EXPECT_TRUE(listed.contains(LangString("fsHiddenSheet").arg("Hidden")));
+        EXPECT_TRUE(listed.contains(LangString("fsHiddenSheet").arg("VeryHidden")));
+        EXPECT_FALSE(Child<QComboBox>(&d, "cbCodePage")->isVisible());
+        EXPECT_FALSE(Child<QLabel>(&d, "lCodePage")->isVisible());
+        d.reject();
+    }
+
+    const QString book = Copy("workbooks/issues.xlsx", "book.xlsx");
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Close");
+        auto p = Design(book, "issue2", 1);
+        TDataSourceForm d(*p);
+        Show(d);
+        auto *header = Child<QCheckBox>(&d, "cbHeaderRow");
+        ASSERT_TRUE(header->isVisible());
+        EXPECT_TRUE(header->isChecked());
+        EXPECT_EQ(Child<QComboBox>(&d, "cbTable")->currentData().toString(), "issue2");
+        EXPECT_EQ(GridTitles(d), QStringList({"1", "a"}));
+        header->click();
+        EXPECT_FALSE(p->ExtDataHeaderRow());
+        EXPECT_EQ(GridTitles(d), QStringList({"A", "B"}));
+        EXPECT_EQ(p->ExternalTable()->RecordCount(), 3);
+        EXPECT_EQ(GridValue(d, 0, "B"), "a");
+        EXPECT_EQ(p->ExtDataTable(), "issue2");
+        if (ok) {
+            Child<QPushButton>(&d, "bOK")->click();
+            EXPECT_FALSE(p->ExtDataHeaderRow());
+            ASSERT_TRUE(p->Save());
+            EXPECT_EQ(TIniFile(p->FileName()).ReadString(PatternKeys::Options, PatternKeys::ExtDataHeaderRow, ""), "0");
+            TPattern reopened(p->FileName());
+            reopened.Load();
+            EXPECT_FALSE(reopened.ExtDataHeaderRow());
+            EXPECT_EQ(reopened.ExtDataTable(), "issue2");
+            EXPECT_EQ(reopened.ExternalTable()->FieldNames(), QStringList({"A", "B"}));
+        } else {
+            d.reject();
+            EXPECT_TRUE(p->ExtDataHeaderRow());
+            EXPECT_EQ(p->ExternalTable()->FieldNames(), QStringList({"1", "a"}));
+            EXPECT_FALSE(p->Changed());
+        }
     }
 }
 
