@@ -42,6 +42,9 @@ const Source kDBase = {"dBase", "dbase/dbase_83.dbf", "dbase/dbase_83.dbt", ""};
 const Source kParadox = {"Paradox", "paradox/CUSTOMER.DB", "paradox/CUSTOMER.MB", ""};
 const Source kAccess = {"Access", "access/test2V2000.mdb", "", "MSP_PROJECTS"};
 const Source kCsv = {"Csv", "", "", ""};
+const Source kXlsx = {"Xlsx", "workbooks/issues.xlsx", "", "issue2"};
+const Source kOds = {"Ods", "workbooks/issues.ods", "", "issue2"};
+const Source kXls = {"Xls", "workbooks/issues.xls", "", "issue2"};
 
 enum class Damage { Missing, Empty, Truncated, ZeroFilled, RandomBytes, MissingMemo, TruncatedMemo, NoSuchTable };
 
@@ -128,13 +131,13 @@ std::vector<BadCase> BadCases() {
     std::vector<BadCase> cases;
     const Damage everyFile[] = {Damage::Missing, Damage::Empty, Damage::Truncated, Damage::ZeroFilled,
                                 Damage::RandomBytes};
-    for (const Source &source : {kDBase, kParadox, kAccess, kCsv})
+    for (const Source &source : {kDBase, kParadox, kAccess, kCsv, kXlsx, kOds, kXls})
         for (Damage d : everyFile) cases.push_back({source, d});
     for (const Source &source : {kDBase, kParadox}) {
         cases.push_back({source, Damage::MissingMemo});
         cases.push_back({source, Damage::TruncatedMemo});
     }
-    cases.push_back({kAccess, Damage::NoSuchTable});
+    for (const Source &source : {kAccess, kXlsx, kOds, kXls}) cases.push_back({source, Damage::NoSuchTable});
     return cases;
 }
 
@@ -227,16 +230,35 @@ INSTANTIATE_TEST_SUITE_P(
                       Mutated{"Paradox3", "paradox/STATES.DB", ""},
                       Mutated{"Paradox7_Memo", "paradox/CUSTOMER.DB", "paradox/CUSTOMER.MB"},
                       Mutated{"Paradox7_Note", "paradox/NOTE1251.DB", "paradox/NOTE1251.MB"},
-                      Mutated{"Jet3", "access/testV1997.mdb", ""}, Mutated{"Jet4", "access/test2V2000.mdb", ""}),
+                      Mutated{"Jet3", "access/testV1997.mdb", ""}, Mutated{"Jet4", "access/test2V2000.mdb", ""},
+                      Mutated{"Xlsx", "workbooks/issues.xlsx", ""}, Mutated{"Ods", "workbooks/issues.ods", ""},
+                      Mutated{"Xls", "workbooks/issues.xls", ""}),
     [](const ::testing::TestParamInfo<Mutated> &info) { return std::string(info.param.name); });
 
 TEST(DataFiles, TellTheKindFromTheExtensionInAnyCase) {
     using DataFiles::Kind;
     const std::pair<const char *, Kind> cases[] = {
-        {"a.dbf", Kind::DBase},     {"A.DBF", Kind::DBase},   {"x/y.z.Dbf", Kind::DBase}, {"a.db", Kind::Paradox},
-        {"A.DB", Kind::Paradox},    {"a.mdb", Kind::Access},  {"A.MDB", Kind::Access},    {"a.csv", Kind::Csv},
-        {"a.TXT", Kind::Csv},       {"a.dbt", Kind::Unknown}, {"a.mb", Kind::Unknown},    {"dbf", Kind::Unknown},
+        {"a.dbf", Kind::DBase},
+        {"A.DBF", Kind::DBase},
+        {"x/y.z.Dbf", Kind::DBase},
+        {"a.db", Kind::Paradox},
+        {"A.DB", Kind::Paradox},
+        {"a.mdb", Kind::Access},
+        {"A.MDB", Kind::Access},
+        {"a.csv", Kind::Csv},
+        {"a.TXT", Kind::Csv},
+        {"a.dbt", Kind::Unknown},
+        {"a.mb", Kind::Unknown},
+        {"dbf", Kind::Unknown},
         {"a.accdb", Kind::Unknown},
+        {"a.xlsx", Kind::Xlsx},
+        {"A.XLSM", Kind::Xlsx},
+        {"a.ods", Kind::Ods},
+        {"a.Xls", Kind::Xls},
+        {"a.sqlite", Kind::Sqlite},
+        {"a.SQLITE3", Kind::Sqlite},
+        // A ".db" file that is not there (or is no SQLite file) is a Paradox table.
+        {"no/such/a.db", Kind::Paradox},
     };
     for (const auto &[name, kind] : cases) EXPECT_EQ(DataFiles::KindOf(name), kind) << name;
 }
@@ -250,6 +272,7 @@ TEST(DataFiles, RefuseWhatTheyCannotOpen) {
     const std::pair<const char *, std::function<void()>> cases[] = {
         {"a table file as a database", [&] { DataFiles::OpenDatabase(dbf); }},
         {"a database as a table file", [&] { DataFiles::OpenTableFile(mdb); }},
+        {"a workbook as a table file", [&] { DataFiles::OpenTableFile(TestFile("workbooks/issues.xlsx")); }},
         {"an unknown extension", [&] { DataFiles::OpenTableFile(TestFile("dbase/SOURCES.md")); }},
         {"a folder", [&] { DataFiles::OpenTableFile(dir.filePath("folder.dbf")); }},
         {"an unknown code page", [&] { DataFiles::OpenTableFile(dbf, {"NO-SUCH-CODE-PAGE"}); }},
@@ -294,6 +317,10 @@ TEST(DataFiles, RefuseAFifoWithoutWaitingOnIt) {
         {"Paradox table", nullptr, "fifo.db"},
         {"text table", nullptr, "fifo.csv"},
         {"Access database", nullptr, "fifo.mdb"},
+        {"Excel workbook", nullptr, "fifo.xlsx"},
+        {"OpenDocument spreadsheet", nullptr, "fifo.ods"},
+        {"old Excel workbook", nullptr, "fifo.xls"},
+        {"SQLite database", nullptr, "fifo.sqlite"},
         {"dBase memo file", "dbase/dbase_83.dbf", "dbase_83.dbt"},
         {"dBase memo file in other letter case", "dbase/dbase_83.dbf", "DBASE_83.DBT"},
         {"Paradox memo file", "paradox/CUSTOMER.DB", "CUSTOMER.MB"},
