@@ -50,7 +50,7 @@ public:
     QString FieldName(int index) const override { return names_.value(index); }
     QString Value(int field) const override {
         if (RecordCount() == 0) return {};
-        return CellText(static_cast<std::size_t>(CurrentRow() + firstRecord_), field);
+        return CellText(static_cast<std::size_t>(CurrentRow()) + static_cast<std::size_t>(firstRecord_), field);
     }
 
 private:

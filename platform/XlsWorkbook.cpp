@@ -19,6 +19,8 @@
 // - Cells holding a formula are not read by freexl: they stay empty, whatever result the file stores.
 // - Booleans and error cells come as the numbers 1 and 0.
 // - freexl does not tell whether a sheet is hidden, so every sheet is listed as visible.
+// - freexl counts a date's days one by one when it opens the file: a damaged date serial in the
+//   billions takes seconds, and nothing here can stop it sooner.
 
 namespace DataFiles {
 
@@ -119,11 +121,11 @@ public:
         // rows of 256 columns hold: it refuses a larger sheet), made and filled when it opened the file:
         // visiting each costs no more than that did. A damaged file may declare columns past the largest
         // sheet; only cells within it are read.
-        const auto lastRows = static_cast<unsigned int>(std::min<qint64>(rows, kMaxSheetRows));
-        const auto lastColumns = static_cast<unsigned short>(std::min<qint64>(columns, kMaxSheetColumns));
+        const auto rowsRead = static_cast<unsigned int>(std::min<qint64>(rows, kMaxSheetRows));
+        const auto columnsRead = static_cast<unsigned short>(std::min<qint64>(columns, kMaxSheetColumns));
         FreeXL_CellValue cell{};
-        for (unsigned int row = 0; row < lastRows; ++row) {
-            for (unsigned short column = 0; column < lastColumns; ++column) {
+        for (unsigned int row = 0; row < rowsRead; ++row) {
+            for (unsigned short column = 0; column < columnsRead; ++column) {
                 if (freexl_get_cell_value(file.Get(), row, column, &cell) != FREEXL_OK) throw Damaged();
                 if (cell.type == FREEXL_CELL_NULL) continue;
                 sheet.AddCell(row, column, CellText(cell, locale_));
