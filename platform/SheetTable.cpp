@@ -39,16 +39,9 @@ public:
     // Takes the first row as the column names.
     void NameColumnsByFirstRow() {
         if (SheetRows() == 0) return;
-        QSet<QString> taken;
-        for (int field = 0; field < names_.size(); ++field) {
-            QString name = CellText(0, field).simplified();
-            if (name.isEmpty()) name = names_[field];
-            QString unique = name;
-            for (int suffix = 2; taken.contains(unique.toCaseFolded()); ++suffix)
-                unique = name + QLatin1Char('_') + QString::number(suffix);
-            taken.insert(unique.toCaseFolded());
-            names_[field] = unique;
-        }
+        QStringList firstRow;
+        for (int field = 0; field < names_.size(); ++field) firstRow << CellText(0, field);
+        names_ = UniqueColumnNames(firstRow, firstColumn_);
         firstRecord_ = 1;
         SetRowCount(SheetRows() - 1);
     }
@@ -57,7 +50,7 @@ public:
     QString FieldName(int index) const override { return names_.value(index); }
     QString Value(int field) const override {
         if (RecordCount() == 0) return {};
-        return CellText(static_cast<std::size_t>(CurrentRow() + firstRecord_), field);
+        return CellText(static_cast<std::size_t>(CurrentRow()) + static_cast<std::size_t>(firstRecord_), field);
     }
 
 private:
@@ -89,6 +82,21 @@ QString ColumnLetters(qint64 column) {
     for (qint64 n = column + 1; n > 0; n = (n - 1) / 26)
         letters.prepend(QChar(static_cast<char16_t>(u'A' + (n - 1) % 26)));
     return letters;
+}
+
+QStringList UniqueColumnNames(const QStringList &names, qint64 firstColumn) {
+    QStringList unique;
+    QSet<QString> taken;
+    for (qsizetype field = 0; field < names.size(); ++field) {
+        QString name = names[field].simplified();
+        if (name.isEmpty()) name = ColumnLetters(firstColumn + field);
+        QString free = name;
+        for (int suffix = 2; taken.contains(free.toCaseFolded()); ++suffix)
+            free = name + QLatin1Char('_') + QString::number(suffix);
+        taken.insert(free.toCaseFolded());
+        unique << free;
+    }
+    return unique;
 }
 
 TSheetBuilder::TSheetBuilder(QString fileName) : fileName_(std::move(fileName)) {}

@@ -20,6 +20,11 @@ constexpr qsizetype kMaxCellText = 32767;
 // The sheet's name of a column counted from 0: "A", "B", ... "Z", "AA", ...
 QString ColumnLetters(qint64 column);
 
+// Column names as a table shows them, from the names a file gives (a sheet's first row, a database's
+// result columns) for its columns from `firstColumn` on: spaces simplified, an empty name taking the
+// column's letters, and a name repeated (in any letter case) a suffix "_2", "_3", ...
+QStringList UniqueColumnNames(const QStringList &names, qint64 firstColumn = 0);
+
 // Collects the cells of one sheet as a reader finds them and makes the table of them. The values are
 // kept compactly (UTF-8 in one store, eight bytes of place per cell, none for empty cells), so that a
 // sheet of a million rows fits in memory as its text does.
