@@ -40,7 +40,7 @@ QByteArray TZipPackage::Read(const QString &entry, qint64 limit) const {
     QIODevice *device = stream.Xml().device();
     limit = std::min(limit, entryLimit_);
     while (!device->atEnd()) {
-        const QByteArray chunk = device->read(64 * 1024);
+        const QByteArray chunk = device->read(qint64{64} * 1024);
         if (chunk.isEmpty()) break;
         if (bytes.size() + chunk.size() > limit)
             throw FileError(fileName_, EntryError(entry, QStringLiteral("is larger than it can be")));
