@@ -86,6 +86,13 @@ bool NextChild(TZipXmlScanner &xml, std::size_t depth) {
     }
 }
 
+// The cells a sheet's repeats may make beyond the ones its file writes. A spreadsheet program writes
+// equal neighbours as one repeated cell, and a value filled down a whole column is common: 32 columns
+// of a full sheet's rows is far more than anyone prints (some 270 MB of cells), while a few bytes
+// repeating one value over every cell of a sheet would make 17 billion (the builder bounds the rows
+// and the columns, not their product).
+constexpr qint64 kMaxRepeatedCells = kMaxSheetRows * 32;
+
 // A repeat count: 1 when missing or not a positive number. Counts past any sheet's cells are cut
 // there, so that adding them up cannot overflow.
 qint64 RepeatCount(std::string_view text) {
@@ -250,6 +257,7 @@ public:
                 return true;
             }
             qint64 row = 0;
+            repeatBudget_ = kMaxRepeatedCells;
             ReadRows(xml, names, sheet, row);
             return false;
         });
@@ -365,15 +373,30 @@ private:
             ReadCell(xml, names);
             if (!cellText_.isEmpty()) {
                 // The builder refuses a place past the sheet's last column, which ends a run gone wild.
+                SpendRepeats(std::min(count, kMaxSheetColumns) - 1);
                 for (qint64 i = 0; i < count; ++i) sheet.AddCell(row, column + i, cellText_);
                 if (repeats > 1) repeatedCells_.push_back({column, count, cellText_});
             }
             column += count;
         }
-        for (qint64 copy = 1; copy < repeats && !repeatedCells_.empty(); ++copy)
+        if (repeatedCells_.empty()) {
+            row += repeats;
+            return;
+        }
+        qint64 rowCells = 0;
+        for (const TRepeatedCell &cell : repeatedCells_) rowCells += std::min(cell.count, kMaxSheetColumns);
+        SpendRepeats(rowCells * std::min(repeats - 1, kMaxSheetRows));
+        for (qint64 copy = 1; copy < repeats; ++copy)
             for (const TRepeatedCell &cell : repeatedCells_)
                 for (qint64 i = 0; i < cell.count; ++i) sheet.AddCell(row + copy, cell.column + i, cell.text);
         row += repeats;
+    }
+
+    void SpendRepeats(qint64 cells) const {
+        repeatBudget_ -= cells;
+        if (repeatBudget_ < 0)
+            throw FileError(package_.FileName(),
+                            QStringLiteral("repeats its values into more cells than can be read as data"));
     }
 
     // The value of the cell whose start tag was just read, as the spreadsheet shows it, into cellText_.
@@ -475,6 +498,8 @@ private:
     mutable QString piece_;
     mutable std::string value_;
     mutable std::vector<TRepeatedCell> repeatedCells_;
+    // How many more cells repeats may make in the sheet being read.
+    mutable qint64 repeatBudget_ = 0;
 };
 
 }  // namespace

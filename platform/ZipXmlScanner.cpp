@@ -120,7 +120,7 @@ TZipXmlScanner::Token TZipXmlScanner::Advance(bool withAttributes) {
             }
             return std::string_view(buffer_.data() + begin_, end_ - begin_).substr(0, prefix.size()) == prefix;
         };
-        if (startsWith("</")) return ReadEndTag();
+        if (startsWith("</")) return ReadEndTag(withAttributes);
         if (startsWith("<![CDATA[")) {
             const std::size_t close = Find(9, "]]>");
             if (close == std::string_view::npos) Fail(QStringLiteral("is damaged: it ends early"));
@@ -140,7 +140,17 @@ TZipXmlScanner::Token TZipXmlScanner::Advance(bool withAttributes) {
             continue;
         }
         if (startsWith("<!")) Fail(QStringLiteral("is damaged: it holds markup no workbook has"));
-        ReadStartTag(withAttributes);
+        if (withAttributes || !rootSeen_) {
+            ReadStartTag(withAttributes);
+        } else {
+            bool empty = false;
+            std::size_t length = 0;
+            while ((length = SkipStartTag(empty)) == 0)
+                if (!Fill()) Fail(QStringLiteral("is damaged: it ends early"));
+            begin_ += length;
+            Open({}, false);
+            closeNext_ = empty;
+        }
         return token_ = Token::StartElement;
     }
 }
@@ -168,12 +178,12 @@ bool TZipXmlScanner::ReadText() {
     return false;
 }
 
-TZipXmlScanner::Token TZipXmlScanner::ReadEndTag() {
+TZipXmlScanner::Token TZipXmlScanner::ReadEndTag(bool check) {
     const std::size_t close = Find(2, ">");
     if (close == std::string_view::npos) Fail(QStringLiteral("is damaged: it ends early"));
     std::string_view name(buffer_.data() + begin_ + 2, close - 2);
     while (!name.empty() && IsXmlSpace(name.back())) name.remove_suffix(1);
-    if (open_ == 0 || openNames_[open_ - 1] != name)
+    if (open_ == 0 || (check && openNames_[open_ - 1] != name))
         Fail(QStringLiteral("is damaged: its elements do not close in the order they open"));
     --open_;
     name_ = name;
@@ -183,7 +193,6 @@ TZipXmlScanner::Token TZipXmlScanner::ReadEndTag() {
 
 void TZipXmlScanner::ReadStartTag(bool withAttributes) {
     const bool root = !rootSeen_;
-    if (open_ == 0 && !root) Fail(QStringLiteral("is damaged: it holds more than one root element"));
     std::size_t length = 0;
     bool empty = false;
     while ((length = ParseStartTag(withAttributes || root, empty)) == 0)
@@ -197,8 +206,36 @@ void TZipXmlScanner::ReadStartTag(bool withAttributes) {
                 namespaces_.emplace_back(value, attribute.substr(6));
         }
     }
-    Open(name_);
+    Open(name_, true);
     closeNext_ = empty;
+}
+
+std::size_t TZipXmlScanner::SkipStartTag(bool &empty) {
+    const char *const start = buffer_.data() + begin_;
+    const char *const stop = buffer_.data() + end_;
+    const auto find = [](const char *from, char c, const char *to) {
+        return static_cast<const char *>(std::memchr(from, c, static_cast<std::size_t>(to - from)));
+    };
+    const char *p = start + 1;
+    const char *close = find(p, '>', stop);
+    if (close == nullptr) return 0;
+    // Values in apostrophes, rare in workbooks, the careful way.
+    if (find(p, '\'', close) != nullptr) return ParseStartTag(false, empty);
+    // A '>' inside a value in quotes does not end the tag.
+    while (const char *quote = find(p, '"', close)) {
+        const char *const endQuote = find(quote + 1, '"', stop);
+        if (endQuote == nullptr) return 0;
+        p = endQuote + 1;
+        if (endQuote > close) {
+            close = find(p, '>', stop);
+            if (close == nullptr) return 0;
+            if (find(p, '\'', close) != nullptr) return ParseStartTag(false, empty);
+        }
+    }
+    if (close == start + 1 || (close == start + 2 && start[1] == '/'))
+        Fail(QStringLiteral("is damaged: a tag of it is malformed"));
+    empty = close[-1] == '/';
+    return static_cast<std::size_t>(close + 1 - start);
 }
 
 std::size_t TZipXmlScanner::ParseStartTag(bool withAttributes, bool &empty) {
@@ -249,11 +286,12 @@ std::size_t TZipXmlScanner::ParseStartTag(bool withAttributes, bool &empty) {
     }
 }
 
-void TZipXmlScanner::Open(std::string_view name) {
+void TZipXmlScanner::Open(std::string_view name, bool keepName) {
+    if (open_ == 0 && rootSeen_) Fail(QStringLiteral("is damaged: it holds more than one root element"));
     if (open_ >= kMaxDepth) Fail(QStringLiteral("is damaged: its elements nest deeper than any workbook's"));
     if (open_ == openNames_.size())
         openNames_.emplace_back(name);
-    else
+    else if (keepName)
         openNames_[open_].assign(name);
     ++open_;
     rootSeen_ = true;

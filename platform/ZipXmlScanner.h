@@ -39,7 +39,8 @@ public:
     QString AttributeText(std::string_view qualifiedName) const;
     // Appends the current piece of text, decoded.
     void AppendText(QString &out) const;
-    // Skips the element whose start tag was just read, children and all, without decoding them.
+    // Skips the element whose start tag was just read, children and all, without decoding them or
+    // checking their names.
     void SkipElement();
     // How deep the scanner is: 1 inside the root element, and so on.
     std::size_t Depth() const { return open_; }
@@ -59,12 +60,16 @@ private:
     std::size_t Find(std::size_t from, std::string_view needle);
     // Takes the text up to the next tag; false when there is none to hand out.
     bool ReadText();
-    Token ReadEndTag();
+    // `check`: whether the tag must close the element opened last (not checked while skipping).
+    Token ReadEndTag(bool check);
     void ReadStartTag(bool withAttributes);
     // The length of the start tag at begin_, or 0 when it runs past the bytes read so far.
     std::size_t ParseStartTag(bool withAttributes, bool &empty);
+    // The same for a tag that is skipped: only where it ends and whether it is empty.
+    std::size_t SkipStartTag(bool &empty);
     void Decode(std::string_view raw, QString &out) const;
-    void Open(std::string_view name);
+    // Enters an element; its name is kept to check its end tag against unless it is skipped.
+    void Open(std::string_view name, bool keepName);
 
     TZipXmlStream stream_;
     QIODevice *device_;

@@ -207,10 +207,16 @@ const OdsSheet kWrittenSheets[] = {
      false,
      {"A", "B", "C", "D"},
      {{"1234.5", "25%", "TRUE", "said & done"}}},
+    // The sheet before is skipped undecoded: a '>' or "/>" inside a value, in quotes or apostrophes,
+    // ends no tag there.
     {"SecondSheet",
      nullptr,
-     Table("<table:table-row>" + Text("first") + "</table:table-row>", "One") +
-         Table("<table:table-row>" + Text("second") + "</table:table-row>", "Two"),
+     Table(R"(<table:table-row><table:table-cell table:formula="of:=[.B1]/>2" office:value-type='string' )"
+           R"(table:content-validation-name='a/>b'><text:p>first</text:p></table:table-cell></table:table-row>)",
+           "One") +
+         Table(R"(<table:table-row><table:table-cell table:formula='of:=1/>2' office:value-type="string">)"
+               R"(<text:p>second</text:p></table:table-cell></table:table-row>)",
+               "Two"),
      "Two",
      false,
      {"A"},
@@ -326,6 +332,13 @@ const OdsRefusal kRefusals[] = {
                                  R"(office:value-type="float" office:value="1"><text:p>1</text:p>)"
                                  R"(</table:table-cell></table:table-row>)"))),
      "beyond the largest sheet"},
+    // A sheet of a few bytes that would fill sixteen thousand columns of every row.
+    {"ValueRepeatedOverTheWholeSheet",
+     OdsEntries(
+         OdsContent(Table(R"(<table:table-row table:number-rows-repeated="1048576">)"
+                          R"(<table:table-cell table:number-columns-repeated="16384" office:value-type="string">)"
+                          R"(<text:p>x</text:p></table:table-cell></table:table-row>)"))),
+     "repeats its values into more cells than can be read as data"},
 };
 
 class OdsRefusals : public ::testing::TestWithParam<OdsRefusal> {};
