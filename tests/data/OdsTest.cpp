@@ -165,6 +165,15 @@ const OdsSheet kWrittenSheets[] = {
      false,
      {"A"},
      {{"a   b\tc\nd e f\nsecond & last"}}},
+    // Comments and processing instructions are no text; a CDATA section is text as it stands.
+    {"CommentsAndCdata",
+     nullptr,
+     Table("<!-- rows follow --><table:table-row>" + Text("a<!-- a <note> -->b<![CDATA[<c> &amp;]]><?mark x?>d") +
+           "</table:table-row>"),
+     "Sheet1",
+     false,
+     {"A"},
+     {{"ab<c> &amp;d"}}},
     // Header rows and groups of rows are rows of the sheet in their places.
     {"RowsInGroups",
      nullptr,
@@ -324,6 +333,12 @@ const OdsRefusal kRefusals[] = {
     {"UnknownEntity", OdsEntries(OdsContent(Table("", "a&nbsp;b"))), "refers to an entity XML does not define"},
     {"TagsOutOfOrder", OdsEntries(OdsContent("<table:table table:name=\"x\"><table:table-row></table:table>")),
      "do not close in the order they open"},
+    {"DeepNesting",
+     OdsEntries(OdsContent(
+         Table("<table:table-row>" +
+               Text(QByteArray("<text:span>").repeated(1000) + "x" + QByteArray("</text:span>").repeated(1000)) +
+               "</table:table-row>"))),
+     "nest deeper than any workbook's"},
     {"CutShort", OdsEntries(kOneCell.left(kOneCell.size() - 30)), "ends early"},
     {"NoContent", {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"}}, "is missing"},
     // Refused at the sheet's last column, not after making sixteen thousand more cells.
