@@ -58,8 +58,8 @@ private:
 
     QString CellText(std::size_t row, int field) const {
         if (field < 0 || field >= FieldCount()) return {};
-        const auto begin = cells_.begin() + rowStarts_[row];
-        const auto end = cells_.begin() + rowStarts_[row + 1];
+        const auto begin = cells_.begin() + static_cast<std::ptrdiff_t>(rowStarts_[row]);
+        const auto end = cells_.begin() + static_cast<std::ptrdiff_t>(rowStarts_[row + 1]);
         const auto column = static_cast<std::uint64_t>(firstColumn_ + field);
         const auto found = std::lower_bound(begin, end, column,
                                             [](std::uint64_t cell, std::uint64_t c) { return CellColumn(cell) < c; });
@@ -107,6 +107,8 @@ void TSheetBuilder::AddCell(qint64 row, qint64 column, QStringView text) {
         throw FileError(fileName_, QStringLiteral("places a cell beyond the largest sheet a spreadsheet has"));
     if (row < lastRow_ || (row == lastRow_ && column <= lastColumn_))
         throw FileError(fileName_, QStringLiteral("is damaged: the cells of a sheet are out of order"));
+    if (static_cast<qint64>(cells_.size()) >= kMaxSheetCells)
+        throw FileError(fileName_, QStringLiteral("holds more cells than can be read as data"));
     if (firstRow_ < 0) firstRow_ = row;
     // Rows without values before this one are records too: they start where this row does.
     while (static_cast<qint64>(rowStarts_.size()) <= row - firstRow_)

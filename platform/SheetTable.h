@@ -16,6 +16,10 @@ constexpr qint64 kMaxSheetRows = 1048576;
 constexpr qint64 kMaxSheetColumns = 16384;
 // The longest text a spreadsheet cell holds; longer values are cut there.
 constexpr qsizetype kMaxCellText = 32767;
+// The most cells with values a sheet may hold: 32 columns of a full sheet's rows, far beyond a list
+// of names and addresses. A few kilobytes of repeated cells (an OpenDocument sheet) could otherwise
+// claim billions of them.
+constexpr qint64 kMaxSheetCells = kMaxSheetRows * 32;
 
 // The sheet's name of a column counted from 0: "A", "B", ... "Z", "AA", ...
 QString ColumnLetters(qint64 column);
