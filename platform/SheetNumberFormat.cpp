@@ -460,13 +460,13 @@ QString TSheetNumberFormat::Text(double value, TDateSystem system, const QLocale
     if (general_ || !std::isfinite(value)) return GeneralNumberText(value, locale);
     // The section for the value, and whether the sign is left to the caller (the only section).
     const TSection *section = &sections_[0];
-    bool signed_ = false;
+    bool minusSign = false;
     if (value < 0 && sections_.size() >= 2)
         section = &sections_[1];
     else if (value == 0 && sections_.size() >= 3)
         section = &sections_[2];
     else if (value < 0)
-        signed_ = true;
+        minusSign = true;
     const double magnitude = std::fabs(value);
     QString text;
     switch (section->kind) {
@@ -485,7 +485,7 @@ QString TSheetNumberFormat::Text(double value, TDateSystem system, const QLocale
     case TKind::Number: text = NumberText(*section, magnitude, locale); break;
     }
     // A negative number shown as zero ("0.00" for -0.001) takes no minus sign.
-    if (signed_ && !AllZero(text)) text.prepend(locale.negativeSign());
+    if (minusSign && !AllZero(text)) text.prepend(locale.negativeSign());
     return text;
 }
 

@@ -59,6 +59,7 @@ TZipPackage OpenPackage(const QString &fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) throw FileError(fileName, QStringLiteral("cannot be opened"));
     const QByteArray start = file.read(kCompoundFileSignature.size());
+    if (start.isEmpty()) throw FileError(fileName, QStringLiteral("is empty"));
     if (start == kCompoundFileSignature) {
         if (HoldsEncryptedPackage(file))
             throw FileError(fileName, QStringLiteral("is protected with a password; save it without one, or save "
@@ -300,7 +301,7 @@ private:
     QString WorkbookPart() const {
         const std::vector<TRelationship> relationships = ReadRelationships(package_, QString());
         if (const TRelationship *document = FindRelationship(relationships, u"officeDocument")) return document->part;
-        const QString usual = QStringLiteral("xl/workbook.xml");
+        QString usual = QStringLiteral("xl/workbook.xml");
         if (package_.Contains(usual)) return usual;
         if (package_.Contains(QStringLiteral("mimetype")) || package_.Contains(QStringLiteral("content.xml")))
             throw FileError(package_.FileName(), QStringLiteral("is an OpenDocument spreadsheet named .xlsx; rename "
@@ -399,11 +400,24 @@ private:
         return strings;
     }
 
-    // One cell as found: its place, its type ("t") and style ("s"), and its value.
+    // What a cell's value is, by its type ("t"): a number, an index of a shared string, an inline
+    // string, a boolean, an ISO date, or text shown as it is (a formula's text, an error).
+    enum class TCellType : unsigned char { Number, Shared, Inline, Boolean, IsoDate, Text };
+
+    static TCellType CellType(QStringView type) {
+        if (type.isEmpty() || type == u"n") return TCellType::Number;
+        if (type == u"s") return TCellType::Shared;
+        if (type == u"inlineStr") return TCellType::Inline;
+        if (type == u"b") return TCellType::Boolean;
+        if (type == u"d") return TCellType::IsoDate;
+        return TCellType::Text;
+    }
+
+    // One cell as found: its place, its type and style ("s"), and its value.
     struct TCell {
         qint64 row = -1;
         qint64 column = -1;
-        QString type;
+        TCellType type = TCellType::Number;
         int style = 0;
         QString value;
         TRichText inlineText;
@@ -451,8 +465,7 @@ private:
                 if (cell.inlineText.Active()) cell.inlineText.EndElement(depth);
                 if (depth == cellDepth) {
                     cellDepth = -1;
-                    ShownText(stream, cell, strings, shown);
-                    sheet.AddCell(cell.row, cell.column, shown);
+                    sheet.AddCell(cell.row, cell.column, ShownText(stream, cell, strings, shown));
                     row = cell.row;
                 }
                 if (depth == rowDepth) rowDepth = -1;
@@ -474,7 +487,7 @@ private:
     // Takes a cell's start tag: its place (the next one in the row without a reference), type, style.
     static void StartCell(TZipXmlStream &stream, TCell &cell) {
         cell.value.resize(0);
-        cell.type.resize(0);
+        cell.type = TCellType::Number;
         cell.style = 0;
         cell.hasInline = false;
         QStringView reference;
@@ -484,7 +497,7 @@ private:
             if (name == u"r")
                 reference = attribute.value();
             else if (name == u"t")
-                cell.type = attribute.value().toString();
+                cell.type = CellType(attribute.value());
             else if (name == u"s")
                 cell.style = attribute.value().toInt();
         }
@@ -495,40 +508,34 @@ private:
         }
     }
 
-    // The cell's value as the spreadsheet shows it, into `shown`.
-    void ShownText(const TZipXmlStream &stream, TCell &cell, TSharedStrings &strings, QString &shown) const {
-        const QString &type = cell.type;
-        if (type == u"inlineStr") {
-            shown = cell.hasInline ? cell.inlineText.Text() : cell.value;
-        } else if (type == u"s") {
-            if (cell.value.isEmpty()) {
-                shown.resize(0);
-                return;
-            }
+    // The cell's value as the spreadsheet shows it: a view of the cell's own text, or of `shown`,
+    // whose room is reused from cell to cell.
+    QStringView ShownText(const TZipXmlStream &stream, TCell &cell, TSharedStrings &strings, QString &shown) const {
+        if (cell.type == TCellType::Inline && cell.hasInline) return cell.inlineText.Text();
+        if (cell.value.isEmpty()) return {};
+        switch (cell.type) {
+        case TCellType::Shared: {
             bool ok = false;
             const qsizetype index = QStringView(cell.value).trimmed().toLongLong(&ok);
             if (!ok || index < 0 || index >= strings.Count())
                 stream.Fail(QStringLiteral("is damaged: a cell refers to a shared text it does not have"));
             strings.Decode(index, shown);
-        } else if (type == u"b") {
-            shown = cell.value.isEmpty()                          ? QString()
-                    : cell.value == u"1" || cell.value == u"true" ? QStringLiteral("TRUE")
-                                                                  : QStringLiteral("FALSE");
-        } else if (type == u"d") {
-            shown = IsoDateText(cell.value, locale_);
-        } else if (type == u"str" || type == u"e" || cell.value.isEmpty()) {
-            shown = cell.value;
-        } else {
+            return shown;
+        }
+        case TCellType::Boolean:
+            return cell.value == u"1" || cell.value == u"true" ? QStringView(u"TRUE") : QStringView(u"FALSE");
+        case TCellType::IsoDate: shown = IsoDateText(cell.value, locale_); return shown;
+        case TCellType::Number: {
             bool ok = false;
             const double number = QStringView(cell.value).trimmed().toDouble(&ok);
-            if (!ok) {
-                shown = cell.value;
-                return;
-            }
-            const std::size_t style = static_cast<std::size_t>(std::max(cell.style, 0));
+            if (!ok) return cell.value;
+            const auto style = static_cast<std::size_t>(std::max(cell.style, 0));
             shown = style < styleFormats_.size()
                         ? formats_[static_cast<std::size_t>(styleFormats_[style])].Text(number, dateSystem_, locale_)
                         : GeneralNumberText(number, locale_);
+            return shown;
+        }
+        default: return cell.value;
         }
     }
 

@@ -142,7 +142,7 @@ const HostileCase kCases[] = {
      },
      "damaged"},
     {"TextNamedXlsx", [](const QString &path) { return WriteBytes(path, "Name;City\nAnna;Kraków\n"); }, "zip"},
-    {"EmptyFile", [](const QString &path) { return WriteBytes(path, {}); }, "zip"},
+    {"EmptyFile", [](const QString &path) { return WriteBytes(path, {}); }, "empty"},
     {"OdsNamedXlsx",
      [](const QString &path) {
          return WriteBytes(path, TestSupport::ReadFile(TestFile(QStringLiteral("workbooks/issues.ods"))));
