@@ -1,7 +1,10 @@
 #include "platform/SheetNumberFormat.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 namespace DataFiles {
@@ -239,15 +242,35 @@ std::vector<TSection> ReadSections(QStringView code) {
     return sections;
 }
 
+// The 15 significant digits a spreadsheet keeps of a finite value, and the power of ten of the first.
+struct TSignificant {
+    QByteArray digits;
+    int exponent = 0;
+};
+
+TSignificant Significant(double value) {
+    // "d.dddddddddddddde+XX"; std::to_chars is several times faster than the other ways.
+    std::array<char, 40> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                       std::chars_format::scientific, 14);
+    const std::string_view text(buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data()));
+    const std::size_t e = text.find('e');
+    TSignificant significant;
+    significant.digits = QByteArray(text.data(), 1) + QByteArray(text.data() + 2, static_cast<qsizetype>(e - 2));
+    const char *sign = text.data() + e + 1;
+    std::from_chars(sign + 1, written.ptr, significant.exponent);
+    if (*sign == '-') significant.exponent = -significant.exponent;
+    return significant;
+}
+
 // The digits of a non-negative value rounded half away from zero to `decimals` decimals, taken from
 // the 15 significant digits a spreadsheet keeps (so that 2.675 rounds to 2.68 as it is shown, not to
 // 2.67 as its binary form would): the integer digits ("0" for none) and exactly `decimals` more.
 std::pair<QString, QString> RoundedDigits(double value, int decimals) {
-    const QByteArray scientific = QByteArray::number(value, 'e', 14);
-    const qsizetype e = scientific.indexOf('e');
-    QByteArray digits = scientific.left(1) + scientific.mid(2, e - 2);
+    TSignificant significant = Significant(value);
+    QByteArray &digits = significant.digits;
     // Where the decimal point falls within the digits.
-    qsizetype point = scientific.mid(e + 1).toInt() + 1;
+    qsizetype point = significant.exponent + 1;
     if (point < 0) {
         digits.prepend(QByteArray(-point, '0'));
         point = 0;
@@ -302,6 +325,7 @@ QString NumberText(const TSection &section, double value, const QLocale &locale)
 
     value *= std::pow(100.0, section.percent);
     value /= std::pow(1000.0, section.thousandsScale);
+    if (!std::isfinite(value)) return GeneralNumberText(value, locale);
     const int decimals = std::min(static_cast<int>(fractionDigits.size()), kMaxDecimals);
     const int integerPlaces = std::max(static_cast<int>(integerDigits.size()), 1);
     int power = 0;
@@ -311,8 +335,7 @@ QString NumberText(const TSection &section, double value, const QLocale &locale)
         const bool engineering = integerDigits.size() > 1 && integerDigits.front()->code == u'#';
         const int step = engineering ? integerPlaces : 1;
         if (value != 0) {
-            const QByteArray scientific = QByteArray::number(value, 'e', 14);
-            const int magnitude = scientific.mid(scientific.indexOf('e') + 1).toInt();
+            const int magnitude = Significant(value).exponent;
             power = engineering ? static_cast<int>(std::floor(magnitude / static_cast<double>(step))) * step
                                 : magnitude - (integerPlaces - 1);
         }

@@ -36,6 +36,21 @@ bool NextToken(TZipXmlStream &stream, int &depth) {
     return true;
 }
 
+// The large parts (a sheet, the shared strings) are read without namespace processing, which costs a
+// sixth of the reading: names are local names all the same, and the namespace declarations that then
+// show among an element's attributes are left out here.
+void WithoutNamespaces(TZipXmlStream &stream) { stream.Xml().setNamespaceProcessing(false); }
+
+bool IsNamespaceDeclaration(const QXmlStreamAttribute &attribute) {
+    return attribute.prefix() == u"xmlns" || attribute.qualifiedName() == u"xmlns";
+}
+
+QStringView LocalAttribute(const QXmlStreamAttributes &attributes, QLatin1StringView name) {
+    for (const QXmlStreamAttribute &attribute : attributes)
+        if (attribute.name() == name && !IsNamespaceDeclaration(attribute)) return attribute.value();
+    return {};
+}
+
 bool IsXmlSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
 // Whether a compound file (the container of an older .xls workbook) holds the encrypted package of an
@@ -142,7 +157,7 @@ public:
         } else if (name == u"t") {
             textDepth_ = depth;
             textStart_ = text_.size();
-            preserve_ = stream.Attribute(QLatin1StringView("space")) == u"preserve";
+            preserve_ = LocalAttribute(stream.Xml().attributes(), QLatin1StringView("space")) == u"preserve";
         }
     }
     void Characters(QStringView text) {
@@ -293,6 +308,7 @@ public:
                                                      .arg(sheets_[static_cast<std::size_t>(index)].name));
         TSharedStrings strings = ReadSharedStrings();
         TZipXmlStream stream(package_, part);
+        WithoutNamespaces(stream);
         ReadCells(stream, strings, sheet);
     }
 
@@ -375,6 +391,7 @@ private:
         TSharedStrings strings;
         if (sharedStringsPart_.isEmpty() || !package_.Contains(sharedStringsPart_)) return strings;
         TZipXmlStream stream(package_, sharedStringsPart_);
+        WithoutNamespaces(stream);
         TRichText item;
         int depth = 0;
         while (NextToken(stream, depth)) {
@@ -442,7 +459,8 @@ private:
                     if (name == u"sheetData") sheetDataDepth = depth;
                 } else if (depth == sheetDataDepth + 1 && name == u"row") {
                     rowDepth = depth;
-                    const QStringView number = stream.Attribute(QLatin1StringView("r"));
+                    const QXmlStreamAttributes attributes = xml.attributes();
+                    const QStringView number = LocalAttribute(attributes, QLatin1StringView("r"));
                     row = number.isEmpty() ? row + 1 : ReadRowNumber(number);
                     if (row < 0) stream.Fail(QStringLiteral("is damaged: a row's number is \"%1\"").arg(number));
                     cell.row = row;
@@ -494,6 +512,7 @@ private:
         const QXmlStreamAttributes attributes = stream.Xml().attributes();
         for (const QXmlStreamAttribute &attribute : attributes) {
             const QStringView name = attribute.name();
+            if (IsNamespaceDeclaration(attribute)) continue;
             if (name == u"r")
                 reference = attribute.value();
             else if (name == u"t")

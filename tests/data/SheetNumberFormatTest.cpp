@@ -64,6 +64,7 @@ const NumberCase kNumberCases[] = {
     {1234.5, "#,##0.00 [$zł-415]", "1" NBSP "234,50 zł", true},
     {123456789, "000-00-0000", "123-45-6789"},
     {12.5, "@", "12.5"},
+    {1e307, "0%", "#NUM!"},
     // Sections: positive, negative (without a sign of its own), zero; colours and conditions ignored.
     {1234, "#,##0_);(#,##0)", "1,234"},
     {-1234, "#,##0_);[Red](#,##0)", "(1,234)"},
