@@ -51,6 +51,24 @@ QStringView LocalAttribute(const QXmlStreamAttributes &attributes, QLatin1String
     return {};
 }
 
+// An element the stream may be inside (<sheets>, <cellXfs>), for telling its children from elements
+// of the same name elsewhere (the number formats of conditional formats).
+class TInside {
+public:
+    explicit TInside(QStringView name) : name_(name) {}
+    void Start(QStringView name, int depth) {
+        if (depth_ < 0 && name == name_) depth_ = depth;
+    }
+    void End(int depth) {
+        if (depth == depth_) depth_ = -1;
+    }
+    bool ChildAt(int depth) const { return depth_ >= 0 && depth == depth_ + 1; }
+
+private:
+    QStringView name_;
+    int depth_ = -1;
+};
+
 bool IsXmlSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
 // Whether a compound file (the container of an older .xls workbook) holds the encrypted package of an
@@ -329,15 +347,17 @@ private:
     // The sheet list and the date system.
     void ReadWorkbook(const QString &part, const std::vector<TRelationship> &relationships) {
         TZipXmlStream stream(package_, part);
+        TInside sheetList(u"sheets");
         int depth = 0;
         while (NextToken(stream, depth)) {
             QXmlStreamReader &xml = stream.Xml();
-            if (xml.isEndElement()) --depth;
+            if (xml.isEndElement()) sheetList.End(depth--);
             if (!xml.isStartElement()) continue;
+            sheetList.Start(xml.name(), depth);
             if (xml.name() == u"workbookPr") {
                 const QStringView date1904 = stream.Attribute(QLatin1StringView("date1904"));
                 if (date1904 == u"1" || date1904 == u"true") dateSystem_ = TDateSystem::From1904;
-            } else if (xml.name() == u"sheet") {
+            } else if (xml.name() == u"sheet" && sheetList.ChildAt(depth)) {
                 const QStringView id = stream.Attribute(QLatin1StringView("id"));
                 const auto found = std::find_if(relationships.begin(), relationships.end(),
                                                 [id](const TRelationship &r) { return r.id == id; });
@@ -357,21 +377,22 @@ private:
         TZipXmlStream stream(package_, part);
         std::map<int, QString> codes;
         std::vector<int> styleIds;
+        TInside formatList(u"numFmts");
+        TInside cellStyles(u"cellXfs");
         int depth = 0;
-        int cellStylesDepth = -1;
         while (NextToken(stream, depth)) {
             QXmlStreamReader &xml = stream.Xml();
             if (xml.isEndElement()) {
-                if (depth == cellStylesDepth) cellStylesDepth = -1;
-                --depth;
+                formatList.End(depth);
+                cellStyles.End(depth--);
             }
             if (!xml.isStartElement()) continue;
-            if (xml.name() == u"numFmt") {
+            formatList.Start(xml.name(), depth);
+            cellStyles.Start(xml.name(), depth);
+            if (xml.name() == u"numFmt" && formatList.ChildAt(depth)) {
                 codes[stream.Attribute(QLatin1StringView("numFmtId")).toInt()] =
                     stream.Attribute(QLatin1StringView("formatCode")).toString();
-            } else if (xml.name() == u"cellXfs") {
-                cellStylesDepth = depth;
-            } else if (xml.name() == u"xf" && cellStylesDepth >= 0 && depth == cellStylesDepth + 1) {
+            } else if (xml.name() == u"xf" && cellStyles.ChildAt(depth)) {
                 styleIds.push_back(stream.Attribute(QLatin1StringView("numFmtId")).toInt());
             }
         }

@@ -195,7 +195,9 @@ const QByteArray kStyles =
     "<cellStyleXfs count=\"1\"><xf numFmtId=\"14\"/></cellStyleXfs><cellXfs count=\"10\">"
     "<xf numFmtId=\"0\"/><xf numFmtId=\"2\"/><xf numFmtId=\"4\"/><xf numFmtId=\"10\" applyNumberFormat=\"1\"/>"
     "<xf numFmtId=\"167\"/><xf numFmtId=\"11\"/><xf numFmtId=\"164\"/><xf numFmtId=\"14\"/><xf numFmtId=\"165\"/>"
-    "<xf numFmtId=\"166\"/></cellXfs></styleSheet>";
+    "<xf numFmtId=\"166\"/></cellXfs>"
+    // A conditional format's own number format is no cell style's.
+    "<dxfs><dxf><numFmt numFmtId=\"167\" formatCode=\"0.0\"/></dxf></dxfs></styleSheet>";
 
 const QByteArray kNumbersRow =
     "<row r=\"1\"><c r=\"A1\"><v>1234.5</v></c><c r=\"B1\" s=\"1\"><v>2.675</v></c>"
