@@ -46,7 +46,8 @@ std::optional<QDateTime> SerialDateTime(double serial, TDateSystem system) {
         date = days >= 61 ? QDate(1899, 12, 30).addDays(days) : QDate(1899, 12, 31).addDays(std::min<qint64>(days, 59));
     }
     if (!date.isValid() || date.year() > 9999) return std::nullopt;
-    return QDateTime(date, QTime(0, 0).addMSecs(static_cast<int>(milliseconds)));
+    // In UTC: a local time would look up the time zone (a file system call) for every value.
+    return QDateTime(date, QTime(0, 0).addMSecs(static_cast<int>(milliseconds)), Qt::UTC);
 }
 
 }  // namespace DataFiles
