@@ -131,11 +131,11 @@ TSection ReadSection(QStringView code) {
             --i;
             section.items.push_back(exponent);
         } else if (code.mid(i, 7).compare(u"General", Qt::CaseInsensitive) == 0) {
-            section.items.push_back({TPiece::General});
+            section.items.push_back({TPiece::General, {}});
             hasGeneral = true;
             i += 6;
         } else if (c == u'@') {
-            section.items.push_back({TPiece::General});
+            section.items.push_back({TPiece::General, {}});
             hasText = true;
         } else if (code.mid(i, 5).compare(u"AM/PM", Qt::CaseInsensitive) == 0 ||
                    code.mid(i, 3).compare(u"A/P", Qt::CaseInsensitive) == 0) {
@@ -173,7 +173,7 @@ TSection ReadSection(QStringView code) {
         return section;
     }
     if (hasFraction) {
-        section.items = {{TPiece::General}};
+        section.items = {{TPiece::General, {}}};
         section.kind = TKind::General;
         return section;
     }

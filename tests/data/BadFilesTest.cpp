@@ -275,7 +275,7 @@ TEST(DataFiles, RefuseWhatTheyCannotOpen) {
         {"a workbook as a table file", [&] { DataFiles::OpenTableFile(TestFile("workbooks/issues.xlsx")); }},
         {"an unknown extension", [&] { DataFiles::OpenTableFile(TestFile("dbase/SOURCES.md")); }},
         {"a folder", [&] { DataFiles::OpenTableFile(dir.filePath("folder.dbf")); }},
-        {"an unknown code page", [&] { DataFiles::OpenTableFile(dbf, {"NO-SUCH-CODE-PAGE"}); }},
+        {"an unknown code page", [&] { DataFiles::OpenTableFile(dbf, InCodePage("NO-SUCH-CODE-PAGE")); }},
     };
     for (const auto &[what, open] : cases) EXPECT_THROW(open(), EDataError) << what;
 }

@@ -74,7 +74,7 @@ TEST_P(CsvFiles, ReadColumnsAndRows) {
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("table.%1").arg(c.extension));
     TestSupport::WriteFile(path, c.text);
-    const auto table = DataFiles::OpenTableFile(path, {c.codePage});
+    const auto table = DataFiles::OpenTableFile(path, DataTest::InCodePage(c.codePage));
     EXPECT_EQ(table->FieldNames(), c.columns);
     EXPECT_EQ(table->RecordCount(), static_cast<int>(c.rows.size()));
     EXPECT_EQ(ReadAllRows(*table), c.rows);

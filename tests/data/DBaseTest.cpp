@@ -37,7 +37,7 @@ TEST(DBase, DecodesTextByTheLanguageDriver) {
         const QString path = dir.filePath(QStringLiteral("ld%1.dbf").arg(c.languageDriver));
         TestSupport::WriteFile(
             path, MakeDbf(0x03, c.languageDriver, {{"NAZWA", 'C', 40}, {bytes.left(10), 'N', 5}}, {{bytes, "42"}}));
-        const auto table = DataFiles::OpenTableFile(path, {c.chosenByUser});
+        const auto table = DataFiles::OpenTableFile(path, DataTest::InCodePage(c.chosenByUser));
         EXPECT_EQ(table->Value(0), c.text) << "language driver " << int(c.languageDriver);
         EXPECT_EQ(table->FieldName(1), TextCodec::Decode(bytes.left(10), c.writtenIn));
         EXPECT_EQ(table->Value(1), "42");

@@ -21,12 +21,19 @@ inline QString Sha256(const QByteArray &bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
+// The options of a file read in the code page given (empty: the file's own).
+inline DataFiles::OpenOptions InCodePage(const QByteArray &codePage) {
+    DataFiles::OpenOptions options;
+    options.codePage = codePage;
+    return options;
+}
+
 // Opens a one-table file, or the named table of a database file.
 inline std::unique_ptr<TDataTable> Open(const QString &fileName, const QString &tableName = {},
                                         const QByteArray &codePage = {}) {
     if (DataFiles::HoldsTables(DataFiles::KindOf(fileName)))
         return DataFiles::OpenDatabase(fileName)->OpenTable(tableName);
-    return DataFiles::OpenTableFile(fileName, {codePage});
+    return DataFiles::OpenTableFile(fileName, InCodePage(codePage));
 }
 
 // Every value of every row as text, from the first row on. With `touchBytes` the bytes of every value
