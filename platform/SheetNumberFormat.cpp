@@ -113,9 +113,9 @@ TSection ReadSection(QStringView code) {
             section.items.push_back({TPiece::Digit, {}, c.unicode()});
             hasDigits = true;
         } else if (c == u'.') {
-            section.items.push_back({TPiece::Point});
+            section.items.push_back({TPiece::Point, {}});
         } else if (c == u',') {
-            section.items.push_back({TPiece::Comma});
+            section.items.push_back({TPiece::Comma, {}});
         } else if (c == u'%') {
             ++section.percent;
             AddLiteral(section.items, QStringLiteral("%"));
