@@ -263,6 +263,25 @@ TSignificant Significant(double value) {
     return significant;
 }
 
+// The first `count` of the 15 significant digits of a positive finite value, rounded half away from
+// zero.
+TSignificant RoundedSignificant(double value, int count) {
+    TSignificant significant = Significant(value);
+    QByteArray &digits = significant.digits;
+    const bool roundUp = digits[count] >= '5';
+    digits.truncate(count);
+    if (!roundUp) return significant;
+    qsizetype at = count - 1;
+    while (at >= 0 && digits[at] == '9') digits[at--] = '0';
+    if (at >= 0) {
+        ++digits[at];
+    } else {
+        digits = '1' + digits.left(count - 1);
+        ++significant.exponent;
+    }
+    return significant;
+}
+
 // The digits of a non-negative value rounded half away from zero to `decimals` decimals, taken from
 // the 15 significant digits a spreadsheet keeps (so that 2.675 rounds to 2.68 as it is shown, not to
 // 2.67 as its binary form would): the integer digits ("0" for none) and exactly `decimals` more.
@@ -461,11 +480,37 @@ using namespace NumberFormatCode;
 
 QString GeneralNumberText(double value, const QLocale &locale) {
     if (!std::isfinite(value)) return QStringLiteral("#NUM!");
-    QLocale shown = locale;
-    shown.setNumberOptions(QLocale::OmitGroupSeparator);
     const double magnitude = std::fabs(value);
-    if (magnitude != 0 && (magnitude >= 1e11 || magnitude < 1e-9)) return shown.toString(value, 'E', 5);
-    return shown.toString(value, 'g', 11);
+    const bool scientific = magnitude != 0 && (magnitude >= 1e11 || magnitude < 1e-9);
+    if (locale.zeroDigit() != u"0") {
+        // Digits of another script: the language's own conversion.
+        QLocale shown = locale;
+        shown.setNumberOptions(QLocale::OmitGroupSeparator);
+        return scientific ? shown.toString(value, 'E', 5) : shown.toString(value, 'g', 11);
+    }
+    if (magnitude == 0) return QStringLiteral("0");
+    // Rounded as the digits of the other formats are (half away from zero, from 15 digits), and
+    // several times faster than the language's conversion: this is the form of most numbers of a sheet.
+    const TSignificant rounded = RoundedSignificant(magnitude, scientific ? 6 : 11);
+    QString digits = QString::fromLatin1(rounded.digits);
+    const int exponent = rounded.exponent;
+    QString text = value < 0 ? locale.negativeSign() : QString();
+    const auto exponentText = [&](const QString &letter) {
+        return letter + (exponent < 0 ? locale.negativeSign() : locale.positiveSign()) +
+               QString::number(std::abs(exponent)).rightJustified(2, u'0');
+    };
+    if (scientific)
+        return text + digits[0] + locale.decimalPoint() + digits.mid(1) + exponentText(locale.exponential());
+    while (digits.size() > 1 && digits.endsWith(u'0')) digits.chop(1);
+    if (exponent < -4 || exponent >= 11) {
+        text += digits[0];
+        if (digits.size() > 1) text += locale.decimalPoint() + digits.mid(1);
+        return text + exponentText(locale.exponential());
+    }
+    if (exponent < 0) return text + u'0' + locale.decimalPoint() + QString(-exponent - 1, u'0') + digits;
+    const qsizetype integerDigits = exponent + 1;
+    if (digits.size() <= integerDigits) return text + digits + QString(integerDigits - digits.size(), u'0');
+    return text + digits.left(integerDigits) + locale.decimalPoint() + digits.mid(integerDigits);
 }
 
 TSheetNumberFormat::TSheetNumberFormat(const QString &code)

@@ -26,6 +26,16 @@ const NumberCase kNumberCases[] = {
     {1234.5, "General", "1234.5"},
     {0.1 + 0.2, "General", "0.3"},
     {1234.5, "General", "1234,5", true},
+    // "General": 11 significant digits, the scientific form past them, rounded half away from zero
+    // from the 15 digits a spreadsheet keeps.
+    {1234567890.25, "General", "1234567890.3"},
+    {5.760825e-12, "General", "5.76083E-12"},
+    {123456789012.0, "General", "1.23457E+11"},
+    {99999999999.5, "General", "1E+11"},
+    {0.00001, "General", "1E-05"},
+    {0.0001, "General", "0.0001"},
+    {-0.0, "General", "0"},
+    {-1.5e-10, "General", "-1,50000E-10", true},
     // Fixed decimals, rounded half away from zero at the 15 digits a spreadsheet keeps.
     {3.14159, "0.00", "3.14"},
     {2.675, "0.00", "2.68"},
