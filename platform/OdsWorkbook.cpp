@@ -4,6 +4,7 @@
 #include "platform/ZipXmlStream.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <map>
@@ -22,22 +23,30 @@ namespace DataFiles {
 
 namespace {
 
-using namespace Qt::StringLiterals;
+// Names are compared as UTF-16, as the stream hands them out.
+constexpr QStringView kOfficeNs = u"urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+constexpr QStringView kTableNs = u"urn:oasis:names:tc:opendocument:xmlns:table:1.0";
+constexpr QStringView kTextNs = u"urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+constexpr QStringView kStyleNs = u"urn:oasis:names:tc:opendocument:xmlns:style:1.0";
+constexpr QStringView kManifestNs = u"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0";
 
-constexpr QLatin1StringView kOfficeNs = "urn:oasis:names:tc:opendocument:xmlns:office:1.0"_L1;
-constexpr QLatin1StringView kTableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.0"_L1;
-constexpr QLatin1StringView kTextNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0"_L1;
-constexpr QLatin1StringView kStyleNs = "urn:oasis:names:tc:opendocument:xmlns:style:1.0"_L1;
-constexpr QLatin1StringView kManifestNs = "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0"_L1;
-
-// Whether the start tag just read is of the element `localName` in the namespace `ns`.
-bool IsElement(const QXmlStreamReader &xml, QLatin1StringView ns, QLatin1StringView localName) {
-    return xml.name() == localName && xml.namespaceUri() == ns;
+// Two names alike. Most names compared differ in length, which is told without a call.
+bool Same(QStringView a, QStringView b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), static_cast<std::size_t>(a.size()) * 2) == 0;
 }
 
-// An attribute of the start tag just read; the view lasts until the stream moves on.
-QStringView AttributeValue(const QXmlStreamReader &xml, QLatin1StringView ns, QLatin1StringView localName) {
-    return xml.attributes().value(ns, localName);
+// Whether the start tag just read is of the element `localName` in the namespace `ns`.
+bool IsElement(const QXmlStreamReader &xml, QStringView ns, QStringView localName) {
+    return Same(xml.name(), localName) && Same(xml.namespaceUri(), ns);
+}
+
+// An attribute of the start tag just read; the view lasts until the stream moves on (the stream keeps
+// the attributes its copy shares).
+QStringView AttributeValue(const QXmlStreamReader &xml, QStringView ns, QStringView localName) {
+    const QXmlStreamAttributes attributes = xml.attributes();
+    for (const QXmlStreamAttribute &attribute : attributes)
+        if (Same(attribute.name(), localName) && Same(attribute.namespaceUri(), ns)) return attribute.value();
+    return {};
 }
 
 // The next child element of the element the stream is in; false once that one ends. Each child is to
@@ -242,13 +251,13 @@ private:
 enum class TValueType { Other, Float, Percentage, Currency, Date, Time, Boolean, String };
 
 TValueType ValueType(QStringView text) {
-    if (text == "float"_L1) return TValueType::Float;
-    if (text == "string"_L1) return TValueType::String;
-    if (text == "date"_L1) return TValueType::Date;
-    if (text == "percentage"_L1) return TValueType::Percentage;
-    if (text == "currency"_L1) return TValueType::Currency;
-    if (text == "time"_L1) return TValueType::Time;
-    if (text == "boolean"_L1) return TValueType::Boolean;
+    if (Same(text, u"float")) return TValueType::Float;
+    if (Same(text, u"string")) return TValueType::String;
+    if (Same(text, u"date")) return TValueType::Date;
+    if (Same(text, u"percentage")) return TValueType::Percentage;
+    if (Same(text, u"currency")) return TValueType::Currency;
+    if (Same(text, u"time")) return TValueType::Time;
+    if (Same(text, u"boolean")) return TValueType::Boolean;
     return TValueType::Other;
 }
 
@@ -267,8 +276,8 @@ public:
         std::vector<QString> styles;
         std::vector<std::optional<TKeptSheet>> kept;
         WalkSheets(xml, &hiddenStyles, [&] {
-            sheets.push_back({AttributeValue(xml.Xml(), kTableNs, "name"_L1).toString(), false});
-            styles.push_back(AttributeValue(xml.Xml(), kTableNs, "style-name"_L1).toString());
+            sheets.push_back({AttributeValue(xml.Xml(), kTableNs, u"name").toString(), false});
+            styles.push_back(AttributeValue(xml.Xml(), kTableNs, u"style-name").toString());
             TKeptSheet &sheet = kept.emplace_back(TKeptSheet{TSheetBuilder(package_.FileName()), {}}).value();
             TSheetTarget target(sheet.cells, package_.FileName(), &sheet.fault);
             ReadTable(xml, target);
@@ -282,8 +291,8 @@ public:
             TZipXmlStream stylesXml(package_, QStringLiteral("styles.xml"));
             if (!NextChild(stylesXml)) stylesXml.Fail(QStringLiteral("is empty"));
             while (NextChild(stylesXml)) {
-                if (IsElement(stylesXml.Xml(), kOfficeNs, "automatic-styles"_L1) ||
-                    IsElement(stylesXml.Xml(), kOfficeNs, "styles"_L1))
+                if (IsElement(stylesXml.Xml(), kOfficeNs, u"automatic-styles") ||
+                    IsElement(stylesXml.Xml(), kOfficeNs, u"styles"))
                     ReadTableStyles(stylesXml, hiddenStyles);
                 else
                     stylesXml.SkipElement();
@@ -337,7 +346,7 @@ private:
         if (!package_.Contains(manifest)) return;
         TZipXmlStream xml(package_, manifest);
         while (xml.ReadNext()) {
-            if (xml.Xml().isStartElement() && IsElement(xml.Xml(), kManifestNs, "encryption-data"_L1))
+            if (xml.Xml().isStartElement() && IsElement(xml.Xml(), kManifestNs, u"encryption-data"))
                 throw FileError(package_.FileName(),
                                 QStringLiteral("is protected with a password; save it without one"));
         }
@@ -349,21 +358,21 @@ private:
                            const std::function<bool()> &onSheet) {
         if (!NextChild(xml)) xml.Fail(QStringLiteral("is empty"));
         while (NextChild(xml)) {
-            if (hiddenStyles != nullptr && IsElement(xml.Xml(), kOfficeNs, "automatic-styles"_L1)) {
+            if (hiddenStyles != nullptr && IsElement(xml.Xml(), kOfficeNs, u"automatic-styles")) {
                 ReadTableStyles(xml, *hiddenStyles);
                 continue;
             }
-            if (!IsElement(xml.Xml(), kOfficeNs, "body"_L1)) {
+            if (!IsElement(xml.Xml(), kOfficeNs, u"body")) {
                 xml.SkipElement();
                 continue;
             }
             while (NextChild(xml)) {
-                if (!IsElement(xml.Xml(), kOfficeNs, "spreadsheet"_L1)) {
+                if (!IsElement(xml.Xml(), kOfficeNs, u"spreadsheet")) {
                     xml.SkipElement();
                     continue;
                 }
                 while (NextChild(xml)) {
-                    if (!IsElement(xml.Xml(), kTableNs, "table"_L1)) {
+                    if (!IsElement(xml.Xml(), kTableNs, u"table")) {
                         xml.SkipElement();
                     } else if (!onSheet()) {
                         return;
@@ -377,15 +386,15 @@ private:
     // hides its sheet.
     static void ReadTableStyles(TZipXmlStream &xml, std::map<QString, bool> &hidden) {
         while (NextChild(xml)) {
-            if (!IsElement(xml.Xml(), kStyleNs, "style"_L1) ||
-                AttributeValue(xml.Xml(), kStyleNs, "family"_L1) != "table"_L1) {
+            if (!IsElement(xml.Xml(), kStyleNs, u"style") ||
+                !Same(AttributeValue(xml.Xml(), kStyleNs, u"family"), u"table")) {
                 xml.SkipElement();
                 continue;
             }
-            bool &hides = hidden[AttributeValue(xml.Xml(), kStyleNs, "name"_L1).toString()];
+            bool &hides = hidden[AttributeValue(xml.Xml(), kStyleNs, u"name").toString()];
             while (NextChild(xml)) {
-                if (IsElement(xml.Xml(), kStyleNs, "table-properties"_L1))
-                    hides = AttributeValue(xml.Xml(), kTableNs, "display"_L1) == "false"_L1;
+                if (IsElement(xml.Xml(), kStyleNs, u"table-properties"))
+                    hides = Same(AttributeValue(xml.Xml(), kTableNs, u"display"), u"false");
                 xml.SkipElement();
             }
         }
@@ -404,14 +413,14 @@ private:
                 continue;
             }
             const QXmlStreamReader &reader = xml.Xml();
-            if (reader.namespaceUri() != kTableNs) {
+            if (!Same(reader.namespaceUri(), kTableNs)) {
                 xml.SkipElement();
                 continue;
             }
             const QStringView name = reader.name();
-            if (name == "table-row"_L1)
+            if (Same(name, u"table-row"))
                 ReadRow(xml, sheet, row);
-            else if (name == "table-row-group"_L1 || name == "table-header-rows"_L1 || name == "table-rows"_L1)
+            else if (Same(name, u"table-row-group") || Same(name, u"table-header-rows") || Same(name, u"table-rows"))
                 ++openGroups;
             else
                 xml.SkipElement();
@@ -419,21 +428,21 @@ private:
     }
 
     void ReadRow(TZipXmlStream &xml, TSheetTarget &sheet, qint64 &row) const {
-        const qint64 repeats = RepeatCount(AttributeValue(xml.Xml(), kTableNs, "number-rows-repeated"_L1));
+        const qint64 repeats = RepeatCount(AttributeValue(xml.Xml(), kTableNs, u"number-rows-repeated"));
         repeatedCells_.clear();
         qint64 column = 0;
         while (NextChild(xml)) {
             const QXmlStreamReader &reader = xml.Xml();
             const QStringView name = reader.name();
-            const bool covered = name == "covered-table-cell"_L1;
-            if ((!covered && name != "table-cell"_L1) || reader.namespaceUri() != kTableNs) {
+            const bool covered = Same(name, u"covered-table-cell");
+            if ((!covered && !Same(name, u"table-cell")) || !Same(reader.namespaceUri(), kTableNs)) {
                 xml.SkipElement();
                 continue;
             }
             qint64 count = 1;
             // A cell a merged one covers shows nothing, whatever it kept from before the merge.
             if (covered) {
-                count = RepeatCount(AttributeValue(reader, kTableNs, "number-columns-repeated"_L1));
+                count = RepeatCount(AttributeValue(reader, kTableNs, u"number-columns-repeated"));
                 xml.SkipElement();
             } else {
                 count = ReadCell(xml);
@@ -451,8 +460,8 @@ private:
     // Reads the cell whose start tag was just read: its value as the spreadsheet shows it into
     // cellText_. Returns how many columns it stands for.
     qint64 ReadCell(TZipXmlStream &xml) const {
-        cellText_.resize(0);
-        value_.resize(0);
+        cellText_.truncate(0);
+        value_.truncate(0);
         qint64 count = 1;
         TValueType type = TValueType::Other;
         {
@@ -467,20 +476,20 @@ private:
             for (const QXmlStreamAttribute &attribute : attributes) {
                 const QStringView ns = attribute.namespaceUri();
                 const QStringView name = attribute.name();
-                if (ns == kTableNs) {
-                    if (name == "number-columns-repeated"_L1) count = RepeatCount(attribute.value());
-                } else if (ns == kOfficeNs) {
-                    if (name == "value-type"_L1)
+                if (Same(ns, kTableNs)) {
+                    if (Same(name, u"number-columns-repeated")) count = RepeatCount(attribute.value());
+                } else if (Same(ns, kOfficeNs)) {
+                    if (Same(name, u"value-type"))
                         type = ValueType(attribute.value());
-                    else if (name == "value"_L1)
+                    else if (Same(name, u"value"))
                         value = attribute.value();
-                    else if (name == "date-value"_L1)
+                    else if (Same(name, u"date-value"))
                         dateValue = attribute.value();
-                    else if (name == "time-value"_L1)
+                    else if (Same(name, u"time-value"))
                         timeValue = attribute.value();
-                    else if (name == "boolean-value"_L1)
+                    else if (Same(name, u"boolean-value"))
                         booleanValue = attribute.value();
-                    else if (name == "string-value"_L1)
+                    else if (Same(name, u"string-value"))
                         stringValue = attribute.value();
                 }
             }
@@ -503,7 +512,7 @@ private:
         // A cell written without its shown text (by programs other than a spreadsheet's) shows its value.
         bool paragraphs = false;
         while (NextChild(xml)) {
-            if (!IsElement(xml.Xml(), kTextNs, "p"_L1)) {
+            if (!IsElement(xml.Xml(), kTextNs, u"p")) {
                 xml.SkipElement();
                 continue;
             }
@@ -517,7 +526,8 @@ private:
 
     QString ValueText(TValueType type) const {
         if (type == TValueType::String) return value_;
-        if (type == TValueType::Boolean) return value_ == "true"_L1 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        if (type == TValueType::Boolean)
+            return Same(value_, u"true") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
         bool ok = false;
         const double number = value_.toDouble(&ok);
         if (!ok) return {};
@@ -537,32 +547,24 @@ private:
             const QXmlStreamReader &reader = xml.Xml();
             switch (reader.tokenType()) {
             case QXmlStreamReader::EndElement: --depth; break;
-            case QXmlStreamReader::Characters:
-                for (const QChar c : reader.text()) {
-                    if (room() <= 0) break;
-                    const bool space = c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
-                    if (space && afterSpace) continue;
-                    cellText_.append(space ? QChar(u' ') : c);
-                    afterSpace = space;
-                }
-                break;
+            case QXmlStreamReader::Characters: AppendCollapsed(reader.text(), afterSpace); break;
             case QXmlStreamReader::StartElement: {
                 const QStringView ns = reader.namespaceUri();
                 const QStringView name = reader.name();
-                if (ns == kOfficeNs && name == "annotation"_L1) {
+                if (Same(ns, kOfficeNs) && Same(name, u"annotation")) {
                     xml.SkipElement();
                     break;
                 }
-                if (ns != kTextNs || (name != "s"_L1 && name != "tab"_L1 && name != "line-break"_L1)) {
+                if (!Same(ns, kTextNs) || (!Same(name, u"s") && !Same(name, u"tab") && !Same(name, u"line-break"))) {
                     // Their text is the paragraph's.
                     ++depth;
                     break;
                 }
-                if (name == "s"_L1) {
-                    const qint64 count = std::min<qint64>(RepeatCount(AttributeValue(reader, kTextNs, "c"_L1)), room());
+                if (Same(name, u"s")) {
+                    const qint64 count = std::min<qint64>(RepeatCount(AttributeValue(reader, kTextNs, u"c")), room());
                     if (count > 0) cellText_.resize(cellText_.size() + count, QChar(u' '));
                 } else if (room() > 0) {
-                    cellText_.append(name == "tab"_L1 ? QChar(u'\t') : QChar(u'\n'));
+                    cellText_.append(Same(name, u"tab") ? QChar(u'\t') : QChar(u'\n'));
                 }
                 afterSpace = false;
                 xml.SkipElement();
@@ -570,6 +572,25 @@ private:
             }
             default: break;
             }
+        }
+    }
+
+    // Appends `text` to cellText_ with each run of white space as one space, none after a space
+    // (`afterSpace`), up to kMaxCellText characters. The characters between spaces go in one piece.
+    void AppendCollapsed(QStringView text, bool &afterSpace) const {
+        const auto isSpace = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+        for (qsizetype at = 0; at < text.size() && cellText_.size() < kMaxCellText;) {
+            if (isSpace(text[at])) {
+                if (!afterSpace) cellText_.append(QChar(u' '));
+                afterSpace = true;
+                ++at;
+                continue;
+            }
+            qsizetype end = at + 1;
+            while (end < text.size() && !isSpace(text[end])) ++end;
+            cellText_.append(text.mid(at, std::min(end - at, kMaxCellText - cellText_.size())));
+            afterSpace = false;
+            at = end;
         }
     }
 
