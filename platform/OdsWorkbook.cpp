@@ -1,138 +1,108 @@
 #include "platform/SheetDates.h"
 #include "platform/SheetNumberFormat.h"
 #include "platform/Workbook.h"
-#include "platform/ZipXmlScanner.h"
 #include "platform/ZipXmlStream.h"
 
 #include <algorithm>
+#include <cstring>
+#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
-#include <string>
-#include <string_view>
+#include <vector>
 
 // An OpenDocument spreadsheet: a zip container whose content.xml holds every sheet, one table:table
 // element each, in the workbook's order. Its rows and cells come run-length coded: a row or cell stands
 // for number-rows-repeated / number-columns-repeated equal ones, and a sheet saved by a spreadsheet
 // program ends in a million empty rows of sixteen thousand empty cells, which only move the position on.
+//
+// Elements and attributes are matched by their namespace and local name, so that a file may declare
+// its namespaces with any prefixes, anywhere.
 
 namespace DataFiles {
 
 namespace {
 
-using Token = TZipXmlScanner::Token;
+// Names are compared as UTF-16, as the stream hands them out.
+constexpr QStringView kOfficeNs = u"urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+constexpr QStringView kTableNs = u"urn:oasis:names:tc:opendocument:xmlns:table:1.0";
+constexpr QStringView kTextNs = u"urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+constexpr QStringView kStyleNs = u"urn:oasis:names:tc:opendocument:xmlns:style:1.0";
+constexpr QStringView kManifestNs = u"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0";
 
-constexpr std::string_view kOfficeNs = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
-constexpr std::string_view kTableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
-constexpr std::string_view kTextNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
-constexpr std::string_view kStyleNs = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
-
-// The qualified names the reader looks for, with the prefixes the part's root element declares.
-struct TOdsNames {
-    explicit TOdsNames(const TZipXmlScanner &xml)
-        : body(xml.Prefixed(kOfficeNs, "body")),
-          spreadsheet(xml.Prefixed(kOfficeNs, "spreadsheet")),
-          automaticStyles(xml.Prefixed(kOfficeNs, "automatic-styles")),
-          commonStyles(xml.Prefixed(kOfficeNs, "styles")),
-          annotation(xml.Prefixed(kOfficeNs, "annotation")),
-          valueType(xml.Prefixed(kOfficeNs, "value-type")),
-          value(xml.Prefixed(kOfficeNs, "value")),
-          dateValue(xml.Prefixed(kOfficeNs, "date-value")),
-          timeValue(xml.Prefixed(kOfficeNs, "time-value")),
-          booleanValue(xml.Prefixed(kOfficeNs, "boolean-value")),
-          stringValue(xml.Prefixed(kOfficeNs, "string-value")),
-          table(xml.Prefixed(kTableNs, "table")),
-          tableName(xml.Prefixed(kTableNs, "name")),
-          tableStyle(xml.Prefixed(kTableNs, "style-name")),
-          display(xml.Prefixed(kTableNs, "display")),
-          row(xml.Prefixed(kTableNs, "table-row")),
-          rowsRepeated(xml.Prefixed(kTableNs, "number-rows-repeated")),
-          headerRows(xml.Prefixed(kTableNs, "table-header-rows")),
-          rowGroup(xml.Prefixed(kTableNs, "table-row-group")),
-          rows(xml.Prefixed(kTableNs, "table-rows")),
-          cell(xml.Prefixed(kTableNs, "table-cell")),
-          coveredCell(xml.Prefixed(kTableNs, "covered-table-cell")),
-          columnsRepeated(xml.Prefixed(kTableNs, "number-columns-repeated")),
-          style(xml.Prefixed(kStyleNs, "style")),
-          styleName(xml.Prefixed(kStyleNs, "name")),
-          family(xml.Prefixed(kStyleNs, "family")),
-          tableProperties(xml.Prefixed(kStyleNs, "table-properties")),
-          paragraph(xml.Prefixed(kTextNs, "p")),
-          spaces(xml.Prefixed(kTextNs, "s")),
-          spaceCount(xml.Prefixed(kTextNs, "c")),
-          tab(xml.Prefixed(kTextNs, "tab")),
-          lineBreak(xml.Prefixed(kTextNs, "line-break")) {}
-
-    std::string body, spreadsheet, automaticStyles, commonStyles, annotation;
-    std::string valueType, value, dateValue, timeValue, booleanValue, stringValue;
-    std::string table, tableName, tableStyle, display;
-    std::string row, rowsRepeated, headerRows, rowGroup, rows, cell, coveredCell, columnsRepeated;
-    std::string style, styleName, family, tableProperties;
-    std::string paragraph, spaces, spaceCount, tab, lineBreak;
-};
-
-// The next child element of the element the scanner is in at `depth`; false once that one ends. Each
-// child is to be read to its end or skipped.
-bool NextChild(TZipXmlScanner &xml, std::size_t depth) {
-    for (;;) {
-        switch (xml.Next()) {
-        case Token::StartElement: return true;
-        case Token::EndElement:
-            if (xml.Depth() < depth) return false;
-            break;
-        case Token::Text: break;
-        case Token::End: return false;
-        }
-    }
+// Two names alike. Most names compared differ in length, which is told without a call.
+bool Same(QStringView a, QStringView b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), static_cast<std::size_t>(a.size()) * 2) == 0;
 }
 
-// The cells a sheet's repeats may make beyond the ones its file writes. A spreadsheet program writes
-// equal neighbours as one repeated cell, and a value filled down a whole column is common: 32 columns
-// of a full sheet's rows is far more than anyone prints (some 270 MB of cells), while a few bytes
-// repeating one value over every cell of a sheet would make 17 billion (the builder bounds the rows
-// and the columns, not their product).
-constexpr qint64 kMaxRepeatedCells = kMaxSheetRows * 32;
+// Whether the start tag just read is of the element `localName` in the namespace `ns`.
+bool IsElement(const QXmlStreamReader &xml, QStringView ns, QStringView localName) {
+    return Same(xml.name(), localName) && Same(xml.namespaceUri(), ns);
+}
 
-// A repeat count: 1 when missing or not a positive number. Counts past any sheet's cells are cut
-// there, so that adding them up cannot overflow.
-qint64 RepeatCount(std::string_view text) {
-    if (text.empty()) return 1;
+// An attribute of the start tag just read; the view lasts until the stream moves on (the stream keeps
+// the attributes its copy shares).
+QStringView AttributeValue(const QXmlStreamReader &xml, QStringView ns, QStringView localName) {
+    const QXmlStreamAttributes attributes = xml.attributes();
+    for (const QXmlStreamAttribute &attribute : attributes)
+        if (Same(attribute.name(), localName) && Same(attribute.namespaceUri(), ns)) return attribute.value();
+    return {};
+}
+
+// The next child element of the element the stream is in; false once that one ends. Each child is to
+// be read to its end or skipped.
+bool NextChild(TZipXmlStream &xml) {
+    while (xml.ReadNext()) {
+        const QXmlStreamReader::TokenType token = xml.Xml().tokenType();
+        if (token == QXmlStreamReader::StartElement) return true;
+        if (token == QXmlStreamReader::EndElement) return false;
+    }
+    return false;
+}
+
+// A count past any sheet's cells, where repeat counts and positions are cut so that adding them up
+// cannot overflow; the sheet builder refuses a cell placed there.
+constexpr qint64 kBeyondSheet = kMaxSheetRows * kMaxSheetColumns;
+
+// A repeat count: 1 when missing or not a positive number.
+qint64 RepeatCount(QStringView text) {
+    if (text.isEmpty()) return 1;
     qint64 count = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return 1;
-        count = std::min(count * 10 + (c - '0'), kMaxSheetRows * kMaxSheetColumns);
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9') return 1;
+        count = std::min(count * 10 + (c.unicode() - u'0'), kBeyondSheet);
     }
     return std::max<qint64>(count, 1);
 }
 
 // `count` decimal digits at `at`, or -1.
-int Digits(std::string_view text, std::size_t at, std::size_t count) {
+int Digits(QStringView text, qsizetype at, qsizetype count) {
     if (at + count > text.size()) return -1;
     int value = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') return -1;
-        value = value * 10 + (text[i] - '0');
+    for (qsizetype i = at; i < at + count; ++i) {
+        if (text[i] < u'0' || text[i] > u'9') return -1;
+        value = value * 10 + (text[i].unicode() - u'0');
     }
     return value;
 }
 
 // "2021-01-01" or "2021-01-01T10:30:00[.fraction]", a time zone after it ignored.
-std::optional<QDateTime> DateValue(std::string_view text) {
+std::optional<QDateTime> DateValue(QStringView text) {
     const int year = Digits(text, 0, 4);
     const int month = Digits(text, 5, 2);
     const int day = Digits(text, 8, 2);
-    if (year < 0 || month < 0 || day < 0 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    if (year < 0 || month < 0 || day < 0 || text[4] != u'-' || text[7] != u'-') return std::nullopt;
     const QDate date(year, month, day);
     if (!date.isValid()) return std::nullopt;
-    if (text.size() == 10 || text[10] != 'T') return QDateTime(date, QTime(0, 0), Qt::UTC);
+    if (text.size() == 10 || text[10] != u'T') return QDateTime(date, QTime(0, 0), Qt::UTC);
     const int hour = Digits(text, 11, 2);
     const int minute = Digits(text, 14, 2);
     const int second = Digits(text, 17, 2);
-    if (hour < 0 || minute < 0 || second < 0 || text[13] != ':' || text[16] != ':') return std::nullopt;
+    if (hour < 0 || minute < 0 || second < 0 || text[13] != u':' || text[16] != u':') return std::nullopt;
     int millisecond = 0;
-    if (text.size() > 19 && text[19] == '.') {
-        for (std::size_t i = 20, scale = 100; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10)
-            millisecond += (text[i] - '0') * static_cast<int>(scale);
+    if (text.size() > 19 && text[19] == u'.') {
+        for (qsizetype i = 20, scale = 100; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i, scale /= 10)
+            millisecond += (text[i].unicode() - u'0') * static_cast<int>(scale);
     }
     const QTime time(hour, minute, second, millisecond);
     if (!time.isValid()) return std::nullopt;
@@ -140,49 +110,49 @@ std::optional<QDateTime> DateValue(std::string_view text) {
 }
 
 // A duration "PT12H30M15S" ("P1DT2H" with days; seconds may have a fraction) in milliseconds.
-std::optional<qint64> DurationValue(std::string_view text) {
-    if (text.empty() || text[0] != 'P') return std::nullopt;
+std::optional<qint64> DurationValue(QStringView text) {
+    if (text.isEmpty() || text[0] != u'P') return std::nullopt;
     qint64 milliseconds = 0;
     bool inTime = false;
     qint64 number = -1;
     qint64 fraction = 0;
     qint64 scale = 0;
-    for (std::size_t i = 1; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
             if (scale > 0) {
                 if (scale >= 1000) continue;
-                fraction = fraction * 10 + (c - '0');
+                fraction = fraction * 10 + (c - u'0');
                 scale *= 10;
                 continue;
             }
-            number = std::max<qint64>(number, 0) * 10 + (c - '0');
+            number = std::max<qint64>(number, 0) * 10 + (c - u'0');
             if (number > 1000000000) return std::nullopt;
             continue;
         }
-        if (c == '.' && inTime && number >= 0 && scale == 0) {
+        if (c == u'.' && inTime && number >= 0 && scale == 0) {
             scale = 1;
             continue;
         }
-        if (c == 'T' && !inTime && number < 0) {
+        if (c == u'T' && !inTime && number < 0) {
             inTime = true;
             continue;
         }
         if (number < 0) return std::nullopt;
         qint64 unit = 0;
-        if (c == 'D' && !inTime)
+        if (c == u'D' && !inTime)
             unit = 86400000;
-        else if (c == 'H' && inTime)
+        else if (c == u'H' && inTime)
             unit = 3600000;
-        else if (c == 'M' && inTime)
+        else if (c == u'M' && inTime)
             unit = 60000;
-        else if (c == 'S' && inTime)
+        else if (c == u'S' && inTime)
             unit = 1000;
         else
             return std::nullopt;
         milliseconds += number * unit;
         if (scale > 0) {
-            if (c != 'S') return std::nullopt;
+            if (c != u'S') return std::nullopt;
             while (scale < 1000) {
                 fraction *= 10;
                 scale *= 10;
@@ -207,22 +177,110 @@ QString DurationText(qint64 milliseconds, const QLocale &locale) {
     return text;
 }
 
+// A cell's value repeated over the cells beside it, which the rows a repeated row stands for repeat.
+struct TRepeatedCell {
+    qint64 column;
+    qint64 count;
+    QString text;
+};
+
+// The builder that the cells of the sheet being read go to. Reading one sheet, a fault ends the
+// reading; listing the sheets (which reads them all), a sheet that cannot be read keeps its fault for
+// when it is opened, and the other sheets are read on.
+class TSheetTarget {
+public:
+    TSheetTarget(TSheetBuilder &builder, const QString &fileName, std::exception_ptr *fault)
+        : builder_(builder), fileName_(fileName), fault_(fault) {}
+
+    // `count` cells of `text` in `row` from `column` on.
+    void AddRun(qint64 row, qint64 column, qint64 count, QStringView text) {
+        Guard([&] {
+            // A run past the sheet's last column is the builder's to refuse, at that column.
+            RefuseRepeatsPastLimit(count > 1 ? std::min(count, kMaxSheetColumns) : 0);
+            for (qint64 i = 0; i < count; ++i) builder_.AddCell(row, column + i, text);
+            cells_ += count;
+        });
+    }
+
+    // The runs of repeated values of `row` once more in each of the `copies` rows below it.
+    void RepeatRow(qint64 row, qint64 copies, const std::vector<TRepeatedCell> &runs) {
+        Guard([&] {
+            // Rows past the sheet's last are refused by the builder at the first of them.
+            copies = std::min(copies, kMaxSheetRows);
+            qint64 rowCells = 0;
+            for (const TRepeatedCell &run : runs) rowCells += std::min(run.count, kMaxSheetColumns);
+            RefuseRepeatsPastLimit(rowCells * copies);
+            for (qint64 copy = 1; copy <= copies; ++copy)
+                for (const TRepeatedCell &run : runs)
+                    for (qint64 i = 0; i < run.count; ++i) builder_.AddCell(row + copy, run.column + i, run.text);
+            cells_ += rowCells * copies;
+        });
+    }
+
+private:
+    // The builder refuses a sheet of more than kMaxSheetCells cells; a run of repeats that would make
+    // more is refused before making any, as a few bytes of a hostile file may repeat a value over the
+    // seventeen billion cells of a whole sheet.
+    void RefuseRepeatsPastLimit(qint64 repeatedCells) const {
+        if (cells_ + repeatedCells > kMaxSheetCells)
+            throw FileError(fileName_, QStringLiteral("repeats its values into more cells than can be read as data"));
+    }
+
+    template <class Add> void Guard(const Add &add) {
+        if (failed_) return;
+        try {
+            add();
+        } catch (const EDataError &) {
+            if (fault_ == nullptr) throw;
+            *fault_ = std::current_exception();
+            failed_ = true;
+            // What the sheet had taken is of no use now.
+            builder_ = TSheetBuilder(fileName_);
+        }
+    }
+
+    TSheetBuilder &builder_;
+    const QString &fileName_;
+    std::exception_ptr *fault_;
+    bool failed_ = false;
+    // The cells added so far.
+    qint64 cells_ = 0;
+};
+
+// How a cell's value is written (office:value-type).
+enum class TValueType { Other, Float, Percentage, Currency, Date, Time, Boolean, String };
+
+TValueType ValueType(QStringView text) {
+    if (Same(text, u"float")) return TValueType::Float;
+    if (Same(text, u"string")) return TValueType::String;
+    if (Same(text, u"date")) return TValueType::Date;
+    if (Same(text, u"percentage")) return TValueType::Percentage;
+    if (Same(text, u"currency")) return TValueType::Currency;
+    if (Same(text, u"time")) return TValueType::Time;
+    if (Same(text, u"boolean")) return TValueType::Boolean;
+    return TValueType::Other;
+}
+
 class TOdsReader : public TWorkbookReader {
 public:
     TOdsReader(const QString &fileName, const OpenOptions &options) : package_(fileName), locale_(options.locale) {
         CheckContainer();
     }
 
+    // Reads every sheet's cells on the way, the list and the sheet opened next (the first, as a rule)
+    // being one pass over a part that may take seconds to read.
     std::vector<TSheetInfo> Sheets() const override {
-        TZipXmlScanner xml(package_, QStringLiteral("content.xml"));
-        const TOdsNames names = OpenRoot(xml);
+        TZipXmlStream xml(package_, QStringLiteral("content.xml"));
         std::map<QString, bool> hiddenStyles;
         std::vector<TSheetInfo> sheets;
         std::vector<QString> styles;
-        WalkSheets(xml, names, &hiddenStyles, [&] {
-            sheets.push_back({xml.AttributeText(names.tableName), false});
-            styles.push_back(xml.AttributeText(names.tableStyle));
-            xml.SkipElement();
+        std::vector<std::optional<TKeptSheet>> kept;
+        WalkSheets(xml, &hiddenStyles, [&] {
+            sheets.push_back({AttributeValue(xml.Xml(), kTableNs, u"name").toString(), false});
+            styles.push_back(AttributeValue(xml.Xml(), kTableNs, u"style-name").toString());
+            TKeptSheet &sheet = kept.emplace_back(TKeptSheet{TSheetBuilder(package_.FileName()), {}}).value();
+            TSheetTarget target(sheet.cells, package_.FileName(), &sheet.fault);
+            ReadTable(xml, target);
             return true;
         });
         // A sheet's style is one of content.xml's own, or else one of styles.xml.
@@ -230,12 +288,12 @@ public:
             return name.isEmpty() || hiddenStyles.count(name) > 0;
         });
         if (!allFound && package_.Contains(QStringLiteral("styles.xml"))) {
-            TZipXmlScanner stylesXml(package_, QStringLiteral("styles.xml"));
-            const TOdsNames styleNames = OpenRoot(stylesXml);
-            while (NextChild(stylesXml, 1)) {
-                const std::string_view name = stylesXml.Name();
-                if (name == styleNames.automaticStyles || name == styleNames.commonStyles)
-                    ReadTableStyles(stylesXml, styleNames, hiddenStyles);
+            TZipXmlStream stylesXml(package_, QStringLiteral("styles.xml"));
+            if (!NextChild(stylesXml)) stylesXml.Fail(QStringLiteral("is empty"));
+            while (NextChild(stylesXml)) {
+                if (IsElement(stylesXml.Xml(), kOfficeNs, u"automatic-styles") ||
+                    IsElement(stylesXml.Xml(), kOfficeNs, u"styles"))
+                    ReadTableStyles(stylesXml, hiddenStyles);
                 else
                     stylesXml.SkipElement();
             }
@@ -244,26 +302,41 @@ public:
             const auto found = hiddenStyles.find(styles[i]);
             sheets[i].hidden = found != hiddenStyles.end() && found->second;
         }
+        kept_ = std::move(kept);
         return sheets;
     }
 
+    // The cells read while listing the sheets are handed over the first time; a sheet opened again is
+    // read again.
     void ReadSheet(int index, TSheetBuilder &sheet) const override {
-        TZipXmlScanner xml(package_, QStringLiteral("content.xml"));
-        const TOdsNames names = OpenRoot(xml);
-        int at = 0;
-        WalkSheets(xml, names, nullptr, [&] {
-            if (at++ < index) {
+        const auto at = static_cast<std::size_t>(index);
+        if (at < kept_.size() && kept_[at].has_value()) {
+            TKeptSheet kept = std::move(*kept_[at]);
+            kept_[at].reset();
+            if (kept.fault) std::rethrow_exception(kept.fault);
+            sheet = std::move(kept.cells);
+            return;
+        }
+        TZipXmlStream xml(package_, QStringLiteral("content.xml"));
+        int sheetAt = 0;
+        WalkSheets(xml, nullptr, [&] {
+            if (sheetAt++ < index) {
                 xml.SkipElement();
                 return true;
             }
-            qint64 row = 0;
-            repeatBudget_ = kMaxRepeatedCells;
-            ReadRows(xml, names, sheet, row);
+            TSheetTarget target(sheet, package_.FileName(), nullptr);
+            ReadTable(xml, target);
             return false;
         });
     }
 
 private:
+    // A sheet's cells read while listing the sheets, or why it cannot be read.
+    struct TKeptSheet {
+        TSheetBuilder cells;
+        std::exception_ptr fault;
+    };
+
     void CheckContainer() const {
         const QString mimeType = QStringLiteral("mimetype");
         if (!package_.Contains(mimeType) ||
@@ -273,39 +346,33 @@ private:
         if (!package_.Contains(manifest)) return;
         TZipXmlStream xml(package_, manifest);
         while (xml.ReadNext()) {
-            if (xml.Xml().isStartElement() && xml.Xml().name() == QLatin1String("encryption-data"))
+            if (xml.Xml().isStartElement() && IsElement(xml.Xml(), kManifestNs, u"encryption-data"))
                 throw FileError(package_.FileName(),
                                 QStringLiteral("is protected with a password; save it without one"));
         }
     }
 
-    // Reads the root element's start tag, whose namespace declarations name what the part holds.
-    static TOdsNames OpenRoot(TZipXmlScanner &xml) {
-        if (!NextChild(xml, 0)) xml.Fail(QStringLiteral("is empty"));
-        return TOdsNames(xml);
-    }
-
-    // Calls `onSheet` at the start tag of each sheet of the body, in order, until it returns false;
-    // it reads the sheet or skips it. With `hiddenStyles`, notes which table styles hide a sheet.
-    static void WalkSheets(TZipXmlScanner &xml, const TOdsNames &names, std::map<QString, bool> *hiddenStyles,
+    // Calls `onSheet` at the start tag of each sheet of content.xml's body, in order, until it returns
+    // false; it reads the sheet or skips it. With `hiddenStyles`, notes which table styles hide a sheet.
+    static void WalkSheets(TZipXmlStream &xml, std::map<QString, bool> *hiddenStyles,
                            const std::function<bool()> &onSheet) {
-        while (NextChild(xml, 1)) {
-            const std::string_view part = xml.Name();
-            if (hiddenStyles != nullptr && part == names.automaticStyles) {
-                ReadTableStyles(xml, names, *hiddenStyles);
+        if (!NextChild(xml)) xml.Fail(QStringLiteral("is empty"));
+        while (NextChild(xml)) {
+            if (hiddenStyles != nullptr && IsElement(xml.Xml(), kOfficeNs, u"automatic-styles")) {
+                ReadTableStyles(xml, *hiddenStyles);
                 continue;
             }
-            if (part != names.body) {
+            if (!IsElement(xml.Xml(), kOfficeNs, u"body")) {
                 xml.SkipElement();
                 continue;
             }
-            while (NextChild(xml, 2)) {
-                if (xml.Name() != names.spreadsheet) {
+            while (NextChild(xml)) {
+                if (!IsElement(xml.Xml(), kOfficeNs, u"spreadsheet")) {
                     xml.SkipElement();
                     continue;
                 }
-                while (NextChild(xml, 3)) {
-                    if (xml.Name() != names.table) {
+                while (NextChild(xml)) {
+                    if (!IsElement(xml.Xml(), kTableNs, u"table")) {
                         xml.SkipElement();
                     } else if (!onSheet()) {
                         return;
@@ -317,189 +384,224 @@ private:
 
     // The styles of a styles element (its start tag just read) that are of tables, and whether each
     // hides its sheet.
-    static void ReadTableStyles(TZipXmlScanner &xml, const TOdsNames &names, std::map<QString, bool> &hidden) {
-        const std::size_t depth = xml.Depth();
-        while (NextChild(xml, depth)) {
-            if (xml.Name() != names.style || xml.Attribute(names.family) != "table") {
+    static void ReadTableStyles(TZipXmlStream &xml, std::map<QString, bool> &hidden) {
+        while (NextChild(xml)) {
+            if (!IsElement(xml.Xml(), kStyleNs, u"style") ||
+                !Same(AttributeValue(xml.Xml(), kStyleNs, u"family"), u"table")) {
                 xml.SkipElement();
                 continue;
             }
-            bool &hides = hidden[xml.AttributeText(names.styleName)];
-            while (NextChild(xml, depth + 1)) {
-                if (xml.Name() == names.tableProperties) hides = xml.Attribute(names.display) == "false";
+            bool &hides = hidden[AttributeValue(xml.Xml(), kStyleNs, u"name").toString()];
+            while (NextChild(xml)) {
+                if (IsElement(xml.Xml(), kStyleNs, u"table-properties"))
+                    hides = Same(AttributeValue(xml.Xml(), kTableNs, u"display"), u"false");
                 xml.SkipElement();
             }
         }
     }
 
-    // The rows of a sheet or of a group of rows in it (its start tag just read), from `row` on.
-    void ReadRows(TZipXmlScanner &xml, const TOdsNames &names, TSheetBuilder &sheet, qint64 &row) const {
-        const std::size_t depth = xml.Depth();
-        while (NextChild(xml, depth)) {
-            const std::string_view name = xml.Name();
-            if (name == names.row)
-                ReadRow(xml, names, sheet, row);
-            else if (name == names.headerRows || name == names.rowGroup || name == names.rows)
-                ReadRows(xml, names, sheet, row);
+    // The rows of a sheet (its start tag just read), header rows and groups of rows among them in
+    // their places. Groups are followed by counting, not by calling deeper, so that no nesting in a
+    // file can run the stack out.
+    void ReadTable(TZipXmlStream &xml, TSheetTarget &sheet) const {
+        qint64 row = 0;
+        int openGroups = 0;
+        for (;;) {
+            if (!NextChild(xml)) {
+                if (openGroups == 0) return;
+                --openGroups;
+                continue;
+            }
+            const QXmlStreamReader &reader = xml.Xml();
+            if (!Same(reader.namespaceUri(), kTableNs)) {
+                xml.SkipElement();
+                continue;
+            }
+            const QStringView name = reader.name();
+            if (Same(name, u"table-row"))
+                ReadRow(xml, sheet, row);
+            else if (Same(name, u"table-row-group") || Same(name, u"table-header-rows") || Same(name, u"table-rows"))
+                ++openGroups;
             else
                 xml.SkipElement();
         }
     }
 
-    struct TRepeatedCell {
-        qint64 column;
-        qint64 count;
-        QString text;
-    };
-
-    void ReadRow(TZipXmlScanner &xml, const TOdsNames &names, TSheetBuilder &sheet, qint64 &row) const {
-        const qint64 repeats = RepeatCount(xml.Attribute(names.rowsRepeated));
-        const std::size_t depth = xml.Depth();
+    void ReadRow(TZipXmlStream &xml, TSheetTarget &sheet, qint64 &row) const {
+        const qint64 repeats = RepeatCount(AttributeValue(xml.Xml(), kTableNs, u"number-rows-repeated"));
         repeatedCells_.clear();
         qint64 column = 0;
-        while (NextChild(xml, depth)) {
-            const std::string_view name = xml.Name();
-            if (name != names.cell && name != names.coveredCell) {
+        while (NextChild(xml)) {
+            const QXmlStreamReader &reader = xml.Xml();
+            const QStringView name = reader.name();
+            const bool covered = Same(name, u"covered-table-cell");
+            if ((!covered && !Same(name, u"table-cell")) || !Same(reader.namespaceUri(), kTableNs)) {
                 xml.SkipElement();
                 continue;
             }
-            const qint64 count = RepeatCount(xml.Attribute(names.columnsRepeated));
+            qint64 count = 1;
             // A cell a merged one covers shows nothing, whatever it kept from before the merge.
-            if (name == names.coveredCell) {
+            if (covered) {
+                count = RepeatCount(AttributeValue(reader, kTableNs, u"number-columns-repeated"));
                 xml.SkipElement();
-                column += count;
-                continue;
+            } else {
+                count = ReadCell(xml);
+                if (!cellText_.isEmpty()) {
+                    sheet.AddRun(row, column, count, cellText_);
+                    if (repeats > 1) repeatedCells_.push_back({column, count, cellText_});
+                }
             }
-            ReadCell(xml, names);
-            if (!cellText_.isEmpty()) {
-                // The builder refuses a place past the sheet's last column, which ends a run gone wild.
-                SpendRepeats(std::min(count, kMaxSheetColumns) - 1);
-                for (qint64 i = 0; i < count; ++i) sheet.AddCell(row, column + i, cellText_);
-                if (repeats > 1) repeatedCells_.push_back({column, count, cellText_});
-            }
-            column += count;
+            column = std::min(column + count, kBeyondSheet);
         }
-        if (repeatedCells_.empty()) {
-            row += repeats;
-            return;
-        }
-        qint64 rowCells = 0;
-        for (const TRepeatedCell &cell : repeatedCells_) rowCells += std::min(cell.count, kMaxSheetColumns);
-        SpendRepeats(rowCells * std::min(repeats - 1, kMaxSheetRows));
-        for (qint64 copy = 1; copy < repeats; ++copy)
-            for (const TRepeatedCell &cell : repeatedCells_)
-                for (qint64 i = 0; i < cell.count; ++i) sheet.AddCell(row + copy, cell.column + i, cell.text);
-        row += repeats;
+        if (!repeatedCells_.empty()) sheet.RepeatRow(row, repeats - 1, repeatedCells_);
+        row = std::min(row + repeats, kBeyondSheet);
     }
 
-    void SpendRepeats(qint64 cells) const {
-        repeatBudget_ -= cells;
-        if (repeatBudget_ < 0)
-            throw FileError(package_.FileName(),
-                            QStringLiteral("repeats its values into more cells than can be read as data"));
-    }
-
-    // The value of the cell whose start tag was just read, as the spreadsheet shows it, into cellText_.
-    void ReadCell(TZipXmlScanner &xml, const TOdsNames &names) const {
-        cellText_.resize(0);
-        const std::string_view type = xml.Attribute(names.valueType);
-        if (type == "date") {
-            if (const auto date = DateValue(xml.Attribute(names.dateValue))) {
-                cellText_ = SheetDateTimeText(*date, locale_);
-                xml.SkipElement();
-                return;
+    // Reads the cell whose start tag was just read: its value as the spreadsheet shows it into
+    // cellText_. Returns how many columns it stands for.
+    qint64 ReadCell(TZipXmlStream &xml) const {
+        cellText_.truncate(0);
+        value_.truncate(0);
+        qint64 count = 1;
+        TValueType type = TValueType::Other;
+        {
+            // The attributes are gone through once; the copy is let go before the stream moves on,
+            // so that the stream's own list is not copied as it changes.
+            const QXmlStreamAttributes attributes = xml.Xml().attributes();
+            QStringView value;
+            QStringView dateValue;
+            QStringView timeValue;
+            QStringView booleanValue;
+            QStringView stringValue;
+            for (const QXmlStreamAttribute &attribute : attributes) {
+                const QStringView ns = attribute.namespaceUri();
+                const QStringView name = attribute.name();
+                if (Same(ns, kTableNs)) {
+                    if (Same(name, u"number-columns-repeated")) count = RepeatCount(attribute.value());
+                } else if (Same(ns, kOfficeNs)) {
+                    if (Same(name, u"value-type"))
+                        type = ValueType(attribute.value());
+                    else if (Same(name, u"value"))
+                        value = attribute.value();
+                    else if (Same(name, u"date-value"))
+                        dateValue = attribute.value();
+                    else if (Same(name, u"time-value"))
+                        timeValue = attribute.value();
+                    else if (Same(name, u"boolean-value"))
+                        booleanValue = attribute.value();
+                    else if (Same(name, u"string-value"))
+                        stringValue = attribute.value();
+                }
             }
-        } else if (type == "time") {
-            if (const auto duration = DurationValue(xml.Attribute(names.timeValue))) {
-                cellText_ = DurationText(*duration, locale_);
-                xml.SkipElement();
-                return;
+            if (type == TValueType::Date) {
+                if (const auto date = DateValue(dateValue)) cellText_ = SheetDateTimeText(*date, locale_);
+            } else if (type == TValueType::Time) {
+                if (const auto duration = DurationValue(timeValue)) cellText_ = DurationText(*duration, locale_);
+            } else if (type == TValueType::Float || type == TValueType::Percentage || type == TValueType::Currency) {
+                value_.append(value);
+            } else if (type == TValueType::Boolean) {
+                value_.append(booleanValue);
+            } else if (type == TValueType::String) {
+                value_.append(stringValue);
             }
+        }
+        if (!cellText_.isEmpty()) {
+            xml.SkipElement();
+            return count;
         }
         // A cell written without its shown text (by programs other than a spreadsheet's) shows its value.
-        value_.clear();
-        if (type == "float" || type == "percentage" || type == "currency")
-            value_.assign(xml.Attribute(names.value));
-        else if (type == "boolean")
-            value_.assign(xml.Attribute(names.booleanValue));
-        else if (type == "string")
-            value_ = xml.AttributeText(names.stringValue).toStdString();
-        const std::size_t depth = xml.Depth();
         bool paragraphs = false;
-        while (NextChild(xml, depth)) {
-            if (xml.Name() != names.paragraph) {
+        while (NextChild(xml)) {
+            if (!IsElement(xml.Xml(), kTextNs, u"p")) {
                 xml.SkipElement();
                 continue;
             }
             if (paragraphs && cellText_.size() < kMaxCellText) cellText_.append(QLatin1Char('\n'));
             paragraphs = true;
-            ReadParagraph(xml, names);
+            ReadParagraph(xml);
         }
-        if (!paragraphs && !value_.empty()) cellText_ = ValueText(type);
+        if (!paragraphs && !value_.isEmpty()) cellText_ = ValueText(type);
+        return count;
     }
 
-    QString ValueText(std::string_view type) const {
-        if (type == "string") return QString::fromStdString(value_);
-        if (type == "boolean") return value_ == "true" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    QString ValueText(TValueType type) const {
+        if (type == TValueType::String) return value_;
+        if (type == TValueType::Boolean)
+            return Same(value_, u"true") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
         bool ok = false;
-        const double number = QByteArray::fromRawData(value_.data(), static_cast<qsizetype>(value_.size()))
-                                  .toDouble(&ok);
+        const double number = value_.toDouble(&ok);
         if (!ok) return {};
-        if (type == "percentage") return GeneralNumberText(number * 100, locale_) + QLatin1Char('%');
+        if (type == TValueType::Percentage) return GeneralNumberText(number * 100, locale_) + QLatin1Char('%');
         return GeneralNumberText(number, locale_);
     }
 
     // Appends a paragraph's text (its start tag just read) to cellText_: runs of white space shown as
     // one space and none at its start, as the format has it; text:s, text:tab and text:line-break stand
-    // for the spaces, tabs and line breaks themselves; comments are left out.
-    void ReadParagraph(TZipXmlScanner &xml, const TOdsNames &names) const {
-        const std::size_t depth = xml.Depth();
+    // for the spaces, tabs and line breaks themselves; comments are left out. Spans, links and other
+    // marks inside are followed by counting, not by calling deeper.
+    void ReadParagraph(TZipXmlStream &xml) const {
         bool afterSpace = true;
+        int depth = 1;
         const auto room = [this] { return kMaxCellText - cellText_.size(); };
-        for (;;) {
-            const Token token = xml.Next();
-            if (token == Token::End || (token == Token::EndElement && xml.Depth() < depth)) return;
-            if (token == Token::Text) {
-                piece_.resize(0);
-                xml.AppendText(piece_);
-                for (const QChar c : std::as_const(piece_)) {
-                    if (room() <= 0) break;
-                    const bool space = c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
-                    if (space && afterSpace) continue;
-                    cellText_.append(space ? QChar(u' ') : c);
-                    afterSpace = space;
+        while (depth > 0 && xml.ReadNext()) {
+            const QXmlStreamReader &reader = xml.Xml();
+            switch (reader.tokenType()) {
+            case QXmlStreamReader::EndElement: --depth; break;
+            case QXmlStreamReader::Characters: AppendCollapsed(reader.text(), afterSpace); break;
+            case QXmlStreamReader::StartElement: {
+                const QStringView ns = reader.namespaceUri();
+                const QStringView name = reader.name();
+                if (Same(ns, kOfficeNs) && Same(name, u"annotation")) {
+                    xml.SkipElement();
+                    break;
                 }
-                continue;
-            }
-            if (token != Token::StartElement) continue;
-            const std::string_view name = xml.Name();
-            if (name == names.annotation) {
+                if (!Same(ns, kTextNs) || (!Same(name, u"s") && !Same(name, u"tab") && !Same(name, u"line-break"))) {
+                    // Their text is the paragraph's.
+                    ++depth;
+                    break;
+                }
+                if (Same(name, u"s")) {
+                    const qint64 count = std::min<qint64>(RepeatCount(AttributeValue(reader, kTextNs, u"c")), room());
+                    if (count > 0) cellText_.resize(cellText_.size() + count, QChar(u' '));
+                } else if (room() > 0) {
+                    cellText_.append(Same(name, u"tab") ? QChar(u'\t') : QChar(u'\n'));
+                }
+                afterSpace = false;
                 xml.SkipElement();
+                break;
+            }
+            default: break;
+            }
+        }
+    }
+
+    // Appends `text` to cellText_ with each run of white space as one space, none after a space
+    // (`afterSpace`), up to kMaxCellText characters. The characters between spaces go in one piece.
+    void AppendCollapsed(QStringView text, bool &afterSpace) const {
+        const auto isSpace = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+        for (qsizetype at = 0; at < text.size() && cellText_.size() < kMaxCellText;) {
+            if (isSpace(text[at])) {
+                if (!afterSpace) cellText_.append(QChar(u' '));
+                afterSpace = true;
+                ++at;
                 continue;
             }
-            if (name == names.spaces) {
-                const qint64 count = std::min<qint64>(RepeatCount(xml.Attribute(names.spaceCount)), room());
-                if (count > 0) cellText_.append(QString(count, QChar(u' ')));
-            } else if (name == names.tab || name == names.lineBreak) {
-                if (room() > 0) cellText_.append(name == names.tab ? QChar(u'\t') : QChar(u'\n'));
-            } else {
-                // Spans, links and other marks inside a paragraph: their text is the paragraph's.
-                continue;
-            }
+            qsizetype end = at + 1;
+            while (end < text.size() && !isSpace(text[end])) ++end;
+            cellText_.append(text.mid(at, std::min(end - at, kMaxCellText - cellText_.size())));
             afterSpace = false;
-            xml.SkipElement();
+            at = end;
         }
     }
 
     TZipPackage package_;
     QLocale locale_;
+    // The sheets read while listing them, until each is handed over.
+    mutable std::vector<std::optional<TKeptSheet>> kept_;
     // Buffers kept from cell to cell.
     mutable QString cellText_;
-    mutable QString piece_;
-    mutable std::string value_;
+    mutable QString value_;
     mutable std::vector<TRepeatedCell> repeatedCells_;
-    // How many more cells repeats may make in the sheet being read.
-    mutable qint64 repeatBudget_ = 0;
 };
 
 }  // namespace

@@ -15,13 +15,14 @@ struct TSheetInfo {
 
 // What one workbook format (.xlsx, .ods, .xls) reads: its list of sheets, and a sheet's cells with
 // their values as the spreadsheet shows them (see OpenOptions::locale). A reader keeps no sheet's
-// values between calls: the table made of them is the one copy.
+// values beyond handing them over: the table made of them is the one copy.
 class TWorkbookReader {
 public:
     virtual ~TWorkbookReader() = default;
     // In the workbook's order.
     virtual std::vector<TSheetInfo> Sheets() const = 0;
-    // Adds the cells of sheet `index` (of Sheets()) to `sheet`. Throws EDataError naming the file.
+    // Adds the cells of sheet `index` (of Sheets()) to `sheet`, which is empty: a reader that read the
+    // sheet while listing them may hand over the builder it filled. Throws EDataError naming the file.
     virtual void ReadSheet(int index, TSheetBuilder &sheet) const = 0;
 };
 

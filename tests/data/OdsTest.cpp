@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 using namespace DataTest;
@@ -216,8 +217,21 @@ const OdsSheet kWrittenSheets[] = {
      false,
      {"A", "B", "C", "D"},
      {{"1234.5", "25%", "TRUE", "said & done"}}},
-    // The sheet before is skipped undecoded: a '>' or "/>" inside a value, in quotes or apostrophes,
-    // ends no tag there.
+    // Namespaces are known by their names, whatever prefixes declare them and wherever; an element of
+    // another namespace is no cell, whatever it is called.
+    {"NamespacesDeclaredOnTheWay",
+     nullptr,
+     R"(<t:table xmlns:t="urn:oasis:names:tc:opendocument:xmlns:table:1.0" t:name="Sheet1"><t:table-row>)"
+     R"(<table:table-cell xmlns:table="urn:example:other"><text:p>not a cell</text:p></table:table-cell>)"
+     R"(<t:table-cell xmlns:o="urn:oasis:names:tc:opendocument:xmlns:office:1.0" o:value-type="float" )"
+     R"(o:value="2"/><t:table-cell><p xmlns="urn:oasis:names:tc:opendocument:xmlns:text:1.0" )"
+     R"(xmlns:x="urn:oasis:names:tc:opendocument:xmlns:text:1.0">a<s x:c="2"/>b</p>)"
+     R"(</t:table-cell></t:table-row></t:table>)",
+     "Sheet1",
+     false,
+     {"A", "B"},
+     {{"2", "a  b"}}},
+    // A '>' or "/>" inside a value of the sheet before, in quotes or apostrophes, ends no tag there.
     {"SecondSheet",
      nullptr,
      Table(R"(<table:table-row><table:table-cell table:formula="of:=[.B1]/>2" office:value-type='string' )"
@@ -301,6 +315,70 @@ TEST(OdsSheetList, FindsTheStyleThatHidesASheetInTheStylesPart) {
     EXPECT_TRUE(workbook->TableHidden(QStringLiteral("Back")));
 }
 
+// Elements nested far deeper than any workbook's: groups of rows and marks in a text are followed
+// without running the stack out.
+TEST(OdsNesting, IsFollowedToAnyDepth) {
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("deep.ods"));
+    constexpr int kDepth = 100000;
+    const QByteArray rows = QByteArray("<table:table-row-group>").repeated(kDepth) + "<table:table-row>" +
+                            Text(QByteArray("<text:span>").repeated(kDepth) + "x" +
+                                 QByteArray("</text:span>").repeated(kDepth)) +
+                            "</table:table-row>" + QByteArray("</table:table-row-group>").repeated(kDepth);
+    auto entries = OdsEntries(OdsContent(Table(rows)));
+    // The nesting packs a thousandfold; a thumbnail that does not pack makes the file large enough for
+    // the part to unpack within what a file of its size may hold.
+    QByteArray thumbnail(256 * 1024, '\0');
+    std::mt19937 random(7);
+    for (char &byte : thumbnail) byte = static_cast<char>(random() & 0xFF);
+    entries.emplace_back(QStringLiteral("Thumbnails/thumbnail.png"), thumbnail);
+    ASSERT_TRUE(WriteZip(fileName, entries));
+    EXPECT_EQ(ReadAllRows(*OpenSheet(fileName, QStringLiteral("Sheet1"), false)), std::vector<QStringList>{{"x"}});
+}
+
+// Listing the sheets reads them, and the first opening of each takes what was read: a sheet opened
+// again is read again, in any order.
+TEST(OdsSheetList, OpensEachSheetAgainInAnyOrder) {
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("two.ods"));
+    const QByteArray one = Table("<table:table-row>" + Text("first") + "</table:table-row>", "One");
+    const QByteArray two = Table("<table:table-row>" + Text("second") + "</table:table-row>", "Two");
+    ASSERT_TRUE(WriteZip(fileName, OdsEntries(OdsContent(one + two))));
+    DataFiles::OpenOptions options;
+    options.firstRowNames = false;
+    const auto workbook = DataFiles::OpenDatabase(fileName, options);
+    for (const QString name : {"Two", "One", "Two", "One"}) {
+        const QString text = name == QLatin1String("One") ? QStringLiteral("first") : QStringLiteral("second");
+        EXPECT_EQ(ReadAllRows(*workbook->OpenTable(name)), std::vector<QStringList>{{text}}) << name.toStdString();
+    }
+}
+
+// A sheet that cannot be read is refused whenever it is opened; the workbook's other sheets open.
+TEST(OdsSheetList, RefusesOnlyTheSheetThatCannotBeRead) {
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("one-hostile.ods"));
+    const QByteArray hostile = Table(R"(<table:table-row table:number-rows-repeated="1048576">)"
+                                     R"(<table:table-cell table:number-columns-repeated="16384" )"
+                                     R"(office:value-type="string"><text:p>x</text:p></table:table-cell>)"
+                                     "</table:table-row>",
+                                     "Hostile");
+    const QByteArray fine = Table("<table:table-row>" + Text("fine") + "</table:table-row>", "Fine");
+    ASSERT_TRUE(WriteZip(fileName, OdsEntries(OdsContent(hostile + fine))));
+    DataFiles::OpenOptions options;
+    options.firstRowNames = false;
+    const auto workbook = DataFiles::OpenDatabase(fileName, options);
+    EXPECT_EQ(workbook->TableNames(), QStringList({"Hostile", "Fine"}));
+    EXPECT_EQ(ReadAllRows(*workbook->OpenTable(QStringLiteral("Fine"))), std::vector<QStringList>{{"fine"}});
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            workbook->OpenTable(QStringLiteral("Hostile"));
+            ADD_FAILURE() << "no error";
+        } catch (const EDataError &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String("more cells than can be read"))) << e.what();
+        }
+    }
+}
+
 // Files the reader refuses with a message naming the file.
 struct OdsRefusal {
     const char *name;
@@ -330,16 +408,10 @@ const OdsRefusal kRefusals[] = {
                 R"(<office:document-content><office:body><office:spreadsheet><table:table table:name="&lol3;"/>)"
                 R"(</office:spreadsheet></office:body></office:document-content>)"),
      "declares a document type"},
-    {"UnknownEntity", OdsEntries(OdsContent(Table("", "a&nbsp;b"))), "refers to an entity XML does not define"},
+    {"UnknownEntity", OdsEntries(OdsContent(Table("", "a&nbsp;b"))), "is damaged"},
     {"TagsOutOfOrder", OdsEntries(OdsContent("<table:table table:name=\"x\"><table:table-row></table:table>")),
-     "do not close in the order they open"},
-    {"DeepNesting",
-     OdsEntries(OdsContent(
-         Table("<table:table-row>" +
-               Text(QByteArray("<text:span>").repeated(1000) + "x" + QByteArray("</text:span>").repeated(1000)) +
-               "</table:table-row>"))),
-     "nest deeper than any workbook's"},
-    {"CutShort", OdsEntries(kOneCell.left(kOneCell.size() - 30)), "ends early"},
+     "is damaged"},
+    {"CutShort", OdsEntries(kOneCell.left(kOneCell.size() - 30)), "is damaged"},
     {"NoContent", {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"}}, "is missing"},
     // Refused at the sheet's last column, not after making sixteen thousand more cells.
     {"CellRepeatedPastTheLastColumn",
