@@ -27,7 +27,7 @@ constexpr int kReadSeconds = 60;
 
 // The program beside the running one, unless TESSARA_XLS_READER names another.
 QString ReaderProgram() {
-    const QString named = qEnvironmentVariable("TESSARA_XLS_READER");
+    QString named = qEnvironmentVariable("TESSARA_XLS_READER");
     if (!named.isEmpty()) return named;
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tessara-xls"));
 }
