@@ -1,140 +1,180 @@
-#include "platform/SheetNumberFormat.h"
 #include "platform/Workbook.h"
+#include "platform/XlsReply.h"
 
-#include <QDateTime>
-#include <QFile>
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 
-#include <freexl.h>
+#include <functional>
 
-#include <algorithm>
-
-// Old binary Excel workbooks (.xls, BIFF5 and BIFF8 in a compound file), read through libfreexl.
-//
-// What the library gives shapes what a sheet shows:
-// - Numbers come without their number format (freexl keeps no format codes but the date ones), so they
-//   show in the General form: a price formatted "0.00" shows as 1.5, a percentage as 0.25.
-// - Dates, times and date-times come as text freexl made from the serial number and the workbook's date
-//   system (1900 or 1904), which it applies itself; they are shown in the design's language from there.
-//   A time is the time of day only: a duration of 255 hours shows as 15:10:10.
-// - Cells holding a formula are not read by freexl: they stay empty, whatever result the file stores.
-// - Booleans and error cells come as the numbers 1 and 0.
-// - freexl does not tell whether a sheet is hidden, so every sheet is listed as visible.
-// - freexl counts a date's days one by one when it opens the file: a damaged date serial in the
-//   billions takes seconds, and nothing here can stop it sooner.
+// Old binary Excel workbooks (.xls) are read by libfreexl (platform/XlsFreexl) in a program of their
+// own, tessara-xls: freexl reads past its own buffers on some damaged files, and a fault there must
+// cost that program only, never the designer and the design open in it. This reader runs the
+// program once for the list of sheets and once per sheet read, and streams its reply (XlsReply.h)
+// into the sheet as it arrives. A reading that crashes, fails or takes too long refuses the file as
+// damaged; what the program itself refuses (a password, no .xls) comes with its own message.
 
 namespace DataFiles {
 
 namespace {
 
-// A freexl handle, closed however the reading ends: freexl asks for a close even after a failed open.
-class TXlsHandle {
+// How long one run of the reading program may take; past it, the file counts as damaged. freexl
+// reads the whole workbook before answering, so this bounds the largest sheets' reading too.
+constexpr int kReadSeconds = 60;
+
+// The program beside the running one, unless TESSARA_XLS_READER names another.
+QString ReaderProgram() {
+    QString named = qEnvironmentVariable("TESSARA_XLS_READER");
+    if (!named.isEmpty()) return named;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tessara-xls"));
+}
+
+EDataError MalformedReply(const QString &fileName) {
+    return FileError(fileName, QStringLiteral("is damaged: the reader of .xls files gave a malformed reply"));
+}
+
+// One record of the reply.
+struct TRecord {
+    quint8 tag = 0;
+    qint32 row = 0;
+    qint32 column = 0;
+    QString text;
+};
+
+// One run of the reading program over a file.
+class TXlsRun {
 public:
-    TXlsHandle() = default;
-    TXlsHandle(const TXlsHandle &) = delete;
-    TXlsHandle &operator=(const TXlsHandle &) = delete;
-    ~TXlsHandle() {
-        if (handle_ != nullptr) freexl_close(handle_);
+    TXlsRun(const QString &fileName, const QString &what, const QLocale &locale)
+        : fileName_(fileName), program_(ReaderProgram()), deadline_(std::chrono::seconds(kReadSeconds)) {
+        if (!QFileInfo(program_).isExecutable())
+            throw FileError(fileName_, QStringLiteral("cannot be read: the reader of .xls files (%1) is missing")
+                                           .arg(QDir::toNativeSeparators(program_)));
+        process_.setProgram(program_);
+        process_.setArguments({fileName_, what, locale.name()});
+        process_.setStandardInputFile(QProcess::nullDevice());
+        // What it writes there is for its developers (a sanitizer's report on a damaged file);
+        // the file's user gets the message below.
+        process_.setStandardErrorFile(QProcess::nullDevice());
+        process_.start(QIODevice::ReadOnly);
+        if (!process_.waitForStarted(static_cast<int>(deadline_.remainingTime())))
+            throw FileError(fileName_, QStringLiteral("cannot be read: the reader of .xls files (%1) does not start")
+                                           .arg(QDir::toNativeSeparators(program_)));
+        reply_.setDevice(&process_);
+        reply_.setVersion(XlsReply::kVersion);
+    }
+    TXlsRun(const TXlsRun &) = delete;
+    TXlsRun &operator=(const TXlsRun &) = delete;
+    ~TXlsRun() {
+        // Left early (a sheet past its limits): the program has nothing more to say.
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
     }
 
-    // Opens the file with its cells (full), or its list of sheets only, which is quicker. Throws
-    // EDataError naming the file when freexl cannot read it.
-    void Open(const QString &fileName, bool full) {
-        const QByteArray path = QFile::encodeName(fileName);
-        const int result = full ? freexl_open(path.constData(), &handle_)
-                                : freexl_open_info(path.constData(), &handle_);
-        if (result == FREEXL_OK) return;
-        if (result == FREEXL_FILE_NOT_FOUND) throw FileError(fileName, QStringLiteral("cannot be opened"));
-        if (result == FREEXL_INSUFFICIENT_MEMORY)
-            throw FileError(fileName, QStringLiteral("needs more memory than there is to be read"));
-        throw FileError(fileName, QStringLiteral("is not an old Excel workbook (.xls) or is damaged"));
-    }
-
-    const void *Get() const { return handle_; }
-
-    unsigned int Info(unsigned short what) const {
-        unsigned int value = FREEXL_UNKNOWN;
-        if (freexl_get_info(handle_, what, &value) != FREEXL_OK) return FREEXL_UNKNOWN;
-        return value;
+    // Hands each sheet or cell record to `take` as it arrives, until the end mark. Throws EDataError
+    // naming the file for what the program refuses and for a reading that does not end well.
+    void Read(const std::function<void(const TRecord &)> &take) {
+        TRecord record;
+        for (;;) {
+            if (!NextRecord(record)) {
+                WaitForMore();
+                continue;
+            }
+            if (record.tag == XlsReply::kSheet || record.tag == XlsReply::kCell) {
+                take(record);
+                continue;
+            }
+            Finish();
+            if (record.tag == XlsReply::kError) throw EDataError(record.text);
+            if (process_.exitStatus() != QProcess::NormalExit || process_.exitCode() != 0) throw Stopped();
+            return;
+        }
     }
 
 private:
-    const void *handle_ = nullptr;
-};
+    // Reads the next whole record, or nothing when only part of it has come yet.
+    bool NextRecord(TRecord &record) {
+        reply_.startTransaction();
+        reply_ >> record.tag;
+        switch (record.tag) {
+        case XlsReply::kSheet:
+        case XlsReply::kError: reply_ >> record.text; break;
+        case XlsReply::kCell: reply_ >> record.row >> record.column >> record.text; break;
+        case XlsReply::kEnd: break;
+        default:
+            if (reply_.status() == QDataStream::ReadPastEnd) break;
+            throw Malformed();
+        }
+        if (reply_.commitTransaction()) return true;
+        if (reply_.status() != QDataStream::ReadPastEnd) throw Malformed();
+        return false;
+    }
 
-// The value of a cell as the sheet shows it; empty for an empty cell.
-QString CellText(const FreeXL_CellValue &cell, const QLocale &locale) {
-    switch (cell.type) {
-    case FREEXL_CELL_INT: return GeneralNumberText(cell.value.int_value, locale);
-    case FREEXL_CELL_DOUBLE: return GeneralNumberText(cell.value.double_value, locale);
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT: return QString::fromUtf8(cell.value.text_value);
-    default: break;
+    // Waits for more of the reply; throws when none can come.
+    void WaitForMore() {
+        const qint64 before = process_.bytesAvailable();
+        if (process_.waitForReadyRead(static_cast<int>(deadline_.remainingTime()))) return;
+        // The program's last words may have come with its end.
+        if (process_.bytesAvailable() > before) return;
+        if (process_.state() != QProcess::NotRunning) throw Overdue();
+        if (process_.exitStatus() != QProcess::NormalExit || process_.exitCode() != 0) throw Stopped();
+        throw Malformed();
     }
-    if (cell.type != FREEXL_CELL_DATE && cell.type != FREEXL_CELL_DATETIME && cell.type != FREEXL_CELL_TIME) return {};
-    // freexl's forms: "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" and "HH:MM:SS". One it made of a date that does
-    // not exist (the 29 February 1900 of the 1900 date system) shows as it is.
-    const QString text = QString::fromUtf8(cell.value.text_value);
-    if (cell.type == FREEXL_CELL_DATE) {
-        const QDate date = QDate::fromString(text, Qt::ISODate);
-        return date.isValid() ? SheetDateText(date, locale) : text;
+
+    // Waits for the program to end after its last record.
+    void Finish() {
+        if (process_.waitForFinished(static_cast<int>(deadline_.remainingTime()))) return;
+        if (process_.state() != QProcess::NotRunning) throw Overdue();
     }
-    if (cell.type == FREEXL_CELL_DATETIME) {
-        const QDateTime dateTime = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return dateTime.isValid() ? SheetDateTimeText(dateTime, locale) : text;
+
+    EDataError Stopped() const {
+        if (process_.exitStatus() != QProcess::NormalExit)
+            return FileError(fileName_, QStringLiteral("is damaged: the reader of .xls files crashed on it"));
+        return FileError(fileName_, QStringLiteral("is damaged: the reader of .xls files failed on it (exit code %1)")
+                                        .arg(process_.exitCode()));
     }
-    const QTime time = QTime::fromString(text, QStringLiteral("HH:mm:ss"));
-    return time.isValid() ? SheetTimeText(time, locale) : text;
-}
+    EDataError Malformed() const { return MalformedReply(fileName_); }
+    // Ends a reading past its time.
+    EDataError Overdue() {
+        process_.kill();
+        process_.waitForFinished();
+        return FileError(fileName_,
+                         QStringLiteral("is damaged: reading it took longer than %1 seconds").arg(kReadSeconds));
+    }
+
+    QString fileName_;
+    QString program_;
+    QDeadlineTimer deadline_;
+    QProcess process_;
+    QDataStream reply_;
+};
 
 class TXlsReader : public TWorkbookReader {
 public:
     TXlsReader(QString fileName, const OpenOptions &options) : fileName_(std::move(fileName)), locale_(options.locale) {
-        TXlsHandle file;
-        file.Open(fileName_, false);
-        if (file.Info(FREEXL_BIFF_PASSWORD) == FREEXL_BIFF_OBFUSCATED)
-            throw FileError(fileName_, QStringLiteral("is protected with a password; save it without one"));
-        // A workbook has at least one sheet; none means freexl found no workbook in the file.
-        // freexl counts sheets in 16 bits.
-        const unsigned int count = std::min(file.Info(FREEXL_BIFF_SHEET_COUNT), 0xFFFFu);
-        if (count == 0) throw FileError(fileName_, QStringLiteral("is not an old Excel workbook (.xls) or is damaged"));
-        for (unsigned int i = 0; i < count; ++i) {
-            const char *name = nullptr;
-            if (freexl_get_worksheet_name(file.Get(), static_cast<unsigned short>(i), &name) != FREEXL_OK)
-                throw Damaged();
-            sheets_.push_back({QString::fromUtf8(name), false});
-        }
+        TXlsRun run(fileName_, QString::fromLatin1(XlsReply::kListArgument), locale_);
+        run.Read([this](const TRecord &record) {
+            if (record.tag != XlsReply::kSheet) throw Malformed();
+            sheets_.push_back({record.text, false});
+        });
     }
 
     std::vector<TSheetInfo> Sheets() const override { return sheets_; }
 
-    // The file is opened again for each sheet: freexl holds every sheet's cells while a handle is open,
-    // and a table is its sheet's one copy.
     void ReadSheet(int index, TSheetBuilder &sheet) const override {
-        TXlsHandle file;
-        file.Open(fileName_, true);
-        if (freexl_select_active_worksheet(file.Get(), static_cast<unsigned short>(index)) != FREEXL_OK)
-            throw Damaged();
-        unsigned int rows = 0;
-        unsigned short columns = 0;
-        if (freexl_worksheet_dimensions(file.Get(), &rows, &columns) != FREEXL_OK) throw Damaged();
-        // freexl keeps a sheet as one array of its declared rows x columns cells (no more than 65,536
-        // rows of 256 columns hold: it refuses a larger sheet), made and filled when it opened the file:
-        // visiting each costs no more than that did. A damaged file may declare columns past the largest
-        // sheet; only cells within it are read.
-        const auto rowsRead = static_cast<unsigned int>(std::min<qint64>(rows, kMaxSheetRows));
-        const auto columnsRead = static_cast<unsigned short>(std::min<qint64>(columns, kMaxSheetColumns));
-        FreeXL_CellValue cell{};
-        for (unsigned int row = 0; row < rowsRead; ++row) {
-            for (unsigned short column = 0; column < columnsRead; ++column) {
-                if (freexl_get_cell_value(file.Get(), row, column, &cell) != FREEXL_OK) throw Damaged();
-                if (cell.type == FREEXL_CELL_NULL) continue;
-                sheet.AddCell(row, column, CellText(cell, locale_));
-            }
-        }
+        TXlsRun run(fileName_, QString::number(index), locale_);
+        run.Read([this, &sheet](const TRecord &record) {
+            if (record.tag != XlsReply::kCell) throw Malformed();
+            sheet.AddCell(record.row, record.column, record.text);
+        });
     }
 
 private:
-    EDataError Damaged() const { return FileError(fileName_, QStringLiteral("is damaged: a sheet cannot be read")); }
+    EDataError Malformed() const { return MalformedReply(fileName_); }
 
     QString fileName_;
     QLocale locale_;

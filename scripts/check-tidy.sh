@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (.clang-tidy at the root) over the program's sources: the .cpp files of platform,
-# settings, catalogue, patterns, printing, import, ui and app (not tests or benchmarks), with the compile
-# commands of a build folder. Prints one line per finding and exits non-zero when there is any.
+# settings, catalogue, patterns, printing, import, ui, app and readers (not tests or benchmarks), with
+# the compile commands of a build folder. Prints one line per finding and exits non-zero when there is any.
 #
 #   scripts/check-tidy.sh [--changed BASE] [BUILD_DIR]
 #
@@ -43,7 +43,7 @@ mapfile -t sources < <(python3 - "$build/compile_commands.json" "$root" <<'EOF'
 import json, os, re, sys
 commands, root = sys.argv[1], sys.argv[2]
 # ui/ keeps its files in rooms, one folder deeper (ui/main/MainForm.cpp).
-folders = re.compile(re.escape(root) + r"/(platform|settings|catalogue|patterns|printing|import|ui|app)/([a-z]+/)?[^/]+\.cpp$")
+folders = re.compile(re.escape(root) + r"/(platform|settings|catalogue|patterns|printing|import|ui|app|readers)/([a-z]+/)?[^/]+\.cpp$")
 seen = set()
 for entry in json.load(open(commands)):
     path = os.path.normpath(os.path.join(entry["directory"], entry["file"]))

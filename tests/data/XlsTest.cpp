@@ -4,6 +4,7 @@
 
 #include "DataTestHelpers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -280,6 +281,55 @@ TEST(Xls, RefusesAWorkbookProtectedWithAPassword) {
     } catch (const EDataError &error) {
         EXPECT_EQ(error.Message(), file + ": is protected with a password; save it without one");
     }
+}
+
+// The reading runs in a program of its own (tessara-xls); however that program ends, the reading
+// ends in a message naming the file. A stand-in program (TESSARA_XLS_READER) ends each way.
+TEST(Xls, RefusesAFileWhoseReaderEndsBadly) {
+    QTemporaryDir dir;
+    struct Case {
+        const char *name;
+        QByteArray script;  // none: no program there
+        QString message;
+    };
+    const QString missing = dir.filePath("missing");
+    const std::vector<Case> cases = {
+        {"crashes", "kill -SEGV $$", "is damaged: the reader of .xls files crashed on it"},
+        {"fails", "exit 3", "is damaged: the reader of .xls files failed on it (exit code 3)"},
+        {"says nothing", "exit 0", "is damaged: the reader of .xls files gave a malformed reply"},
+        {"unknown record", R"(printf '\011')", "is damaged: the reader of .xls files gave a malformed reply"},
+        {"cut short", R"(printf '\001\000\000\000\010\000A')",
+         "is damaged: the reader of .xls files gave a malformed reply"},
+        {"no end mark", R"(printf '\001\000\000\000\002\000A')",
+         "is damaged: the reader of .xls files gave a malformed reply"},
+        {"missing",
+         {},
+         "cannot be read: the reader of .xls files (" + QDir::toNativeSeparators(missing) + ") is missing"},
+    };
+    const QString file = Workbook("issues.xls");
+    for (const Case &c : cases) {
+        const QString program = c.script.isEmpty() ? missing : dir.filePath(c.name);
+        if (!c.script.isEmpty()) {
+            TestSupport::WriteFile(program, "#!/bin/sh\n" + c.script + "\n");
+            QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("TESSARA_XLS_READER", QFile::encodeName(program));
+        try {
+            DataFiles::OpenDatabase(file);
+            ADD_FAILURE() << c.name << ": the file was read";
+        } catch (const EDataError &error) {
+            EXPECT_EQ(error.Message(), QDir::toNativeSeparators(file) + ": " + c.message) << c.name;
+        }
+        qunsetenv("TESSARA_XLS_READER");
+    }
+    // A sheet named "A" and the end mark read as a workbook of that one sheet: the cases above
+    // fail for their own reason.
+    const QString good = dir.filePath("good");
+    TestSupport::WriteFile(good, "#!/bin/sh\nprintf '\\001\\000\\000\\000\\002\\000A\\003'\n");
+    QFile::setPermissions(good, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("TESSARA_XLS_READER", QFile::encodeName(good));
+    EXPECT_EQ(DataFiles::OpenDatabase(file)->TableNames(), QStringList{"A"});
+    qunsetenv("TESSARA_XLS_READER");
 }
 
 }  // namespace
