@@ -232,8 +232,11 @@ TEST_F(BatchPrint, PdfHoldsSelectableTextWithEmbeddedFonts) {
     EXPECT_EQ(TestSupport::ReadFile(pdf).count("/Subtype /Image"), 1);
     const QStringList fonts = Tool("pdffonts", {pdf}).split('\n').mid(2);
     ASSERT_FALSE(fonts.join("").trimmed().isEmpty());
-    for (const QString &line : fonts)
-        if (!line.trimmed().isEmpty()) EXPECT_TRUE(line.contains(" yes ")) << line.toStdString();  // embedded
+    for (const QString &line : fonts) {
+        if (!line.trimmed().isEmpty()) {
+            EXPECT_TRUE(line.contains(" yes ")) << line.toStdString();  // embedded
+        }
+    }
 }
 
 // A design that keeps its next number is printed from the batch as often as needed: the run takes

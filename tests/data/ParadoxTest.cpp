@@ -36,7 +36,7 @@ TEST(Paradox, ReadsMemosFromEveryKindOfPlace) {
          "358d166278a19bcea41eff75b9cc833e7c80e84031bd5de9660cce797f2b8828"},
     };
     for (const Case &c : cases) {
-        const auto table = DataFiles::OpenTableFile(TestFile(c.file), {c.codePage});
+        const auto table = DataFiles::OpenTableFile(TestFile(c.file), DataTest::InCodePage(c.codePage));
         table->SetRecNo(c.row);
         const QByteArray bytes = TextCodec::Encode(table->Value(c.column), c.codePage.constData());
         EXPECT_EQ(bytes.size(), c.bytes) << c.file << " row " << c.row;
@@ -53,7 +53,7 @@ TEST(Paradox, ReadsMemosFromEveryKindOfPlace) {
 // Windows-1251 text.
 TEST(Paradox, UsesTheHeadersCodePageUnlessTheUserChoosesOne) {
     const QString russian = QString::fromUtf8("При разработке электронных сервисов необходимо придерживаться");
-    const auto chosen = DataFiles::OpenTableFile(TestFile("paradox/NOTE1251.DB"), {"CP1251"});
+    const auto chosen = DataFiles::OpenTableFile(TestFile("paradox/NOTE1251.DB"), DataTest::InCodePage("CP1251"));
     EXPECT_TRUE(chosen->Value("Note").startsWith(russian));
     const auto fromHeader = DataFiles::OpenTableFile(TestFile("paradox/NOTE1251.DB"));
     const QString asChinese = fromHeader->Value("Note");
