@@ -413,6 +413,7 @@ const QStringList &SystemLanguageKeys() {
         QStringLiteral("rsContactAddress"),
         QStringLiteral("fsBarcodeReads"),
         QStringLiteral("rsBarcodeHelp"),
+        QStringLiteral("rsDataSourceHelp"),
     };
     return keys;
 }

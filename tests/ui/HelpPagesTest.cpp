@@ -115,9 +115,9 @@ TEST_F(HelpLinks, TheHelpMenuListsTheShippedPages) {
     QStringList captions;
     for (const QAction *action : menu->actions())
         if (!action->isSeparator()) captions << action->text();
-    EXPECT_EQ(captions,
-              QStringList({LangString("rsHelpIndex"), LangString("rsNewPatternHelp"), LangString("rsTemplatesHelp"),
-                           LangString("rsBarcodeHelp"), LangString("rsAbout") + " ..."}));
+    EXPECT_EQ(captions, QStringList({LangString("rsHelpIndex"), LangString("rsNewPatternHelp"),
+                                     LangString("rsTemplatesHelp"), LangString("rsBarcodeHelp"),
+                                     LangString("rsDataSourceHelp"), LangString("rsAbout") + " ..."}));
     for (const HelpPages::TPage &page : HelpPages::Pages()) {
         opened.clear();
         Child<QAction>(form.get(), page.actionName)->trigger();

@@ -55,6 +55,7 @@ const std::vector<HelpPages::TPage> &HelpPages::Pages() {
         {kNewPattern, "rsNewPatternHelp", "actHelpNewPattern"},
         {kTemplates, "rsTemplatesHelp", "actHelpTemplates"},
         {kBarcode, "rsBarcodeHelp", "actHelpBarcode"},
+        {kDataSource, "rsDataSourceHelp", "actHelpDataSource"},
     };
     return pages;
 }

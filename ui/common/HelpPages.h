@@ -19,6 +19,7 @@ inline const char *const kIndex = "index.html";
 inline const char *const kNewPattern = "new-pattern.html";
 inline const char *const kTemplates = "templates.html";
 inline const char *const kBarcode = "barcode.html";
+inline const char *const kDataSource = "data-source.html";
 
 // A shipped page, the language key of its title and the name of its Help menu entry.
 struct TPage {

@@ -12,6 +12,7 @@
 #include "settings/UserSettings.h"
 #include "ui/common/Captions.h"
 #include "ui/common/DialogButtons.h"
+#include "ui/common/HelpPages.h"
 #include "ui/data/DateFormatBox.h"
 
 #include <QAbstractTableModel>
@@ -130,6 +131,7 @@ const QString TDataSourceForm::kNoColumn = QStringLiteral("--------------");
 
 TDataSourceForm::TDataSourceForm(TPattern &pattern, QWidget *parent) : TModalForm(parent), pattern_(pattern) {
     setObjectName(QStringLiteral("DataSourceForm"));
+    HelpPages::SetPageOf(this, HelpPages::kDataSource);
     auto *layout = new QVBoxLayout(this);
 
     gbDSFile = new QGroupBox(this);
