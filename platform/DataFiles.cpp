@@ -46,6 +46,13 @@ Kind KindOf(const QString &fileName) {
     return Kind::Unknown;
 }
 
+qsizetype TableIndex(const QStringList &names, const QString &wanted) {
+    if (const qsizetype exact = names.indexOf(wanted); exact >= 0) return exact;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (names[i].compare(wanted, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
 bool HoldsTables(Kind kind) { return kind == Kind::Access || kind == Kind::Sqlite || IsWorkbook(kind); }
 
 bool IsWorkbook(Kind kind) { return kind == Kind::Xlsx || kind == Kind::Ods || kind == Kind::Xls; }

@@ -185,6 +185,10 @@ struct OpenOptions {
 // for a missing, damaged or unsupported file.
 std::unique_ptr<TDataTable> OpenTableFile(const QString &fileName, const OpenOptions &options = {});
 
+// Where `wanted` is among a file's table names: the name as written, else one in another letter case
+// (spreadsheets and SQLite keep their names unique ignoring case); -1 when there is none.
+qsizetype TableIndex(const QStringList &names, const QString &wanted);
+
 // Opens a file of several tables (MS Access, SQLite, a workbook) read-only. Throws EDataError with a
 // clear message naming the file.
 std::unique_ptr<TDataConnection> OpenDatabase(const QString &fileName, const OpenOptions &options = {});

@@ -155,13 +155,8 @@ public:
     }
 
 private:
-    // The table of this name; SQLite's names ignore letter case, an exact match wins.
-    QString Find(const QString &tableName) const {
-        if (tables_.contains(tableName)) return tableName;
-        for (const QString &table : tables_)
-            if (table.compare(tableName, Qt::CaseInsensitive) == 0) return table;
-        return {};
-    }
+    // The table of this name; SQLite's names ignore letter case.
+    QString Find(const QString &tableName) const { return tables_.value(TableIndex(tables_, tableName)); }
 
     EDataError Error(const QSqlError &error) const {
         // Extended result codes carry the primary one in their low byte.

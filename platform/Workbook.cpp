@@ -40,14 +40,11 @@ public:
 private:
     const TSheetInfo &Sheet(int index) const { return sheets_[static_cast<std::size_t>(index)]; }
 
-    // Sheet names are unique in a workbook, ignoring letter case, as spreadsheet programs keep them;
-    // an exact match wins over one in another case.
+    // In the workbook's order, as the reader counts sheets.
     int IndexOf(const QString &tableName) const {
-        for (std::size_t i = 0; i < sheets_.size(); ++i)
-            if (sheets_[i].name == tableName) return static_cast<int>(i);
-        for (std::size_t i = 0; i < sheets_.size(); ++i)
-            if (sheets_[i].name.compare(tableName, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
-        return -1;
+        QStringList names;
+        for (const TSheetInfo &sheet : sheets_) names << sheet.name;
+        return static_cast<int>(TableIndex(names, tableName));
     }
 
     QString fileName_;
