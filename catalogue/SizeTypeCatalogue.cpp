@@ -1,10 +1,14 @@
 #include "catalogue/SizeTypeCatalogue.h"
 
+#include "catalogue/LabelTemplates.h"
 #include "platform/IniFile.h"
 #include "platform/SettingsStore.h"
 #include "settings/AppPaths.h"
 #include "settings/LanguageStrings.h"
 
+#include <QDir>
+
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -29,6 +33,7 @@ std::unique_ptr<TPatternSizeTypes> &CatalogueSlot() {
 
 QString TPatternType::BitmapPath() const {
     if (Bitmap.isEmpty() || IsPlain()) return {};
+    if (QDir::isAbsolutePath(Bitmap)) return Bitmap;
     return ApplicationFolder() + QStringLiteral("System/Graph/") + NativeSeparators(Bitmap);
 }
 
@@ -44,6 +49,12 @@ QString TPatternSizeType::GetDisplayPath() const {
     if (!Path.isEmpty())
         for (const QString &key : Path.split(QLatin1Char('\\'))) result += LangString(key) + QLatin1Char('\\');
     return result + Caption;
+}
+
+std::vector<TCellGrid> TPatternSizeType::Grids() const {
+    std::vector<TCellGrid> grids{TCellGrid{Columns, Rows, Left, Top, SpaceX, SpaceY}};
+    grids.insert(grids.end(), MoreGrids.begin(), MoreGrids.end());
+    return grids;
 }
 
 QString TPatternSizeType::FamilyKey() const { return Path + QLatin1Char('\\') + Name; }
@@ -115,6 +126,60 @@ std::vector<TPatternSizeType *> TPatternSizeTypes::Family(const QString &familyK
     for (const auto &type : items_)
         if (type->FamilyKey().contains(familyKey)) result.push_back(type.get());
     return result;
+}
+
+TPatternSizeType *TPatternSizeTypes::Add(std::unique_ptr<TPatternSizeType> type) {
+    items_.push_back(std::move(type));
+    return items_.back().get();
+}
+
+void TPatternSizeTypes::Remove(const TPatternSizeType *type) {
+    std::erase_if(items_, [type](const std::unique_ptr<TPatternSizeType> &item) { return item.get() == type; });
+}
+
+TPatternSizeType *TPatternSizeTypes::MakerProduct(const QString &maker, const QString &part) {
+    const TLabelProduct *product = LabelTemplates().Find(maker, part);
+    if (!product) return nullptr;
+    for (const auto &type : items_)
+        if (type->Source == TProductSource::Maker && type->Maker == product->Maker && type->Part == product->Part)
+            return type.get();
+    auto type = std::make_unique<TPatternSizeType>();
+    type->Source = TProductSource::Maker;
+    type->Maker = product->Maker;
+    type->Part = product->Part;
+    // Not a language key: no language file names the makers' products.
+    type->Name = QStringLiteral("maker:") + product->Maker + QLatin1Char('/') + product->Part;
+    type->Caption = product->Description.isEmpty() ? product->Maker + QLatin1Char(' ') + product->Part
+                                                   : product->Maker + QLatin1Char(' ') + product->Part +
+                                                         QStringLiteral(" - ") + product->Description;
+    type->Path = QStringLiteral("ptMakerSheets");
+    type->Width = product->CellWidth;
+    type->Height = product->CellHeight;
+    const TCellGrid &first = product->Grids.front();
+    type->Columns = first.Columns;
+    type->Rows = first.Rows;
+    type->Left = first.Left;
+    type->Top = first.Top;
+    type->SpaceX = first.SpaceX;
+    type->SpaceY = first.SpaceY;
+    type->MoreGrids.assign(product->Grids.begin() + 1, product->Grids.end());
+    type->Outline = product->Outline;
+    type->Sheet = product->Sheet;
+    // A plain white sheet: the one pattern type is the product itself, without a picture.
+    auto patternType = std::make_unique<TPatternType>();
+    patternType->Name = type->Name;
+    patternType->Caption = type->Caption;
+    patternType->Bitmap = QStringLiteral("null");
+    patternType->Owner = type.get();
+    type->PatternTypes.push_back(std::move(patternType));
+    return Add(std::move(type));
+}
+
+TPatternSizeType *TPatternSizeTypes::UserProduct(const QString &id) const {
+    if (id.isEmpty()) return nullptr;
+    for (const auto &type : items_)
+        if (type->Source == TProductSource::User && type->UserId == id) return type.get();
+    return nullptr;
 }
 
 TPatternSizeTypes *SizeTypeCatalogue() { return CatalogueSlot().get(); }

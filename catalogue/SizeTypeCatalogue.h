@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/SheetLayout.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,9 +20,14 @@ public:
     TPatternSizeType *Owner = nullptr;
 
     bool IsPlain() const { return Bitmap.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0; }
-    // The full path of the background picture; empty for a plain face or none.
+    // The full path of the background picture (an absolute Bitmap is taken as it is: the user's
+    // own products keep theirs in the user's data folder); empty for a plain face or none.
     QString BitmapPath() const;
 };
+
+// Where a product of the catalogue comes from: the shipped size-type file, a label maker's
+// template files, or the user's own catalogue.
+enum class TProductSource : uint8_t { Shipped, Maker, User };
 
 // One product format: the size of a copy and how copies are laid out on a sheet.
 class TPatternSizeType {
@@ -41,6 +48,21 @@ public:
     QString TemplatesDir;
     QString Ver3Name;
     bool CutMarks = false;
+
+    // Products beyond the shipped ones. A design on one is saved as the user-defined size with
+    // its layout (what the Windows version prints) plus keys naming the product: the maker and
+    // part number, or the user product's id.
+    TProductSource Source = TProductSource::Shipped;
+    QString Maker, Part;  // a maker's product
+    QString UserId;       // a user's product
+    // Grids after the first (the first is Columns, Rows, Left, Top, SpaceX, SpaceY), the cell's
+    // outline, and the sheet (not set: the default paper, as for every shipped product).
+    std::vector<TCellGrid> MoreGrids;
+    TCellOutline Outline;
+    TSheetSize Sheet;
+
+    // Every grid of the sheet, the first from Columns to Top.
+    std::vector<TCellGrid> Grids() const;
 
     bool IsUser() const { return Name == QLatin1String("ptUser"); }
     // Ignoring letter case; the last match wins.
@@ -68,6 +90,16 @@ public:
     TPatternSizeType *FindSizeTypeByVer3Name(const QString &name) const;
     // The size types of a product family (a key found in Path + "\" + Name), in catalogue order.
     std::vector<TPatternSizeType *> Family(const QString &familyKey) const;
+
+    // Adds a product (a maker's or the user's) at the end; the catalogue owns it.
+    TPatternSizeType *Add(std::unique_ptr<TPatternSizeType> type);
+    // Removes a product that Add gave (a user product deleted); designs must no longer refer to it.
+    void Remove(const TPatternSizeType *type);
+    // The size type of a maker's product (or of the product an equivalent part number stands for),
+    // made from the label templates on first use and kept; nullptr when the templates have none.
+    TPatternSizeType *MakerProduct(const QString &maker, const QString &part);
+    // The user's own product of this id; nullptr when none.
+    TPatternSizeType *UserProduct(const QString &id) const;
 
 private:
     std::vector<std::unique_ptr<TPatternSizeType>> items_;
