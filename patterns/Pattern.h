@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/SheetLayout.h"
 #include "patterns/Element.h"
 #include "patterns/KeptFileParts.h"
 #include "patterns/MemoryTable.h"
@@ -31,6 +32,9 @@ struct TPatternRecord {
     uint8_t Orientation = 0;
     TPatternSizeType *SizeType = nullptr;
     TPatternType *PatternType = nullptr;
+    // The sheet the copies are printed on; not set: the default paper. A product with a sheet of
+    // its own (a maker's label sheet) brings it; the user-defined size lets the user choose.
+    TSheetSize Sheet;
 };
 
 enum TDataMode : uint8_t { dmSingle = 0, dmMultiple = 1, dmDatabase = 2 };
