@@ -138,11 +138,18 @@ void TPatternSizeTypes::Remove(const TPatternSizeType *type) {
 }
 
 TPatternSizeType *TPatternSizeTypes::MakerProduct(const QString &maker, const QString &part) {
+    const auto made = [this](const QString &maker, const QString &part) -> TPatternSizeType * {
+        for (const auto &type : items_)
+            if (type->Source == TProductSource::Maker && type->Maker.compare(maker, Qt::CaseInsensitive) == 0 &&
+                type->Part.compare(part, Qt::CaseInsensitive) == 0)
+                return type.get();
+        return nullptr;
+    };
+    // A product made before needs no reading of the template files.
+    if (TPatternSizeType *type = made(maker, part)) return type;
     const TLabelProduct *product = LabelTemplates().Find(maker, part);
     if (!product) return nullptr;
-    for (const auto &type : items_)
-        if (type->Source == TProductSource::Maker && type->Maker == product->Maker && type->Part == product->Part)
-            return type.get();
+    if (TPatternSizeType *type = made(product->Maker, product->Part)) return type;
     auto type = std::make_unique<TPatternSizeType>();
     type->Source = TProductSource::Maker;
     type->Maker = product->Maker;
