@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr qint64 kMaxFileBytes = qint64{16} * 1024 * 1024;
+constexpr qint64 kMaxFileMiB = 16;
+constexpr qint64 kMaxFileBytes = kMaxFileMiB * 1024 * 1024;
 constexpr int kMaxDepth = 32;
 // Cells may stick out of the sheet this far: the files round their lengths, often in points.
 constexpr double kSlackMm = 0.5;
@@ -181,7 +182,7 @@ TSheetSize TTemplateFileReader::TemplateSheet(const QXmlStreamAttributes &attrib
                           Size(attributes, QLatin1String("height"))};
     for (const TKnownSheetSize &size : folderSizes_)
         if (size.Id.compare(id, Qt::CaseInsensitive) == 0) return TSheetSize{size.Id, size.Width, size.Height};
-    const TSheetSize known = SheetSizeOf(id.toString());
+    TSheetSize known = SheetSizeOf(id.toString());
     if (!known.IsSet()) Refuse(QStringLiteral("paper size %1 not known").arg(LabelTemplateLogText(id)));
     return known;
 }
@@ -351,9 +352,8 @@ TLabelTemplateFile ReadLabelTemplateFile(const QString &path, const std::vector<
     QByteArray bytes;
     if (file.size() <= kMaxFileBytes) bytes = file.read(std::min(file.size(), kMaxFileBytes) + 1);
     if (file.size() > kMaxFileBytes || bytes.size() > kMaxFileBytes) {
-        qWarning().noquote() << QStringLiteral("Label templates: %1 left out: larger than %2 MiB")
-                                    .arg(path)
-                                    .arg(kMaxFileBytes / (1024 * 1024));
+        qWarning().noquote()
+            << QStringLiteral("Label templates: %1 left out: larger than %2 MiB").arg(path).arg(kMaxFileMiB);
         return {};
     }
     return TTemplateFileReader(path, folderSizes).Read(bytes);
