@@ -288,6 +288,9 @@ TEST_F(LabelTemplatesFiles, ReadsEveryKindOfLabelAndSheet) {
     <Layout nx="2" ny="3"/>
   </Label-ellipse>
 </Template>
+<Template brand="Test" part="EDGE" size="Other" width="210mm" height="297mm">
+  <Label-rectangle id="0" width="210mm" height="297mm"><Layout nx="1" ny="1" x0="0.4mm" y0="-0.4mm"/></Label-rectangle>
+</Template>
 <Template brand="Test" part="A4HERE" size="a4">
   <Label-round id="0" radius="100mm"><Layout nx="1" ny="1" x0="0" y0="0"/></Label-round>
 </Template>
@@ -296,7 +299,9 @@ TEST_F(LabelTemplatesFiles, ReadsEveryKindOfLabelAndSheet) {
     TLogRecorder log;
     const std::unique_ptr<TLabelTemplates> templates = Load();
     EXPECT_TRUE(log.lines.isEmpty()) << log.lines.join('\n').toStdString();
-    ASSERT_EQ(templates->Products().size(), 3u);
+    ASSERT_EQ(templates->Products().size(), 4u);
+    // Rounded lengths may put a cell a little over the sheet's edge.
+    EXPECT_NE(templates->Find(QStringLiteral("Test"), QStringLiteral("EDGE")), nullptr);
 
     const TLabelProduct *clipped = templates->Find(QStringLiteral("test"), QStringLiteral("clipped"));
     ASSERT_NE(clipped, nullptr);
