@@ -3,12 +3,15 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <deque>
+
 namespace {
 
 constexpr double kInch = 25.4;
 
-std::vector<TKnownSheetSize> BuiltInSizes() {
-    std::vector<TKnownSheetSize> sizes = {
+// A deque: the sizes added later never move the ones handed out before.
+std::deque<TKnownSheetSize> BuiltInSizes() {
+    std::deque<TKnownSheetSize> sizes = {
         {QStringLiteral("A4"), QStringLiteral("A4"), 210, 297},
         {QStringLiteral("US-Letter"), QStringLiteral("US Letter"), 8.5 * kInch, 11 * kInch},
         {QStringLiteral("US-Legal"), QStringLiteral("US Legal"), 8.5 * kInch, 14 * kInch},
@@ -28,12 +31,12 @@ QMutex &SizesMutex() {
     return mutex;
 }
 
-std::vector<TKnownSheetSize> &Sizes() {
-    static std::vector<TKnownSheetSize> sizes = BuiltInSizes();
+std::deque<TKnownSheetSize> &Sizes() {
+    static std::deque<TKnownSheetSize> sizes = BuiltInSizes();
     return sizes;
 }
 
-const TKnownSheetSize *FindIn(const std::vector<TKnownSheetSize> &sizes, const QString &id) {
+const TKnownSheetSize *FindIn(const std::deque<TKnownSheetSize> &sizes, const QString &id) {
     for (const TKnownSheetSize &size : sizes)
         if (size.Id.compare(id, Qt::CaseInsensitive) == 0) return &size;
     return nullptr;
@@ -41,9 +44,9 @@ const TKnownSheetSize *FindIn(const std::vector<TKnownSheetSize> &sizes, const Q
 
 }  // namespace
 
-const std::vector<TKnownSheetSize> &KnownSheetSizes() {
+std::vector<TKnownSheetSize> KnownSheetSizes() {
     const QMutexLocker lock(&SizesMutex());
-    return Sizes();
+    return {Sizes().begin(), Sizes().end()};
 }
 
 const TKnownSheetSize *FindKnownSheetSize(const QString &id) {
@@ -55,7 +58,6 @@ const TKnownSheetSize *FindKnownSheetSize(const QString &id) {
 void AddKnownSheetSize(const TKnownSheetSize &size) {
     if (size.Id.isEmpty() || !(size.Width > 0) || !(size.Height > 0)) return;
     const QMutexLocker lock(&SizesMutex());
-    // The vector only grows while the templates are read, before any window lists it.
     if (!FindIn(Sizes(), size.Id)) Sizes().push_back(size);
 }
 

@@ -50,9 +50,11 @@ struct TKnownSheetSize {
 
 // The paper sizes the program knows without any other file: ISO A and B, US Letter, Legal and
 // Executive, and the others the template files of label makers commonly name; the sizes those
-// files add are merged in when they are read (AddKnownSheetSize).
-const std::vector<TKnownSheetSize> &KnownSheetSizes();
-// The known size of this id (letter case ignored); nullptr when none.
+// files add are merged in when they are read (AddKnownSheetSize): a copy, as the list may grow
+// while a window shows it.
+std::vector<TKnownSheetSize> KnownSheetSizes();
+// The known size of this id (letter case ignored); nullptr when none. A size once known stays
+// where it is for the whole run.
 const TKnownSheetSize *FindKnownSheetSize(const QString &id);
 // Adds a size under a new id; an id already known keeps its size.
 void AddKnownSheetSize(const TKnownSheetSize &size);

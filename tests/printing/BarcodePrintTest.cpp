@@ -10,7 +10,6 @@
 
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QProcess>
 
 #include <map>
@@ -44,15 +43,8 @@ protected:
     }
     // A page of the file as a printer of `dpi` dots an inch would print it.
     QImage Render(const QString &pdf, int dpi, int page = 1) {
-        const QString base = Path(QStringLiteral("page-%1-%2").arg(dpi).arg(page));
-        const int rc = QProcess::execute(
-            "pdftoppm", {"-r", QString::number(dpi), "-f", QString::number(page), "-l", QString::number(page), "-png",
-                         "-gray", "-singlefile", pdf, base});
-        EXPECT_EQ(rc, 0);
-        // A sheet at 600 dpi is larger than Qt reads by default.
-        QImageReader reader(base + ".png");
-        reader.setAllocationLimit(0);
-        const QImage image = reader.read();
+        const QImage image = TestSupport::RenderPdfPage(pdf, dpi, Path(QStringLiteral("page-%1-%2").arg(dpi).arg(page)),
+                                                        page);
         EXPECT_FALSE(image.isNull());
         return image;
     }

@@ -6,9 +6,9 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintRun.h"
 
+#include "TestSupport.h"
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 
 #include <cmath>
 
@@ -34,12 +34,8 @@ const TProduct kLetterLabels{"LETTER-30",
                              {"US-Letter", 8.5 * kInch, 11 * kInch},
                              {}};
 // Round labels in two grids: four across two rows, then three in a row further down.
-const TProduct kTwoGrids{"ROUND-11",
-                         40,
-                         40,
-                         {{4, 2, 10, 10, 10, 10}, {3, 1, 35, 150, 15, 0}},
-                         {"A4", 210, 297},
-                         {TCellShape::Round, 0, 0}};
+const TProduct kTwoGrids{
+    "ROUND-11", 40, 40, {{4, 2, 10, 10, 10, 10}, {3, 1, 35, 150, 15, 0}}, {"A4", 210, 297}, {TCellShape::Round, 0, 0}};
 
 class SheetLayoutPrint : public PatternFixture {
 protected:
@@ -87,6 +83,8 @@ protected:
         auto p = NewPattern();
         p->SetSizeType(product);
         p->SetPatternType(product->PatternTypes.front().get());
+        // The orientation puts the cell's longer side across when it is wider than high.
+        p->SetOrientation(product->Width > product->Height ? orLandscape : orPortrait);
         TTextElement *text = AddText(*p, 1, 1, static_cast<float>(product->Width - 2),
                                      static_cast<float>(product->Height - 2));
         text->SetText("WWW");
@@ -102,7 +100,8 @@ protected:
             for (int r = 0; r < g.Rows; ++r)
                 for (int c = 0; c < g.Columns; ++c) {
                     const double x = g.Left + c * (p.GetWidth() + g.SpaceX), y = g.Top + r * (p.GetHeight() + g.SpaceY);
-                    cells.emplace_back(QPoint(px(x), px(y)), QPoint(px(x + p.GetWidth()) - 1, px(y + p.GetHeight()) - 1));
+                    cells.emplace_back(QPoint(px(x), px(y)),
+                                       QPoint(px(x + p.GetWidth()) - 1, px(y + p.GetHeight()) - 1));
                 }
         return cells;
     }
@@ -114,20 +113,21 @@ protected:
     };
     static TInk InkOf(const QImage &page, const std::vector<QRect> &cells) {
         const QImage gray = page.convertToFormat(QImage::Format_Grayscale8);
-        TInk ink;
-        ink.inCell.assign(cells.size(), 0);
-        for (int y = 0; y < gray.height(); ++y) {
-            const uchar *line = gray.constScanLine(y);
-            for (int x = 0; x < gray.width(); ++x) {
-                if (line[x] > 128) continue;
-                bool inside = false;
-                for (size_t i = 0; i < cells.size() && !inside; ++i)
-                    if (cells[i].contains(x, y)) {
-                        ++ink.inCell[i];
-                        inside = true;
-                    }
-                if (!inside) ++ink.outside;
+        const auto dark = [&gray](const QRect &area) {
+            int64_t count = 0;
+            const QRect r = area & gray.rect();
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                const uchar *line = gray.constScanLine(y);
+                for (int x = r.left(); x <= r.right(); ++x) count += line[x] <= 128 ? 1 : 0;
             }
+            return count;
+        };
+        // The cells never overlap: what is dark outside them is the rest of the page's ink.
+        TInk ink;
+        ink.outside = dark(gray.rect());
+        for (const QRect &cell : cells) {
+            ink.inCell.push_back(dark(cell));
+            ink.outside -= ink.inCell.back();
         }
         return ink;
     }
@@ -136,7 +136,7 @@ protected:
 // A design on a maker's A4 sheet and one on a US Letter sheet printed to PDF: each page is the
 // product's sheet, and every cell's box lies inside its cell, read back from the file at 600 dpi.
 TEST_F(SheetLayoutPrint, APdfPageIsTheProductsSheetAndEveryCellHoldsItsCopy) {
-    if (QProcess::execute("pdftoppm", {"-v"}) < 0) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    if (!TestSupport::HasPdfToPpm()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
     for (const TProduct *product : {&kA4Labels, &kLetterLabels}) {
         SCOPED_TRACE(product->part);
         auto p = DesignOn(AddProduct(*product));
@@ -154,12 +154,10 @@ TEST_F(SheetLayoutPrint, APdfPageIsTheProductsSheetAndEveryCellHoldsItsCopy) {
             ASSERT_TRUE(RunPrint(canvas, job, 1));
         }
         SetCurrentPrinter(std::make_shared<TFixedPrinterDevice>("test", kDpi, 210, 297, 0));
-        const QString base = Path(QLatin1String(product->part));
-        ASSERT_EQ(QProcess::execute("pdftoppm", {"-r", "600", "-gray", "-singlefile", "-png", pdf, base}), 0);
-        const QImage page(base + ".png");
+        const QImage page = TestSupport::RenderPdfPage(pdf, 600, Path(QLatin1String(product->part)));
         ASSERT_FALSE(page.isNull());
-        EXPECT_NEAR(page.width(), product->sheet.Width / kInch * 600, 1.0);
-        EXPECT_NEAR(page.height(), product->sheet.Height / kInch * 600, 1.0);
+        EXPECT_NEAR(page.width(), product->sheet.Width / kInch * 600, 4.0);
+        EXPECT_NEAR(page.height(), product->sheet.Height / kInch * 600, 4.0);
 
         const std::vector<QRect> cells = CellRects(*p, 600);
         const TInk ink = InkOf(page, cells);
@@ -235,8 +233,9 @@ TEST_F(SheetLayoutPrint, APrinterTakesTheDesignsSheetAndItsOwnPaperAfterIt) {
         canvas.LoadLayoutFromPattern();
         canvas.TurnPrinterToSheet();
         const TPrinterMetrics m = file->Metrics();
-        EXPECT_NEAR(m.PhysicalWidth, c.widthInch * m.LogPixelsX, 1.0);
-        EXPECT_NEAR(m.PhysicalHeight, c.heightInch * m.LogPixelsY, 1.0);
+        // Whole points of the PDF page: A4 is 595 x 842 pt.
+        EXPECT_NEAR(m.PhysicalWidth, c.widthInch * m.LogPixelsX, 4.0);
+        EXPECT_NEAR(m.PhysicalHeight, c.heightInch * m.LogPixelsY, 4.0);
     }
 }
 
@@ -287,7 +286,7 @@ TEST_F(SheetLayoutPrint, ADesignOnAProductKeepsItWhereverItIsRead) {
 
 // Damaged layout keys never lay out more cells than a sheet can have.
 TEST_F(SheetLayoutPrint, DamagedGridKeysAreBounded) {
-    TIniFile file;
+    TIniFile file(Path("damaged.tqp"));
     file.WriteString("Pattern options", "PatternSizeType", "ptUser");
     file.WriteString("Pattern options", "Width", "10");
     file.WriteString("Pattern options", "Height", "10");
@@ -299,7 +298,7 @@ TEST_F(SheetLayoutPrint, DamagedGridKeysAreBounded) {
     }
     file.WriteString("Pattern options", "SheetWidth", "-5");
     file.WriteString("Pattern options", "SheetHeight", "1e300");
-    file.SaveTo(Path("damaged.tqp"));
+    ASSERT_TRUE(file.Save());
     auto p = NewPattern("damaged.tqp");
     p->Load();
     int cells = 0;

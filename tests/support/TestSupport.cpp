@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QProcess>
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,6 +38,19 @@ bool IsMovedBy(const QImage &plain, const QImage &moved, QPoint by) {
         if (std::memcmp(from, to, sizeof(QRgb) * static_cast<size_t>(width)) != 0) return false;
     }
     return true;
+}
+
+bool HasPdfToPpm() { return QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-v")}) >= 0; }
+
+QImage RenderPdfPage(const QString &pdf, int dpi, const QString &base, int page) {
+    const int rc = QProcess::execute(QStringLiteral("pdftoppm"),
+                                     {"-r", QString::number(dpi), "-f", QString::number(page), "-l",
+                                      QString::number(page), "-png", "-gray", "-singlefile", pdf, base});
+    if (rc != 0) return {};
+    // A sheet at 600 dpi is larger than Qt reads by default.
+    QImageReader reader(base + QStringLiteral(".png"));
+    reader.setAllocationLimit(0);
+    return reader.read();
 }
 
 }  // namespace TestSupport

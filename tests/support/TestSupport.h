@@ -22,6 +22,12 @@ void WriteFile(const QString &fileName, const QByteArray &content);
 // size and format): what a whole-pixel shift of everything drawn gives.
 bool IsMovedBy(const QImage &plain, const QImage &moved, QPoint by);
 
+// Whether poppler's pdftoppm is there to read PDF files back as pixels.
+bool HasPdfToPpm();
+// A page of a PDF file as a printer of `dpi` dots an inch would print it, in grey, through
+// pdftoppm (written to `base`.png); a null image when it cannot be made.
+QImage RenderPdfPage(const QString &pdf, int dpi, const QString &base, int page = 1);
+
 }  // namespace TestSupport
 
 #include "platform/MessageBoxes.h"
