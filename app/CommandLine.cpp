@@ -165,7 +165,7 @@ QString ProgramHelp() {
         "Opens the designer with the designs given, or prints a design without opening a window,\n"
         "as the print dialog would.\n"
         "\n"
-        "  --output FILE.pdf      write the sheets into a PDF file (A4, 600 dpi)\n"
+        "  --output FILE.pdf      write the sheets into a PDF file (the design's sheet, A4 by default; 600 dpi)\n"
         "  --printer NAME         send them to a printer queue of this machine\n"
         "  --png FILE             write one page as a picture, as the preview shows it\n"
         "  --page N               the page for --png (default 1)\n"
