@@ -23,9 +23,7 @@ constexpr std::array<TShapeName, 3> kShapeNames{{
     {TCellShape::Cd, "cd"},
 }};
 
-QString GridKey(int n, const char *what) {
-    return PatternKeys::GridPrefix + QString::number(n) + QLatin1String(what);
-}
+QString GridKey(int n, const char *what) { return PatternKeys::GridPrefix + QString::number(n) + QLatin1String(what); }
 
 // A length a file may hold: finite and within the largest paper there is; else the default.
 double Length(const TIniFile &file, const QString &key, double fallback) {
@@ -37,10 +35,10 @@ double Length(const TIniFile &file, const QString &key, double fallback) {
 }  // namespace
 
 bool PatternKeys::IsSheetLayoutKey(const QString &key) {
-    for (const QString *name : {&PatternKeys::SheetSize, &PatternKeys::SheetWidth, &PatternKeys::SheetHeight,
-                                &PatternKeys::LabelMaker, &PatternKeys::LabelPart, &PatternKeys::UserPaper,
-                                &PatternKeys::CellShape, &PatternKeys::CellCorner, &PatternKeys::CellHole,
-                                &PatternKeys::Grids})
+    for (const QString *name :
+         {&PatternKeys::SheetSize, &PatternKeys::SheetWidth, &PatternKeys::SheetHeight, &PatternKeys::LabelMaker,
+          &PatternKeys::LabelPart, &PatternKeys::UserPaper, &PatternKeys::CellShape, &PatternKeys::CellCorner,
+          &PatternKeys::CellHole, &PatternKeys::Grids})
         if (key.compare(*name, Qt::CaseInsensitive) == 0) return true;
     // Grid<n><what>, n a number.
     if (!key.startsWith(PatternKeys::GridPrefix, Qt::CaseInsensitive)) return false;
