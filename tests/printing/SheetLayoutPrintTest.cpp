@@ -311,6 +311,33 @@ TEST_F(SheetLayoutPrint, DamagedGridKeysAreBounded) {
     EXPECT_FALSE(p->SheetSize().IsSet());
 }
 
+// A product whose design is pre-printed on the paper (a diploma, the user's own paper) never
+// prints its picture, unless the print asks for a proof on plain paper.
+TEST_F(SheetLayoutPrint, APrePrintedDesignGoesOnPaperOnlyAsAProof) {
+    TPatternSizeType *diploma = SizeType("ptDiplomaPortrait");
+    ASSERT_TRUE(diploma && !diploma->PrintBackground);
+    auto p = NewPattern();
+    p->SetSizeType(diploma);
+    TPatternType *face = nullptr;
+    for (const auto &type : diploma->PatternTypes)
+        if (!face && !type->IsPlain() && !type->Bitmap.isEmpty()) face = type.get();
+    ASSERT_NE(face, nullptr);
+    p->SetPatternType(face);
+    ASSERT_NE(p->BackgroundPicture(), nullptr);
+    for (const bool proof : {false, true}) {
+        SCOPED_TRACE(proof ? "proof" : "print");
+        TPatternCanvas canvas(nullptr, p.get(), pdPrinter);
+        canvas.LoadLayoutFromPattern();
+        canvas.SetRecordRange("Current");
+        if (proof) canvas.Options |= coProof;
+        TImagePrintJob pages;
+        ASSERT_TRUE(RunPrint(canvas, pages, 1));
+        ASSERT_EQ(pages.Pages().size(), 1u);
+        const TInk ink = InkOf(pages.Pages()[0], {});
+        EXPECT_EQ(ink.outside > 0, proof);
+    }
+}
+
 // The editor's guide of a copy follows the cell's shape: rounded corners, a circle, a CD's hole.
 TEST(CellGuide, FollowsTheShapeOfTheCell) {
     const TDeviceMapping mapping = TDeviceMapping::Screen(100);
