@@ -138,33 +138,36 @@ void TPatternSizeTypes::Remove(const TPatternSizeType *type) {
 }
 
 TPatternSizeType *TPatternSizeTypes::MakerProduct(const QString &maker, const QString &part) {
-    const TLabelProduct *product = LabelTemplates().Find(maker, part);
-    if (!product) return nullptr;
+    const TLabelProduct *found = LabelTemplates().Find(maker, part);
+    return found ? MakerProduct(*found) : nullptr;
+}
+
+TPatternSizeType *TPatternSizeTypes::MakerProduct(const TLabelProduct &product) {
     for (const auto &type : items_)
-        if (type->Source == TProductSource::Maker && type->Maker == product->Maker && type->Part == product->Part)
+        if (type->Source == TProductSource::Maker && type->Maker == product.Maker && type->Part == product.Part)
             return type.get();
     auto type = std::make_unique<TPatternSizeType>();
     type->Source = TProductSource::Maker;
-    type->Maker = product->Maker;
-    type->Part = product->Part;
+    type->Maker = product.Maker;
+    type->Part = product.Part;
     // Not a language key: no language file names the makers' products.
-    type->Name = QStringLiteral("maker:") + product->Maker + QLatin1Char('/') + product->Part;
-    type->Caption = product->Description.isEmpty() ? product->Maker + QLatin1Char(' ') + product->Part
-                                                   : product->Maker + QLatin1Char(' ') + product->Part +
-                                                         QStringLiteral(" - ") + product->Description;
+    type->Name = QStringLiteral("maker:") + product.Maker + QLatin1Char('/') + product.Part;
+    type->Caption = product.Description.isEmpty()
+                        ? product.Maker + QLatin1Char(' ') + product.Part
+                        : product.Maker + QLatin1Char(' ') + product.Part + QStringLiteral(" - ") + product.Description;
     type->Path = QStringLiteral("ptMakerSheets");
-    type->Width = product->CellWidth;
-    type->Height = product->CellHeight;
-    const TCellGrid &first = product->Grids.front();
+    type->Width = product.CellWidth;
+    type->Height = product.CellHeight;
+    const TCellGrid &first = product.Grids.front();
     type->Columns = first.Columns;
     type->Rows = first.Rows;
     type->Left = first.Left;
     type->Top = first.Top;
     type->SpaceX = first.SpaceX;
     type->SpaceY = first.SpaceY;
-    type->MoreGrids.assign(product->Grids.begin() + 1, product->Grids.end());
-    type->Outline = product->Outline;
-    type->Sheet = product->Sheet;
+    type->MoreGrids.assign(product.Grids.begin() + 1, product.Grids.end());
+    type->Outline = product.Outline;
+    type->Sheet = product.Sheet;
     // A plain white sheet: the one pattern type is the product itself, without a picture.
     auto patternType = std::make_unique<TPatternType>();
     patternType->Name = type->Name;
