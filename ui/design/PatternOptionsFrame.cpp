@@ -145,6 +145,8 @@ TPatternOptionsFrame::TPatternOptionsFrame(QWidget *parent) : QWidget(parent) {
     lNoTemplates->setObjectName(QStringLiteral("lNoTemplates"));
     lNoTemplates->setWordWrap(true);
     lNoTemplates->setAlignment(Qt::AlignCenter);
+    // In the tree's place, as wide as the tree would be.
+    lNoTemplates->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     left->addWidget(lNoTemplates, 1);
     lSearch->hide();
     eSearch->hide();
