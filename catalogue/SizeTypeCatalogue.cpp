@@ -137,15 +137,29 @@ void TPatternSizeTypes::Remove(const TPatternSizeType *type) {
     std::erase_if(items_, [type](const std::unique_ptr<TPatternSizeType> &item) { return item.get() == type; });
 }
 
+namespace {
+
+// The size type made before for a maker's product (letter case ignored), or null.
+TPatternSizeType *MadeMakerProduct(const std::vector<std::unique_ptr<TPatternSizeType>> &items, const QString &maker,
+                                   const QString &part) {
+    for (const auto &type : items)
+        if (type->Source == TProductSource::Maker && type->Maker.compare(maker, Qt::CaseInsensitive) == 0 &&
+            type->Part.compare(part, Qt::CaseInsensitive) == 0)
+            return type.get();
+    return nullptr;
+}
+
+}  // namespace
+
 TPatternSizeType *TPatternSizeTypes::MakerProduct(const QString &maker, const QString &part) {
-    const TLabelProduct *found = LabelTemplates().Find(maker, part);
-    return found ? MakerProduct(*found) : nullptr;
+    // A product made before needs no reading of the template files.
+    if (TPatternSizeType *type = MadeMakerProduct(items_, maker, part)) return type;
+    const TLabelProduct *product = LabelTemplates().Find(maker, part);
+    return product ? MakerProduct(*product) : nullptr;
 }
 
 TPatternSizeType *TPatternSizeTypes::MakerProduct(const TLabelProduct &product) {
-    for (const auto &type : items_)
-        if (type->Source == TProductSource::Maker && type->Maker == product.Maker && type->Part == product.Part)
-            return type.get();
+    if (TPatternSizeType *type = MadeMakerProduct(items_, product.Maker, product.Part)) return type;
     auto type = std::make_unique<TPatternSizeType>();
     type->Source = TProductSource::Maker;
     type->Maker = product.Maker;

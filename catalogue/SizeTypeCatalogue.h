@@ -26,6 +26,9 @@ public:
     QString BitmapPath() const;
 };
 
+// The name of the user-defined size, whose size and layout each design holds itself.
+inline const QString kUserSizeTypeName = QStringLiteral("ptUser");
+
 // Where a product of the catalogue comes from: the shipped size-type file, a label maker's
 // template files, or the user's own catalogue.
 enum class TProductSource : uint8_t { Shipped, Maker, User };
@@ -65,7 +68,7 @@ public:
     // Every grid of the sheet, the first from Columns to Top.
     std::vector<TCellGrid> Grids() const;
 
-    bool IsUser() const { return Name == QLatin1String("ptUser"); }
+    bool IsUser() const { return Name == kUserSizeTypeName; }
     // Ignoring letter case; the last match wins.
     TPatternType *FindPatternType(const QString &name) const;
     // The translated category path, each part followed by "\", then the caption.

@@ -77,6 +77,9 @@ TPatternSettings TPatternSettings::Of(const TPattern &p) {
     s.userSpaceY = p.UserSpaceY;
     s.userLeft = p.UserLeft;
     s.userTop = p.UserTop;
+    s.userMoreGrids = p.UserMoreGrids;
+    s.userOutline = p.UserOutline;
+    s.sheet = p.sheet_;
     s.placesTextByLayout = p.placesTextByLayout_;
     s.dataMode = p.dataMode_;
     s.extDataFile = p.extDataFile_;
@@ -99,6 +102,9 @@ void TPatternSettings::ApplyTo(TPattern &p) const {
     p.UserSpaceY = userSpaceY;
     p.UserLeft = userLeft;
     p.UserTop = userTop;
+    p.UserMoreGrids = userMoreGrids;
+    p.UserOutline = userOutline;
+    p.sheet_ = sheet;
     p.SetPlacesTextByLayout(placesTextByLayout);
     p.runningNumber_ = runningNumber;
     if (p.dataMode_ != dataMode) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/SheetLayout.h"
 #include "patterns/BarcodeElement.h"
 #include "patterns/Element.h"
 #include "patterns/RunningNumber.h"
@@ -51,6 +52,9 @@ struct TPatternSettings {
     double nominalWidth = 0, nominalHeight = 0;
     uint8_t orientation = 0;
     int32_t userColumns = 0, userRows = 0;
+    std::vector<TCellGrid> userMoreGrids;
+    TCellOutline userOutline;
+    TSheetSize sheet;
     double userSpaceX = 0, userSpaceY = 0, userLeft = 0, userTop = 0;
     bool placesTextByLayout = true;
     uint8_t dataMode = 0;

@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -129,21 +130,58 @@ void DrawElementTextInFont(QPainter &painter, const TTextElement &element, const
         DrawFormattedText(painter, rect, element.Text(), element.Alignment(), element.Layout(), singleLine);
 }
 
-void DrawCopyGuide(QPainter &painter, const QRect &copy, const TDeviceMapping &mapping) {
+namespace {
+
+// One outline of a cell's shape inside `r` (pixel-wide lines on the pixels just inside it); the
+// corner radius in device pixels across and down.
+void DrawOutline(QPainter &painter, const QRect &r, const TCellOutline &outline, double rx, double ry) {
+    const QRectF inside = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
+    switch (outline.Shape) {
+    case TCellShape::Rectangle:
+        if (rx >= 1 && ry >= 1)
+            painter.drawRoundedRect(inside, rx, ry);
+        else
+            painter.drawRect(inside);
+        break;
+    case TCellShape::Round:
+    case TCellShape::Ellipse: painter.drawEllipse(inside); break;
+    case TCellShape::Cd: {
+        // A disc cut to the cell when the cell is narrower than the disc (a card-sized CD).
+        const double diameter = std::max(inside.width(), inside.height());
+        const QRectF disc(inside.center() - QPointF(diameter / 2, diameter / 2), QSizeF(diameter, diameter));
+        painter.save();
+        painter.setClipRect(r, Qt::IntersectClip);
+        painter.drawEllipse(disc);
+        painter.restore();
+        break;
+    }
+    }
+}
+
+}  // namespace
+
+void DrawCopyGuide(QPainter &painter, const QRect &copy, const TDeviceMapping &mapping, const TCellOutline &outline) {
     if (copy.width() < 2 || copy.height() < 2) return;
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    const bool curved = outline.Shape != TCellShape::Rectangle || outline.CornerRadius > 0;
+    painter.setRenderHint(QPainter::Antialiasing, curved);
     painter.setBrush(Qt::NoBrush);
-    // Pixel-wide lines on the pixels just inside the rectangles, whatever the zoom.
-    const auto inside = [](const QRect &r) { return QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5); };
+    const double rx = mapping.ToDevice(axHorizontal, outline.CornerRadius);
+    const double ry = mapping.ToDevice(axVertical, outline.CornerRadius);
     painter.setPen(QPen(QColor(150, 150, 150), 0));
-    painter.drawRect(inside(copy));
+    DrawOutline(painter, copy, outline, rx, ry);
+    if (outline.Shape == TCellShape::Cd && outline.HoleDiameter > 0) {
+        const double hx = mapping.ToDevice(axHorizontal, outline.HoleDiameter);
+        const double hy = mapping.ToDevice(axVertical, outline.HoleDiameter);
+        painter.drawEllipse(QRectF(copy).center(), hx / 2, hy / 2);
+    }
+    // The safe margin, lighter and dashed, keeps the shape.
     const int dx = RoundHalfEven(mapping.ToDevice(axHorizontal, kSafeMarginMm));
     const int dy = RoundHalfEven(mapping.ToDevice(axVertical, kSafeMarginMm));
     const QRect safe = copy.adjusted(dx, dy, -dx, -dy);
     if (safe.width() >= 2 && safe.height() >= 2) {
         painter.setPen(QPen(QColor(195, 195, 195), 0, Qt::DashLine));
-        painter.drawRect(inside(safe));
+        DrawOutline(painter, safe, outline, std::max(0.0, rx - dx), std::max(0.0, ry - dy));
     }
     painter.restore();
 }

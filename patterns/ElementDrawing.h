@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/SheetLayout.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -58,5 +60,7 @@ constexpr double kSafeMarginMm = 1.5;
 
 // The guide of a copy whose paper has no pre-printed picture, for the screen only (the editor,
 // previews), never for a printer or a file: the copy's outline, and lighter and dashed, its safe
-// margin. `copy` is the copy's rectangle in device pixels.
-void DrawCopyGuide(QPainter &painter, const QRect &copy, const TDeviceMapping &mapping);
+// margin. `copy` is the copy's rectangle in device pixels; `outline` the shape the paper's cells
+// are cut to (a round label, a CD with its hole, rounded corners).
+void DrawCopyGuide(QPainter &painter, const QRect &copy, const TDeviceMapping &mapping,
+                   const TCellOutline &outline = {});

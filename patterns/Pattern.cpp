@@ -107,8 +107,28 @@ void TPattern::SetSizeType(TPatternSizeType *sizeType) {
     if (sizeType) {
         nominalWidth_ = sizeType->Width;
         nominalHeight_ = sizeType->Height;
+        // A product is printed on its own sheet; the user-defined size keeps the one chosen.
+        if (!sizeType->IsUser()) sheet_ = sizeType->Sheet;
     }
     NotifySizeChanged();
+}
+
+std::vector<TCellGrid> TPattern::CellGrids() const {
+    if (sizeType_ && !sizeType_->IsUser()) return sizeType_->Grids();
+    std::vector<TCellGrid> grids{TCellGrid{UserColumns, UserRows, UserLeft, UserTop, UserSpaceX, UserSpaceY}};
+    grids.insert(grids.end(), UserMoreGrids.begin(), UserMoreGrids.end());
+    return grids;
+}
+
+TCellOutline TPattern::CellOutline() const {
+    if (sizeType_ && !sizeType_->IsUser()) return sizeType_->Outline;
+    return UserOutline;
+}
+
+void TPattern::SetSheetSize(const TSheetSize &sheet) {
+    if (sheet_ == sheet) return;
+    sheet_ = sheet;
+    SetChanged(true);
 }
 
 uint32_t TPattern::FaceColor() const { return sizeType_ ? sizeType_->Color : kWhite; }
@@ -134,6 +154,7 @@ void TPattern::FillRecord(TPatternRecord &record) const {
     record.Width = GetWidth();
     record.Height = GetHeight();
     record.Orientation = orientation_;
+    record.Sheet = sheet_;
     record.FileName = QFileInfo(fileName_).completeBaseName();
 }
 
@@ -145,6 +166,7 @@ void TPattern::ApplyRecord(const TPatternRecord &record) {
         SetHeight(record.Height);
     }
     SetOrientation(static_cast<TOrientation>(record.Orientation));
+    SetSheetSize(record.Sheet);
     // The dialogs pass a bare name: the design stays in its folder with its extension.
     QString name = record.FileName;
     if (!name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))) {

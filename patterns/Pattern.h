@@ -105,9 +105,20 @@ public:
     // The face colour of a plain product (0x00BBGGRR); white without a size type.
     uint32_t FaceColor() const;
 
-    // Sheet layout of the user-defined size.
+    // Sheet layout of the user-defined size: the first grid, the grids after it, the cells' outline.
     int32_t UserColumns = 0, UserRows = 0;
     double UserSpaceX = 0, UserSpaceY = 0, UserLeft = 0, UserTop = 0;
+    std::vector<TCellGrid> UserMoreGrids;
+    TCellOutline UserOutline;
+    // Every grid of the sheet: the product's, or the user-defined size's.
+    std::vector<TCellGrid> CellGrids() const;
+    // The outline of a cell, drawn on screen as a guide.
+    TCellOutline CellOutline() const;
+    // The sheet the copies are printed on; not set: the default paper (A4 for a PDF file, the
+    // printer's own paper), as every design without one has always printed. A product that
+    // brings a sheet sets it when chosen.
+    const TSheetSize &SheetSize() const { return sheet_; }
+    void SetSheetSize(const TSheetSize &sheet);
 
     // --- elements ----------------------------------------------------------------------------
     // Index 0 is the front-most element.
@@ -266,6 +277,12 @@ private:
     void KeepFileParts(const TIniFile &file, const QHash<QString, uint64_t> &sectionIds);
     void ReadDataSection(const TIniFile &file, const QHash<QString, QString> &renamed);
     void WriteOptions(TIniFile &file) const;
+    // The sheet, the product and the layout beyond the user-defined size's first grid
+    // (SheetLayoutFile.cpp); read once the size type is set.
+    void ReadSheetLayout(const TIniFile &file);
+    void WriteSheetLayout(TIniFile &file) const;
+    // The maker's or the user's product a file of the user-defined size names, when it is here.
+    static TPatternSizeType *FindProductOfFile(const TIniFile &file);
     void WriteDataSection(TIniFile &file);
     void ReadExternalData(const TIniFile &file);
     // ExtDataFile as the file is to name it (PatternData.cpp).
@@ -287,6 +304,7 @@ private:
     TPatternSizeType *sizeType_ = nullptr;
     TPatternType *patternType_ = nullptr;
     QString unknownSizeTypeName_;
+    TSheetSize sheet_;
     bool hasFile_ = false;
     bool changed_ = false;
     bool placesTextByLayout_ = true;

@@ -202,6 +202,8 @@ TKnownKey OptionsKey(const QString &key) {
     };
     for (const auto &[name, format] : keys)
         if (IsKey(key, *name)) return {true, format ? std::optional<TKeyFormat>(TKeyFormat{*format}) : std::nullopt};
+    // Always written as the design holds them: a product chosen again takes its own.
+    if (PatternKeys::IsSheetLayoutKey(key)) return {true, std::nullopt};
     return {};
 }
 
@@ -265,7 +267,14 @@ void TPattern::Load() {
         SetWidth(file.ReadFloat(PatternKeys::Options, PatternKeys::Width, GetWidth()));
         SetHeight(file.ReadFloat(PatternKeys::Options, PatternKeys::Height, GetHeight()));
     };
-    if (sizeType) {
+    // A design on a maker's or the user's product is saved as the user-defined size (what the
+    // Windows version prints) naming the product, which is taken again when it is here.
+    if (sizeType && sizeType->IsUser())
+        if (TPatternSizeType *product = FindProductOfFile(file)) sizeType = product;
+    if (sizeType && sizeType->Source != TProductSource::Shipped) {
+        SetSizeType(sizeType);
+        SetPatternType(sizeType->PatternTypes.empty() ? nullptr : sizeType->PatternTypes.front().get());
+    } else if (sizeType) {
         SetSizeType(sizeType);
         const QString typeName = file.ReadString(PatternKeys::Options, PatternKeys::PatternType, QString());
         SetPatternType(typeName.isEmpty() ? nullptr : sizeType->FindPatternType(typeName));
@@ -291,6 +300,7 @@ void TPattern::Load() {
     const int32_t orientation = file.ReadInteger(PatternKeys::Options, PatternKeys::Orientation, orPortrait);
     const bool orientationRepaired = orientation != orPortrait && orientation != orLandscape;
     SetOrientation(orientation == orLandscape ? orLandscape : orPortrait);
+    ReadSheetLayout(file);
     SetPlacesTextByLayout(file.ReadString(PatternKeys::Options, PatternKeys::TextPlacement, QString())
                               .compare(PatternKeys::TextPlacementByLayout, Qt::CaseInsensitive) == 0);
     runningNumber_ = TRunningNumber::Read(file, PatternKeys::Options);
@@ -430,22 +440,31 @@ void TPattern::WriteOptions(TIniFile &file) const {
     file.WriteFloat(PatternKeys::Options, PatternKeys::Width, GetWidth());
     file.WriteFloat(PatternKeys::Options, PatternKeys::Height, GetHeight());
     file.WriteInteger(PatternKeys::Options, PatternKeys::Orientation, orientation_);
-    if (sizeType_)
-        file.WriteString(PatternKeys::Options, PatternKeys::PatternSizeType, sizeType_->Name);
-    else if (!unknownSizeTypeName_.isEmpty())
-        file.WriteString(PatternKeys::Options, PatternKeys::PatternSizeType, unknownSizeTypeName_);
-    if (patternType_) file.WriteString(PatternKeys::Options, PatternKeys::PatternType, patternType_->Name);
+    // A maker's or the user's product goes as the user-defined size with the product's layout.
+    const bool product = sizeType_ && sizeType_->Source != TProductSource::Shipped;
+    const TCellGrid grid = CellGrids().front();
+    if (product) {
+        file.WriteString(PatternKeys::Options, PatternKeys::PatternSizeType, kUserSizeTypeName);
+        file.WriteString(PatternKeys::Options, PatternKeys::PatternType, kUserSizeTypeName);
+    } else {
+        if (sizeType_)
+            file.WriteString(PatternKeys::Options, PatternKeys::PatternSizeType, sizeType_->Name);
+        else if (!unknownSizeTypeName_.isEmpty())
+            file.WriteString(PatternKeys::Options, PatternKeys::PatternSizeType, unknownSizeTypeName_);
+        if (patternType_) file.WriteString(PatternKeys::Options, PatternKeys::PatternType, patternType_->Name);
+    }
     file.WriteString(PatternKeys::Options, PatternKeys::ExtDataFile, StoredExtDataFile());
     file.WriteString(PatternKeys::Options, PatternKeys::ExtDataTable, extDataTable_);
     // Only a chosen code page: a Windows design saved here keeps exactly its own keys.
     if (extDataCodePage_ != 0) file.WriteInteger(PatternKeys::Options, PatternKeys::ExtDataCodePage, extDataCodePage_);
     if (!extDataHeaderRow_) file.WriteBool(PatternKeys::Options, PatternKeys::ExtDataHeaderRow, false);
-    file.WriteInteger(PatternKeys::Options, PatternKeys::UserColumns, UserColumns);
-    file.WriteInteger(PatternKeys::Options, PatternKeys::UserRows, UserRows);
-    file.WriteFloat(PatternKeys::Options, PatternKeys::UserSpaceX, UserSpaceX);
-    file.WriteFloat(PatternKeys::Options, PatternKeys::UserSpaceY, UserSpaceY);
-    file.WriteFloat(PatternKeys::Options, PatternKeys::UserLeft, UserLeft);
-    file.WriteFloat(PatternKeys::Options, PatternKeys::UserTop, UserTop);
+    file.WriteInteger(PatternKeys::Options, PatternKeys::UserColumns, product ? grid.Columns : UserColumns);
+    file.WriteInteger(PatternKeys::Options, PatternKeys::UserRows, product ? grid.Rows : UserRows);
+    file.WriteFloat(PatternKeys::Options, PatternKeys::UserSpaceX, product ? grid.SpaceX : UserSpaceX);
+    file.WriteFloat(PatternKeys::Options, PatternKeys::UserSpaceY, product ? grid.SpaceY : UserSpaceY);
+    file.WriteFloat(PatternKeys::Options, PatternKeys::UserLeft, product ? grid.Left : UserLeft);
+    file.WriteFloat(PatternKeys::Options, PatternKeys::UserTop, product ? grid.Top : UserTop);
+    WriteSheetLayout(file);
     // Written only when on, so that a Windows design saved here keeps exactly its own keys.
     if (placesTextByLayout_)
         file.WriteString(PatternKeys::Options, PatternKeys::TextPlacement, PatternKeys::TextPlacementByLayout);

@@ -39,6 +39,29 @@ inline const QString NumberStep = QStringLiteral("NumberStep");
 inline const QString NumberDigits = QStringLiteral("NumberDigits");
 inline const QString NumberPerCopy = QStringLiteral("NumberPerCopy");
 inline const QString NumberKeepNext = QStringLiteral("NumberKeepNext");
+// Ours: the sheet the copies are printed on, when the design has one (else the default paper):
+// a known size's id ("A4", "US-Letter"), written with its size so that a size this program does
+// not know reads back, or only the size for a sheet in millimetres.
+inline const QString SheetSize = QStringLiteral("SheetSize");
+inline const QString SheetWidth = QStringLiteral("SheetWidth");
+inline const QString SheetHeight = QStringLiteral("SheetHeight");
+// Ours: the product a design of the user-defined size was made on, found again when it is here: a
+// label maker's product by maker and part number, or the user's own product by its id.
+inline const QString LabelMaker = QStringLiteral("LabelMaker");
+inline const QString LabelPart = QStringLiteral("LabelPart");
+inline const QString UserPaper = QStringLiteral("UserPaper");
+// Ours: the outline of a cell ("round", "ellipse", "cd"; none for a rectangle), the radius of a
+// rectangle's corners and the diameter of a CD's hole, each only when not 0.
+inline const QString CellShape = QStringLiteral("CellShape");
+inline const QString CellCorner = QStringLiteral("CellCorner");
+inline const QString CellHole = QStringLiteral("CellHole");
+// Ours: grids after the first (which the User keys hold): "Grids" their total number, and for the
+// n-th grid (n from 2) Grid<n>Columns, Grid<n>Rows, Grid<n>Left, Grid<n>Top, Grid<n>SpaceX,
+// Grid<n>SpaceY.
+inline const QString Grids = QStringLiteral("Grids");
+inline const QString GridPrefix = QStringLiteral("Grid");
+// Whether a key of the options section is one of the sheet's, product's and grids' above.
+bool IsSheetLayoutKey(const QString &key);
 
 // [PatternElement_<name>], one section per element, back-most first.
 inline const QString ElementPrefix = QStringLiteral("PatternElement_");

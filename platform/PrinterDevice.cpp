@@ -20,6 +20,22 @@ TFixedPrinterDevice::TFixedPrinterDevice(const QString &name, int dpi, double wi
     metrics_.PhysicalOffsetX = metrics_.PhysicalOffsetY = MmToDots(marginMm, dpi);
     metrics_.HorzRes = metrics_.PhysicalWidth - 2 * metrics_.PhysicalOffsetX;
     metrics_.VertRes = metrics_.PhysicalHeight - 2 * metrics_.PhysicalOffsetY;
+    own_ = metrics_;
+}
+
+void TFixedPrinterDevice::SetPaper(const QSizeF &uprightMm, const QString &) {
+    if (uprightMm.isEmpty()) {
+        metrics_ = own_;
+        return;
+    }
+    const bool across = own_.PhysicalWidth > own_.PhysicalHeight;
+    const double shortMm = std::min(uprightMm.width(), uprightMm.height());
+    const double longMm = std::max(uprightMm.width(), uprightMm.height());
+    metrics_ = own_;
+    metrics_.PhysicalWidth = MmToDots(across ? longMm : shortMm, own_.LogPixelsX);
+    metrics_.PhysicalHeight = MmToDots(across ? shortMm : longMm, own_.LogPixelsY);
+    metrics_.HorzRes = metrics_.PhysicalWidth - (own_.PhysicalWidth - own_.HorzRes);
+    metrics_.VertRes = metrics_.PhysicalHeight - (own_.PhysicalHeight - own_.VertRes);
 }
 
 TQtPrinterDevice::TQtPrinterDevice(const QString &printerName) {
@@ -29,9 +45,13 @@ TQtPrinterDevice::TQtPrinterDevice(const QString &printerName) {
     } else {
         MakePdf();
     }
+    ownPaper_ = std::make_unique<QPageSize>(printer_->pageLayout().pageSize());
 }
 
-TQtPrinterDevice::TQtPrinterDevice(PdfTag) { MakePdf(); }
+TQtPrinterDevice::TQtPrinterDevice(PdfTag) {
+    MakePdf();
+    ownPaper_ = std::make_unique<QPageSize>(printer_->pageLayout().pageSize());
+}
 
 void TQtPrinterDevice::MakePdf() {
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -60,6 +80,17 @@ QString TQtPrinterDevice::OutputFile() const { return IsPdf() ? printer_->output
 
 void TQtPrinterDevice::Turn(bool landscape) {
     const auto orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    if (printer_->pageLayout().orientation() != orientation) printer_->setPageOrientation(orientation);
+}
+
+void TQtPrinterDevice::SetPaper(const QSizeF &uprightMm, const QString &id) {
+    // A size close to a standard one takes its name, which print queues know their media by.
+    const QPageSize paper = uprightMm.isEmpty()
+                                ? *ownPaper_
+                                : QPageSize(uprightMm, QPageSize::Millimeter, id, QPageSize::FuzzyMatch);
+    if (!paper.isValid() || paper.isEquivalentTo(printer_->pageLayout().pageSize())) return;
+    const QPageLayout::Orientation orientation = printer_->pageLayout().orientation();
+    printer_->setPageSize(paper);
     if (printer_->pageLayout().orientation() != orientation) printer_->setPageOrientation(orientation);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 
 #include <memory>
 
+class QPageSize;
 class QPrinter;
 
 // The eight device quantities of a printer, in its device pixels (dots per inch for the two
@@ -33,6 +35,10 @@ public:
     virtual QString OutputFile() const { return {}; }
     // Turns the paper across (landscape) or upright, so that the geometry follows the sheet.
     virtual void Turn(bool /*landscape*/) {}
+    // Takes paper of this size (upright, in mm; `id` a name such as "A4" or "US-Letter" where the
+    // size has one), or, for an empty size, the paper the device had when it was made (a queue's
+    // own, A4 for a PDF file). The orientation stays as it was turned.
+    virtual void SetPaper(const QSizeF & /*uprightMm*/, const QString & /*id*/) {}
     // Sets every option a run relies on, at the start of each run, so that nothing another run
     // left on this shared printer (a turn, a number of copies) carries over into it.
     virtual void PrepareRun(bool landscape, int /*copies*/) { Turn(landscape); }
@@ -51,10 +57,13 @@ public:
         : name_(name), metrics_(metrics) {}
     QString Name() const override { return name_; }
     TPrinterMetrics Metrics() const override { return metrics_; }
+    // The same margins on paper of another size; its own again for an empty size.
+    void SetPaper(const QSizeF &uprightMm, const QString &id) override;
 
 private:
     QString name_;
     TPrinterMetrics metrics_;
+    TPrinterMetrics own_ = metrics_;  // the size it was made with
 };
 
 // A printer of the machine (a CUPS queue), or a PDF file printer (A4, 600 dpi) when the machine
@@ -74,6 +83,7 @@ public:
     bool WritesFile() const override { return IsPdf(); }
     QString OutputFile() const override;
     void Turn(bool landscape) override;
+    void SetPaper(const QSizeF &uprightMm, const QString &id) override;
     void PrepareRun(bool landscape, int copies) override;
     bool PageTurnedOnPaper() const override;
     bool IsPdf() const;
@@ -83,6 +93,8 @@ private:
     explicit TQtPrinterDevice(PdfTag);
     void MakePdf();
     std::unique_ptr<QPrinter> printer_;
+    // The paper the printer had when it was made.
+    std::unique_ptr<QPageSize> ownPaper_;
 };
 
 // The printer that the geometry queries and print runs use. Until one is set, the machine's

@@ -38,40 +38,50 @@ TPatternCanvas::TPatternCanvas(QPainter *canvas, TPattern *pattern, TPrintDest d
 TPatternCanvas::~TPatternCanvas() = default;
 
 void TPatternCanvas::LoadLayoutFromPattern() {
-    const TPatternSizeType *type = Pattern->SizeType();
-    if (type && !type->IsUser()) {
-        LeftMargin = type->Left;
-        TopMargin = type->Top;
-        SpaceX = type->SpaceX;
-        SpaceY = type->SpaceY;
-        Rows = type->Rows;
-        Columns = type->Columns;
-    } else {
-        LeftMargin = Pattern->UserLeft;
-        TopMargin = Pattern->UserTop;
-        SpaceX = Pattern->UserSpaceX;
-        SpaceY = Pattern->UserSpaceY;
-        Rows = Pattern->UserRows;
-        Columns = Pattern->UserColumns;
-    }
-    if (Rows < 1) Rows = 1;
-    if (Columns < 1) Columns = 1;
+    std::vector<TCellGrid> grids = Pattern->CellGrids();
+    const TCellGrid &first = grids.front();
+    LeftMargin = first.Left;
+    TopMargin = first.Top;
+    SpaceX = first.SpaceX;
+    SpaceY = first.SpaceY;
+    Rows = std::max(1, first.Rows);
+    Columns = std::max(1, first.Columns);
+    MoreGrids.assign(grids.begin() + 1, grids.end());
     // The largest paper (A0's long side) holds this many copies of at least a millimetre along
     // an axis; a damaged or hostile file must not make the run lay out millions of cells.
     constexpr double kLargestSheetMm = 1189;
     const double copyWidth = std::max(1.0, Pattern->GetWidth()), copyHeight = std::max(1.0, Pattern->GetHeight());
-    if (Columns * copyWidth > kLargestSheetMm || Rows * copyHeight > kLargestSheetMm)
-        throw EInputError(LangString(QStringLiteral("rsLayoutTooLarge")).arg(Columns).arg(Rows));
+    for (TCellGrid &grid : grids) {
+        grid.Rows = std::max(1, grid.Rows);
+        grid.Columns = std::max(1, grid.Columns);
+        if (grid.Columns * copyWidth > kLargestSheetMm || grid.Rows * copyHeight > kLargestSheetMm)
+            throw EInputError(LangString(QStringLiteral("rsLayoutTooLarge")).arg(grid.Columns).arg(grid.Rows));
+    }
+    for (TCellGrid &grid : MoreGrids) {
+        grid.Rows = std::max(1, grid.Rows);
+        grid.Columns = std::max(1, grid.Columns);
+    }
 }
 
 bool TPatternCanvas::SheetIsLandscape() const {
-    const int rows = std::max(1, Rows), columns = std::max(1, Columns);
-    const double width = LeftMargin + columns * Pattern->GetWidth() + (columns - 1) * SpaceX;
-    const double height = TopMargin + rows * Pattern->GetHeight() + (rows - 1) * SpaceY;
+    // The extent of every grid: a sheet of labels in two grids is as wide as its widest.
+    double width = 0, height = 0;
+    const auto extend = [&](const TCellGrid &g) {
+        const int rows = std::max(1, g.Rows), columns = std::max(1, g.Columns);
+        width = std::max(width, g.Left + columns * Pattern->GetWidth() + (columns - 1) * g.SpaceX);
+        height = std::max(height, g.Top + rows * Pattern->GetHeight() + (rows - 1) * g.SpaceY);
+    };
+    extend(TCellGrid{Columns, Rows, LeftMargin, TopMargin, SpaceX, SpaceY});
+    for (const TCellGrid &grid : MoreGrids) extend(grid);
     return width > height;
 }
 
-void TPatternCanvas::TurnPrinterToSheet() const { CurrentPrinter().Turn(SheetIsLandscape()); }
+void TPatternCanvas::TurnPrinterToSheet() const {
+    const TSheetSize &sheet = Pattern->SheetSize();
+    IPrinterDevice &printer = CurrentPrinter();
+    printer.SetPaper(sheet.IsSet() ? QSizeF(sheet.Width, sheet.Height) : QSizeF(), sheet.Id);
+    printer.Turn(SheetIsLandscape());
+}
 
 QSizeF TPatternCanvas::SheetSize() const {
     const TSinglePoint paper = PrinterPaperSize();
@@ -88,6 +98,34 @@ int TPatternCanvas::SheetColumns() const {
 
 int TPatternCanvas::SheetRows() const {
     return CopiesWithin(SheetSize().height(), TopMargin, Pattern->GetHeight(), SpaceY, std::max(1, Rows));
+}
+
+std::vector<TPatternCanvas::TSheetGrid> TPatternCanvas::SheetGrids() const {
+    std::vector<TSheetGrid> grids;
+    grids.push_back({TCellGrid{Columns, Rows, LeftMargin, TopMargin, SpaceX, SpaceY}, SheetRows(), SheetColumns()});
+    if (MoreGrids.empty()) return grids;
+    const QSizeF sheet = SheetSize();
+    const double w = Pattern->GetWidth(), h = Pattern->GetHeight();
+    for (const TCellGrid &g : MoreGrids) {
+        // A further grid that starts off the sheet has no cell on it; the first always has one,
+        // so that a design larger than the paper still prints.
+        if (g.Left + w > sheet.width() || g.Top + h > sheet.height()) continue;
+        grids.push_back({g, CopiesWithin(sheet.height(), g.Top, h, g.SpaceY, std::max(1, g.Rows)),
+                         CopiesWithin(sheet.width(), g.Left, w, g.SpaceX, std::max(1, g.Columns))});
+    }
+    return grids;
+}
+
+int TPatternCanvas::CellsPerPage() const {
+    int cells = 0;
+    for (const TSheetGrid &grid : SheetGrids()) cells += grid.rows * grid.columns;
+    return cells;
+}
+
+int TPatternCanvas::LayoutCells() const {
+    int cells = std::max(1, Rows) * std::max(1, Columns);
+    for (const TCellGrid &grid : MoreGrids) cells += std::max(1, grid.Rows) * std::max(1, grid.Columns);
+    return cells;
 }
 
 QString TPatternCanvas::CellsOnSheetNote() const {
@@ -107,8 +145,12 @@ QPoint TPatternCanvas::CalibrationShift() const { return PageCalibration().Shift
 double TPatternCanvas::ToDevice(TAxis axis, double mm) const { return Mapping().ToDevice(axis, mm, UnitOfMeasure); }
 
 QPointF TPatternCanvas::CellOrigin(int row, int column) const {
+    return CellOrigin(TCellGrid{Columns, Rows, LeftMargin, TopMargin, SpaceX, SpaceY}, row, column);
+}
+
+QPointF TPatternCanvas::CellOrigin(const TCellGrid &grid, int row, int column) const {
     const double w = Pattern->GetWidth(), h = Pattern->GetHeight();
-    return QPointF(w * column + LeftMargin + column * SpaceX, h * row + TopMargin + row * SpaceY);
+    return QPointF(w * column + grid.Left + column * grid.SpaceX, h * row + grid.Top + row * grid.SpaceY);
 }
 
 TSinglePoint TPatternCanvas::PageSize() const {
@@ -138,12 +180,16 @@ double TPatternCanvas::MarkShiftX() const {
 }
 
 void TPatternCanvas::LoadBackground() {
-    const TPatternSizeType *type = Pattern->SizeType();
-    if (!type || !type->PrintBackground) return;
+    if (!PrintsBackground()) return;
     const TPatternType *patternType = Pattern->PatternType();
     // "null" (any letter case) is a plain face: nothing to load.
     if (!patternType || patternType->IsPlain()) return;
     Background = RequirePicture(patternType->BitmapPath());
+}
+
+bool TPatternCanvas::PrintsBackground() const {
+    const TPatternSizeType *type = Pattern->SizeType();
+    return type && (type->PrintBackground || (Options & coProof));
 }
 
 QRect TPatternCanvas::CopyRect(const TDeviceMapping &m) const {
@@ -193,10 +239,10 @@ void TPatternCanvas::DrawCopy() {
         Canvas->scale(-1, 1);
     }
     try {
-        const TPatternSizeType *type = Pattern->SizeType();
-        if (type && type->PrintBackground) DrawBackground(m);
+        if (PrintsBackground()) DrawBackground(m);
         if (Options & coFrame) DrawFrame(m);
-        if (ScreenGuides && Dest == pdScreen && !Pattern->BackgroundPicture()) DrawCopyGuide(*Canvas, CopyRect(m), m);
+        if (ScreenGuides && Dest == pdScreen && !Pattern->BackgroundPicture())
+            DrawCopyGuide(*Canvas, CopyRect(m), m, Pattern->CellOutline());
         const QPointF position(static_cast<float>(CopyX), static_cast<float>(CopyY));
         const auto &elements = Pattern->Elements();
         for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
@@ -218,63 +264,92 @@ void TPatternCanvas::DrawLine(double x, double y, double dx, double dy) {
     Canvas->drawLine(QPoint(x1, y1), QPoint(x2 - sx, y2 - sy));
 }
 
+// The marks of every grid are drawn in the grid's own rows and columns; crosses are kept out of
+// every cell of every grid, so that one grid's marks never reach into another's cells.
 void TPatternCanvas::DrawCropMarks(bool cross) {
-    const double w = Pattern->GetWidth(), h = Pattern->GetHeight();
     const TDeviceMapping m = Mapping();
-    const double ox = m.Margin.x(), oy = m.Margin.y();
-    const double s = MarkShiftX();
-    // Around the cells on the sheet: those are the copies to cut out.
-    const int rows = SheetRows(), columns = SheetColumns();
+    const std::vector<TSheetGrid> grids = SheetGrids();
     Canvas->save();
     Canvas->translate(CalibrationShift());
     Canvas->setPen(QPen(QColor(192, 192, 192), 1));
     Canvas->setRenderHint(QPainter::Antialiasing, false);
     try {
-        const auto toDevice = [&](TAxis axis, double mm) { return m.ToDevice(axis, mm, UnitOfMeasure); };
-        const auto px = [&](int c) { return toDevice(axHorizontal, w * c + LeftMargin + c * SpaceX); };
-        const auto py = [&](int r) { return toDevice(axVertical, h * r + TopMargin + r * SpaceY); };
         if (cross) {
             // The crosses mark the cells' corners from outside: an arm that reached into a cell
-            // would print on the card. Each cell keeps its edge pixels to the right and below as
-            // well, so that the marks are alike on every side of the grid.
+            // would print on the card.
             constexpr int kFar = 1 << 20;  // beyond any page, within the painters' fixed-point range
             QRegion outside(-kFar, -kFar, 2 * kFar, 2 * kFar);
-            for (int r = 0; r < rows; ++r) {
-                for (int c = 0; c < columns; ++c) {
-                    const int x1 = Round(px(c) - ox + s), y1 = Round(py(r) - oy);
-                    const int x2 = Round(toDevice(axHorizontal, w * (c + 1) + LeftMargin + c * SpaceX) - ox + s);
-                    const int y2 = Round(toDevice(axVertical, h * (r + 1) + TopMargin + r * SpaceY) - oy);
-                    outside -= QRegion(x1, y1, x2 - x1 + 1, y2 - y1 + 1);
-                }
-            }
+            for (const TSheetGrid &grid : grids) CutOutCells(m, grid, outside);
             Canvas->setClipRegion(outside, Qt::IntersectClip);
-            const double lx = toDevice(axHorizontal, 2.0), ly = toDevice(axVertical, 2.0);
-            for (int r = 0; r <= rows; ++r) {
-                for (int c = 0; c <= columns; ++c) {
-                    DrawLine(px(c) - lx - ox + s, py(r) - oy, 2 * lx, 0);
-                    DrawLine(px(c) - ox + s, py(r) - ly - oy, 0, 2 * ly);
-                }
-            }
+            for (const TSheetGrid &grid : grids) DrawCrosses(m, grid);
         } else {
-            const double lx = toDevice(axHorizontal, 4.0), ly = toDevice(axVertical, 4.0);
-            const double gx = toDevice(axHorizontal, 3.0), gy = toDevice(axVertical, 3.0);
-            for (int c = 0; c <= columns; ++c) {
-                for (int r = 0; r <= rows; ++r) {
-                    const double x = px(c), y = py(r);
-                    if (r == 0)
-                        DrawLine(x - ox + s, 0, 0, y - oy > ly ? ly : y - ly - gy);
-                    else if (r == rows)
-                        DrawLine(x - ox + s, y - oy + gy, 0, ly);
-                    if (c == 0)
-                        DrawLine(0, y - oy, x - ox > lx ? lx : x - lx - gx, 0);
-                    else if (c == columns)
-                        DrawLine(x - ox + s + gx, y - oy, lx, 0);
-                }
-            }
+            for (const TSheetGrid &grid : grids) DrawEdgeMarks(m, grid);
         }
     } catch (...) {
         Canvas->restore();
         throw;
     }
     Canvas->restore();
+}
+
+void TPatternCanvas::CutOutCells(const TDeviceMapping &m, const TSheetGrid &grid, QRegion &outside) const {
+    const double w = Pattern->GetWidth(), h = Pattern->GetHeight();
+    const double ox = m.Margin.x(), oy = m.Margin.y();
+    const double s = MarkShiftX();
+    const TCellGrid &g = grid.grid;
+    const auto toDevice = [&](TAxis axis, double mm) { return m.ToDevice(axis, mm, UnitOfMeasure); };
+    // Each cell keeps its edge pixels to the right and below as well, so that the marks are alike
+    // on every side of the grid.
+    for (int r = 0; r < grid.rows; ++r) {
+        for (int c = 0; c < grid.columns; ++c) {
+            const int x1 = Round(toDevice(axHorizontal, w * c + g.Left + c * g.SpaceX) - ox + s);
+            const int y1 = Round(toDevice(axVertical, h * r + g.Top + r * g.SpaceY) - oy);
+            const int x2 = Round(toDevice(axHorizontal, w * (c + 1) + g.Left + c * g.SpaceX) - ox + s);
+            const int y2 = Round(toDevice(axVertical, h * (r + 1) + g.Top + r * g.SpaceY) - oy);
+            outside -= QRegion(x1, y1, x2 - x1 + 1, y2 - y1 + 1);
+        }
+    }
+}
+
+void TPatternCanvas::DrawCrosses(const TDeviceMapping &m, const TSheetGrid &grid) {
+    const double w = Pattern->GetWidth(), h = Pattern->GetHeight();
+    const double ox = m.Margin.x(), oy = m.Margin.y();
+    const double s = MarkShiftX();
+    const TCellGrid &g = grid.grid;
+    const auto toDevice = [&](TAxis axis, double mm) { return m.ToDevice(axis, mm, UnitOfMeasure); };
+    const auto px = [&](int c) { return toDevice(axHorizontal, w * c + g.Left + c * g.SpaceX); };
+    const auto py = [&](int r) { return toDevice(axVertical, h * r + g.Top + r * g.SpaceY); };
+    const double lx = toDevice(axHorizontal, 2.0), ly = toDevice(axVertical, 2.0);
+    for (int r = 0; r <= grid.rows; ++r) {
+        for (int c = 0; c <= grid.columns; ++c) {
+            DrawLine(px(c) - lx - ox + s, py(r) - oy, 2 * lx, 0);
+            DrawLine(px(c) - ox + s, py(r) - ly - oy, 0, 2 * ly);
+        }
+    }
+}
+
+void TPatternCanvas::DrawEdgeMarks(const TDeviceMapping &m, const TSheetGrid &grid) {
+    const double w = Pattern->GetWidth(), h = Pattern->GetHeight();
+    const double ox = m.Margin.x(), oy = m.Margin.y();
+    const double s = MarkShiftX();
+    const TCellGrid &g = grid.grid;
+    const int rows = grid.rows, columns = grid.columns;
+    const auto toDevice = [&](TAxis axis, double mm) { return m.ToDevice(axis, mm, UnitOfMeasure); };
+    const auto px = [&](int c) { return toDevice(axHorizontal, w * c + g.Left + c * g.SpaceX); };
+    const auto py = [&](int r) { return toDevice(axVertical, h * r + g.Top + r * g.SpaceY); };
+    const double lx = toDevice(axHorizontal, 4.0), ly = toDevice(axVertical, 4.0);
+    const double gx = toDevice(axHorizontal, 3.0), gy = toDevice(axVertical, 3.0);
+    for (int c = 0; c <= columns; ++c) {
+        for (int r = 0; r <= rows; ++r) {
+            const double x = px(c), y = py(r);
+            if (r == 0)
+                DrawLine(x - ox + s, 0, 0, y - oy > ly ? ly : y - ly - gy);
+            else if (r == rows)
+                DrawLine(x - ox + s, y - oy + gy, 0, ly);
+            if (c == 0)
+                DrawLine(0, y - oy, x - ox > lx ? lx : x - lx - gx, 0);
+            else if (c == columns)
+                DrawLine(x - ox + s + gx, y - oy, lx, 0);
+        }
+    }
 }

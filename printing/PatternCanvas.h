@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/SheetLayout.h"
 #include "patterns/RecordPictures.h"
 #include "platform/Errors.h"
 #include "printing/PrintRange.h"
@@ -15,6 +16,7 @@
 #include <vector>
 
 class QPainter;
+class QRegion;
 class TPattern;
 class TPicture;
 
@@ -30,7 +32,9 @@ public:
     using EError::EError;
 };
 
-enum TCanvasOption : uint8_t { coMirror = 1, coFrame = 2, coCenter = 4 };
+// coProof prints the paper's pre-printed design, which a product that has it on the paper never
+// prints: a proof of the design on plain paper.
+enum TCanvasOption : uint8_t { coMirror = 1, coFrame = 2, coCenter = 4, coProof = 8 };
 enum TCropMarks : uint8_t { cmNone = 0, cmCross = 1, cmEdge = 2 };
 
 // Draws copies of one pattern onto a surface (a printer page or an image) in the grid of a sheet,
@@ -55,9 +59,11 @@ public:
     double CopyX = 0, CopyY = 0;
     QString RecordRange;
     std::shared_ptr<const TPicture> Background;
+    // The first grid of the sheet's layout; a sheet of several grids has the others in MoreGrids.
     double LeftMargin = 0, TopMargin = 0;
     double SpaceX = 0, SpaceY = 0;
     int Rows = 0, Columns = 0;
+    std::vector<TCellGrid> MoreGrids;
     int DataCopies = 1;
     int PageCopies = 1;
     // Printer queues get a short pause before each element (some drivers drop output when fed
@@ -77,13 +83,14 @@ public:
 
     void SetScale(int percent) { Scale = percent; }
     // The sheet layout of the pattern's product: the catalogue's, or the pattern's own for the
-    // user-defined size. A layout that no sheet can hold (copies under a millimetre, or more of
+    // user-defined size; every grid of it. A layout that no sheet can hold (copies under a millimetre, or more of
     // them than fit on the largest paper) is an EInputError, before any cell is drawn.
     void LoadLayoutFromPattern();
     // Whether the grid of copies is wider than high: a sheet to be printed across (a diploma of
     // 297 x 210 mm), which a printer left upright would cut off at its right edge.
     bool SheetIsLandscape() const;
-    // Turns the current printer's paper to the sheet's orientation, so that the page size, the
+    // Puts the design's sheet into the current printer (its own paper when the design has none)
+    // and turns it to the sheet's orientation, so that the page size, the
     // margins and what the printer receives all follow the sheet. A device without a printer (a
     // fixed geometry) stays as it is. Called before a page is laid out, never inside a job.
     void TurnPrinterToSheet() const;
@@ -94,7 +101,9 @@ public:
     void CheckRunSize();
 
     // --- geometry and drawing ----------------------------------------------------------------
+    // A cell's top-left corner on the sheet: of the first grid, or of the given one.
     QPointF CellOrigin(int row, int column) const;
+    QPointF CellOrigin(const TCellGrid &grid, int row, int column) const;
     TSinglePoint PageSize() const;
     void LoadBackground();
     void DrawCopy();
@@ -112,8 +121,16 @@ public:
     // design larger than the paper still prints, cut at its edges.
     int SheetRows() const;
     int SheetColumns() const;
-    int CellsPerPage() const { return SheetRows() * SheetColumns(); }
-    int LayoutCells() const { return Rows * Columns; }
+    // The positions of a sheet over all its grids: each grid's cells on the sheet, grid by grid.
+    int CellsPerPage() const;
+    int LayoutCells() const;
+    // Every grid of the layout (the first from the fields above) with the rows and columns of it
+    // that lie whole on the sheet.
+    struct TSheetGrid {
+        TCellGrid grid;
+        int rows = 1, columns = 1;
+    };
+    std::vector<TSheetGrid> SheetGrids() const;
     // Says how many of the layout's cells fit on the sheet (for when not all do).
     QString CellsOnSheetNote() const;
     int PageCount();
@@ -163,9 +180,16 @@ private:
     double ToDevice(TAxis axis, double mm) const;
     // The current copy's rectangle in device pixels.
     QRect CopyRect(const TDeviceMapping &mapping) const;
+    // Whether the copies get the product's picture: a product printed with it, or a proof.
+    bool PrintsBackground() const;
     void DrawBackground(const TDeviceMapping &mapping);
     void DrawFrame(const TDeviceMapping &mapping);
     void DrawLine(double x, double y, double dx, double dy);
+    // The crop marks around one grid's cells on the sheet; the crosses' cells are left out of
+    // `outside`, the region the crosses may be drawn in.
+    void DrawEdgeMarks(const TDeviceMapping &mapping, const TSheetGrid &grid);
+    void CutOutCells(const TDeviceMapping &mapping, const TSheetGrid &grid, QRegion &outside) const;
+    void DrawCrosses(const TDeviceMapping &mapping, const TSheetGrid &grid);
     bool IsCurrent() const { return RecordRange == QLatin1String("Current"); }
     bool IsAll() const { return RecordRange == QLatin1String("All"); }
     // The positions of a page that take copies.

@@ -169,15 +169,16 @@ void TPatternCanvas::DrawPage(int page) {
     int64_t slot = static_cast<int64_t>(page - 1) * CellsPerPage();
     int64_t printed = static_cast<int64_t>(page - 1) * SelectedCellsPerPage();
     const bool perCopy = Pattern->RunningNumber().perCopy;
-    // Only the cells on the sheet are positions (see CellsPerPage).
-    const int rows = SheetRows(), columns = SheetColumns();
+    // Only the cells on the sheet are positions (see CellsPerPage), numbered grid by grid.
+    const std::vector<TSheetGrid> grids = SheetGrids();
     int copy = start.Copy;
+    int position = 0;
     // Fills one cell; false once the last copy of the run is drawn.
-    const auto fillCell = [&](int r, int c) {
-        const QPointF origin = CellOrigin(r, c);
+    const auto fillCell = [&](const TCellGrid &grid, int r, int c) {
+        const QPointF origin = CellOrigin(grid, r, c);
         CopyX = origin.x();
         CopyY = origin.y();
-        if (!IsPositionSelected(columns * r + c + 1)) return true;  // neither a copy nor a record
+        if (!IsPositionSelected(++position)) return true;  // neither a copy nor a record
         Pattern->SetFieldItem(perCopy ? printed : slot % records);
         Pattern->RefreshFieldTexts();
         DrawCopy();
@@ -191,8 +192,9 @@ void TPatternCanvas::DrawPage(int page) {
         return true;
     };
     bool more = true;
-    for (int r = 0; r < rows && more; ++r)
-        for (int c = 0; c < columns && more; ++c) more = fillCell(r, c);
+    for (const TSheetGrid &grid : grids)
+        for (int r = 0; r < grid.rows && more; ++r)
+            for (int c = 0; c < grid.columns && more; ++c) more = fillCell(grid.grid, r, c);
     const TPatternSizeType *type = Pattern->SizeType();
     if (type && type->CutMarks && CropMarks != cmNone) DrawCropMarks(CropMarks == cmCross);
 }

@@ -56,6 +56,7 @@ const QStringList &SystemLanguageKeys() {
         QStringLiteral("rsFont"),
         QStringLiteral("rsFontSize"),
         QStringLiteral("rsFrame"),
+        QStringLiteral("rsPrintPaperProof"),
         QStringLiteral("rsFromExternalFile"),
         QStringLiteral("rsFromTo"),
         QStringLiteral("rsGraphFile"),

@@ -146,7 +146,10 @@ TEditorForm::TEditorForm(TMainForm *mainForm, QWidget *parent) : TMDIChild(paren
     backgroundMouse.move = [this](QPoint pos) {
         if (view_) view_->MoveRulerMarkers(pos);
     };
-    BackgroundImage = new TBackgroundImage(PatternPanel, backgroundMouse, ViewZoom());
+    BackgroundImage = new TBackgroundImage(PatternPanel, backgroundMouse, ViewZoom(), [this] {
+        const TPattern *pattern = Pattern();
+        return pattern ? pattern->CellOutline() : TCellOutline{};
+    });
     panel->background = BackgroundImage;
     GridOverlay = new TGridOverlay(
         PatternPanel, [this] { return View(); }, snap_);

@@ -139,8 +139,9 @@ TVisibleBarcodeElement::TVisibleBarcodeElement(TBarcodeElement *element, QWidget
 
 // --- background ---------------------------------------------------------------------------------
 
-TBackgroundImage::TBackgroundImage(QWidget *panel, TPanelMouse mouse, std::function<int()> zoom)
-    : QWidget(panel), mouse_(std::move(mouse)), zoom_(std::move(zoom)) {
+TBackgroundImage::TBackgroundImage(QWidget *panel, TPanelMouse mouse, std::function<int()> zoom,
+                                   std::function<TCellOutline()> outline)
+    : QWidget(panel), mouse_(std::move(mouse)), zoom_(std::move(zoom)), outline_(std::move(outline)) {
     setObjectName(QStringLiteral("BackgroundImage"));
     setMouseTracking(true);
 }
@@ -153,7 +154,7 @@ void TBackgroundImage::SetPicture(std::shared_ptr<const TPicture> picture) {
 void TBackgroundImage::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     if (!picture_) {
-        DrawCopyGuide(painter, rect(), TDeviceMapping::Screen(zoom_()));
+        DrawCopyGuide(painter, rect(), TDeviceMapping::Screen(zoom_()), outline_ ? outline_() : TCellOutline{});
         return;
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

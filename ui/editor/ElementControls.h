@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/SheetLayout.h"
 #include "patterns/EditorInterfaces.h"
 
 #include <QEvent>
@@ -123,7 +124,9 @@ private:
 class TBackgroundImage : public QWidget {
     Q_OBJECT
 public:
-    TBackgroundImage(QWidget *panel, TPanelMouse mouse, std::function<int()> zoom);
+    // `outline` gives the shape of the paper's cell, drawn as a guide on paper without a picture.
+    TBackgroundImage(QWidget *panel, TPanelMouse mouse, std::function<int()> zoom,
+                     std::function<TCellOutline()> outline = {});
     void SetPicture(std::shared_ptr<const TPicture> picture);
     const std::shared_ptr<const TPicture> &Picture() const { return picture_; }
 
@@ -137,5 +140,6 @@ private:
     std::shared_ptr<const TPicture> picture_;
     TPanelMouse mouse_;
     std::function<int()> zoom_;
+    std::function<TCellOutline()> outline_;
     TClickTracker click_;
 };

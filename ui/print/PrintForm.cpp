@@ -289,6 +289,10 @@ void TPrintForm::BuildWindow() {
     lCellsOnSheet->setWordWrap(true);
     lCellsOnSheet->hide();
     left->addWidget(lCellsOnSheet);
+    cbProof = new QCheckBox(this);
+    cbProof->setObjectName(QStringLiteral("cbProof"));
+    cbProof->hide();
+    left->addWidget(cbProof);
 
     gbOptions = AddHiddenOptions(this, left, cbMirror, cbFrame);
     left->addStretch(1);
@@ -363,6 +367,14 @@ void TPrintForm::BuildWindow() {
         else
             canvas_->Options |= coCenter;
     });
+    connect(cbProof, &QCheckBox::toggled, this, [this](bool proof) {
+        if (proof)
+            canvas_->Options |= coProof;
+        else
+            canvas_->Options &= static_cast<uint8_t>(~coProof);
+        exampleRequested_ = true;
+        ShowExample();
+    });
     connect(bPrinter, &QPushButton::clicked, this, guarded(&TPrintForm::PrinterSetupClick));
     connect(bPrintToFile, &QPushButton::clicked, this, [this] {
         ShowingErrors([this] {
@@ -433,6 +445,7 @@ void TPrintForm::SetCaptions() {
                             {"gbMargins", "rsMargins"},
                             {"lTopMargin", "rsTopMargin"},
                             {"lLeftMargin", "rsLeftMargin"},
+                            {"cbProof", "rsPrintPaperProof"},
                             {"gbPrintPreview", "rsPrintPreview"},
                             {"bShowPrev", "rsShow"},
                             {"bPreview", "rsPrintPreview"},
@@ -473,6 +486,9 @@ void TPrintForm::Open() {
     for (QGroupBox *group : {gbSpaces, gbNumberOf, gbMargins}) group->setVisible(user);
     cbMirror->setChecked(false);
     cbFrame->setChecked(false);
+    // The user's own paper has its design pre-printed: printing it is only for a proof on plain paper.
+    cbProof->setChecked(false);
+    cbProof->setVisible(type && !type->PrintBackground && pattern_->BackgroundPicture());
     openingNumber_ = pattern_->RunningNumber();
     openingChanged_ = pattern_->Changed();
     gbRunningNumber->Load(openingNumber_);
@@ -516,17 +532,19 @@ void TPrintForm::Open() {
 }
 
 void TPrintForm::LoadLayout() {
-    const TPatternSizeType *type = pattern_->SizeType();
-    const bool catalogue = type && !type->IsUser();
+    // The boxes hold the first grid; a sheet of several grids keeps the others as they are.
+    const std::vector<TCellGrid> grids = pattern_->CellGrids();
+    const TCellGrid &first = grids.front();
+    canvas_->MoreGrids.assign(grids.begin() + 1, grids.end());
     {
         const QSignalBlocker blocks[] = {QSignalBlocker(seLeft),   QSignalBlocker(seTop),  QSignalBlocker(seSpaceX),
                                          QSignalBlocker(seSpaceY), QSignalBlocker(seRows), QSignalBlocker(seCols)};
-        seLeft->setValue(catalogue ? type->Left : pattern_->UserLeft);
-        seTop->setValue(catalogue ? type->Top : pattern_->UserTop);
-        seSpaceX->setValue(catalogue ? type->SpaceX : pattern_->UserSpaceX);
-        seSpaceY->setValue(catalogue ? type->SpaceY : pattern_->UserSpaceY);
-        seRows->setValue(catalogue ? type->Rows : pattern_->UserRows);
-        seCols->setValue(catalogue ? type->Columns : pattern_->UserColumns);
+        seLeft->setValue(first.Left);
+        seTop->setValue(first.Top);
+        seSpaceX->setValue(first.SpaceX);
+        seSpaceY->setValue(first.SpaceY);
+        seRows->setValue(first.Rows);
+        seCols->setValue(first.Columns);
     }
     // The boxes' handlers copy the values into the canvas, as a change by the user would.
     MarginsChanged();

@@ -106,6 +106,7 @@ private:
     QLabel *lCellsOnSheet = nullptr;
     QGroupBox *gbOptions = nullptr;
     QCheckBox *cbMirror = nullptr, *cbFrame = nullptr;
+    QCheckBox *cbProof = nullptr;
     QGroupBox *gbPrintPreview = nullptr;
     QWidget *sbPrev = nullptr;
     QLabel *Prev = nullptr;
