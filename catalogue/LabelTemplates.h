@@ -2,6 +2,7 @@
 
 #include "catalogue/SheetLayout.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -17,13 +18,15 @@ struct TLabelProduct {
     TSheetSize Sheet;     // the file's paper size; Id empty for a size given by width and height
     double CellWidth = 0, CellHeight = 0;
     TCellOutline Outline;
-    double SafeMargin = 0;  // the file's markup margin, 0 when none
+    double SafeMargin = 0;         // the file's markup margin, 0 when none
     std::vector<TCellGrid> Grids;  // at least one, each cell inside the sheet
     QStringList Categories;        // "label", "rectangle-label", "card", "media", ...
     QStringList Equivalents;       // other part numbers of the same maker sold for this product
 
     int CellCount() const;
 };
+
+struct TLabelEquivalent;
 
 // The label makers' template files read once: every product with a positive size and its cells
 // inside the sheet; a file or a product that is damaged, hostile or of units not known is left out
@@ -49,7 +52,16 @@ public:
     std::vector<const TLabelProduct *> Search(const QString &text) const;
 
 private:
+    // Adds the other part numbers to their products; one that names no product is left out.
+    void AddEquivalents(std::vector<TLabelEquivalent> pending);
+    void MakeIndex();
+
     std::vector<TLabelProduct> products_;
+    // Per product: maker, part, equivalents and description in one folded text, for Search.
+    std::vector<QString> searchTexts_;
+    // The folded "maker<US>part" of every product and equivalent: the index of its product.
+    QHash<QString, std::size_t> parts_;
+    QStringList makers_;
 };
 
 // The template files of the default folders, read on first use and kept for the run (thread-safe).

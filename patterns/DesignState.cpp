@@ -80,6 +80,7 @@ TPatternSettings TPatternSettings::Of(const TPattern &p) {
     s.userMoreGrids = p.UserMoreGrids;
     s.userOutline = p.UserOutline;
     s.sheet = p.sheet_;
+    s.absentProductKeys = p.absentProductKeys_;
     s.placesTextByLayout = p.placesTextByLayout_;
     s.dataMode = p.dataMode_;
     s.extDataFile = p.extDataFile_;
@@ -105,6 +106,7 @@ void TPatternSettings::ApplyTo(TPattern &p) const {
     p.UserMoreGrids = userMoreGrids;
     p.UserOutline = userOutline;
     p.sheet_ = sheet;
+    p.absentProductKeys_ = absentProductKeys;
     p.SetPlacesTextByLayout(placesTextByLayout);
     p.runningNumber_ = runningNumber;
     if (p.dataMode_ != dataMode) {

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -55,6 +56,7 @@ struct TPatternSettings {
     std::vector<TCellGrid> userMoreGrids;
     TCellOutline userOutline;
     TSheetSize sheet;
+    QStringList absentProductKeys;
     double userSpaceX = 0, userSpaceY = 0, userLeft = 0, userTop = 0;
     bool placesTextByLayout = true;
     uint8_t dataMode = 0;

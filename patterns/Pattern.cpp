@@ -104,6 +104,7 @@ void TPattern::SetOrientation(TOrientation orientation) {
 void TPattern::SetSizeType(TPatternSizeType *sizeType) {
     sizeType_ = sizeType;
     unknownSizeTypeName_.clear();
+    absentProductKeys_.clear();
     if (sizeType) {
         nominalWidth_ = sizeType->Width;
         nominalHeight_ = sizeType->Height;

@@ -305,6 +305,9 @@ private:
     TPatternType *patternType_ = nullptr;
     QString unknownSizeTypeName_;
     TSheetSize sheet_;
+    // The product keys of a file whose product is not here (templates not installed, a user
+    // product of another machine): written back as read, until another product is chosen.
+    QStringList absentProductKeys_;
     bool hasFile_ = false;
     bool changed_ = false;
     bool placesTextByLayout_ = true;

@@ -65,6 +65,11 @@ TPatternSizeType *TPattern::FindProductOfFile(const TIniFile &file) {
 
 void TPattern::ReadSheetLayout(const TIniFile &file) {
     const bool ownLayout = !sizeType_ || sizeType_->IsUser();
+    absentProductKeys_.clear();
+    if (ownLayout)
+        for (const QString *key : {&PatternKeys::LabelMaker, &PatternKeys::LabelPart, &PatternKeys::UserPaper})
+            if (const QString value = file.ReadString(Options(), *key, QString()); !value.isEmpty())
+                absentProductKeys_ << *key << value;
     if (ownLayout) {
         UserMoreGrids.clear();
         const int grids = std::clamp(file.ReadInteger(Options(), PatternKeys::Grids, 1), 1, kMaxSheetGrids);
@@ -109,6 +114,9 @@ void TPattern::WriteSheetLayout(TIniFile &file) const {
         file.WriteString(Options(), PatternKeys::LabelPart, sizeType_->Part);
     } else if (sizeType_ && sizeType_->Source == TProductSource::User) {
         file.WriteString(Options(), PatternKeys::UserPaper, sizeType_->UserId);
+    } else {
+        for (qsizetype i = 0; i + 1 < absentProductKeys_.size(); i += 2)
+            file.WriteString(Options(), absentProductKeys_.at(i), absentProductKeys_.at(i + 1));
     }
     if (sheet_.IsSet()) {
         if (!sheet_.Id.isEmpty()) file.WriteString(Options(), PatternKeys::SheetSize, sheet_.Id);

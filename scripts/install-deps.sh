@@ -21,6 +21,7 @@ PACKAGES=(
   poppler-utils xvfb xauth
   cups printer-driver-cups-pdf  # the real-printing tests print to a cups-pdf queue of their own cupsd
   python3-pil  # tools/make_graph.py draws the product pictures of data/System/Graph
+  glabels-data  # label makers' template files, read when present; the tests of the reader use them
 )
 
 missing=()
