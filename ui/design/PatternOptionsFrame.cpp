@@ -92,7 +92,9 @@ QPixmap OrientationPicture(bool landscape) {
 
 int RoundPixels(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-QString Millimetres(double v) { return QString::number(v, 'g', 6); }
+// A length as a list shows it: to a tenth of a millimetre (files in points or inches give lengths
+// such as 63.9939 for a 64 mm label).
+QString Millimetres(double v) { return QString::number(std::round(v * 10) / 10, 'g', 6); }
 
 // How far the cells of a grid reach from the sheet's corner.
 QSizeF GridExtent(const TCellGrid &grid, double cellWidth, double cellHeight) {

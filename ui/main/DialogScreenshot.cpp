@@ -208,7 +208,7 @@ bool GrabDialogScreenshot(TMainForm &form, const QString &dialog, const QString 
                 TNewFileForm *chooser = Shown<TNewFileForm>();
                 if (!chooser) return QApplication::exit(1);
                 // Wide enough for the products' whole lines.
-                chooser->resize(860, 520);
+                chooser->resize(1000, 560);
                 SearchLabelSheets(*chooser, QStringLiteral("L71"), QStringLiteral("L7160"));
                 GrabLater(chooser, file);
             });
