@@ -137,41 +137,51 @@ void TPatternSizeTypes::Remove(const TPatternSizeType *type) {
     std::erase_if(items_, [type](const std::unique_ptr<TPatternSizeType> &item) { return item.get() == type; });
 }
 
+namespace {
+
+// The size type made before for a maker's product (letter case ignored), or null.
+TPatternSizeType *MadeMakerProduct(const std::vector<std::unique_ptr<TPatternSizeType>> &items, const QString &maker,
+                                   const QString &part) {
+    for (const auto &type : items)
+        if (type->Source == TProductSource::Maker && type->Maker.compare(maker, Qt::CaseInsensitive) == 0 &&
+            type->Part.compare(part, Qt::CaseInsensitive) == 0)
+            return type.get();
+    return nullptr;
+}
+
+}  // namespace
+
 TPatternSizeType *TPatternSizeTypes::MakerProduct(const QString &maker, const QString &part) {
-    const auto made = [this](const QString &maker, const QString &part) -> TPatternSizeType * {
-        for (const auto &type : items_)
-            if (type->Source == TProductSource::Maker && type->Maker.compare(maker, Qt::CaseInsensitive) == 0 &&
-                type->Part.compare(part, Qt::CaseInsensitive) == 0)
-                return type.get();
-        return nullptr;
-    };
     // A product made before needs no reading of the template files.
-    if (TPatternSizeType *type = made(maker, part)) return type;
+    if (TPatternSizeType *type = MadeMakerProduct(items_, maker, part)) return type;
     const TLabelProduct *product = LabelTemplates().Find(maker, part);
-    if (!product) return nullptr;
-    if (TPatternSizeType *type = made(product->Maker, product->Part)) return type;
+    return product ? MakerProduct(*product) : nullptr;
+}
+
+TPatternSizeType *TPatternSizeTypes::MakerProduct(const TLabelProduct &product) {
+    if (TPatternSizeType *type = MadeMakerProduct(items_, product.Maker, product.Part)) return type;
     auto type = std::make_unique<TPatternSizeType>();
     type->Source = TProductSource::Maker;
-    type->Maker = product->Maker;
-    type->Part = product->Part;
+    type->Maker = product.Maker;
+    type->Part = product.Part;
     // Not a language key: no language file names the makers' products.
-    type->Name = QStringLiteral("maker:") + product->Maker + QLatin1Char('/') + product->Part;
-    type->Caption = product->Description.isEmpty() ? product->Maker + QLatin1Char(' ') + product->Part
-                                                   : product->Maker + QLatin1Char(' ') + product->Part +
-                                                         QStringLiteral(" - ") + product->Description;
+    type->Name = QStringLiteral("maker:") + product.Maker + QLatin1Char('/') + product.Part;
+    type->Caption = product.Description.isEmpty()
+                        ? product.Maker + QLatin1Char(' ') + product.Part
+                        : product.Maker + QLatin1Char(' ') + product.Part + QStringLiteral(" - ") + product.Description;
     type->Path = QStringLiteral("ptMakerSheets");
-    type->Width = product->CellWidth;
-    type->Height = product->CellHeight;
-    const TCellGrid &first = product->Grids.front();
+    type->Width = product.CellWidth;
+    type->Height = product.CellHeight;
+    const TCellGrid &first = product.Grids.front();
     type->Columns = first.Columns;
     type->Rows = first.Rows;
     type->Left = first.Left;
     type->Top = first.Top;
     type->SpaceX = first.SpaceX;
     type->SpaceY = first.SpaceY;
-    type->MoreGrids.assign(product->Grids.begin() + 1, product->Grids.end());
-    type->Outline = product->Outline;
-    type->Sheet = product->Sheet;
+    type->MoreGrids.assign(product.Grids.begin() + 1, product.Grids.end());
+    type->Outline = product.Outline;
+    type->Sheet = product.Sheet;
     // A plain white sheet: the one pattern type is the product itself, without a picture.
     auto patternType = std::make_unique<TPatternType>();
     patternType->Name = type->Name;

@@ -10,6 +10,7 @@
 #include <vector>
 
 class TPatternSizeType;
+struct TLabelProduct;
 
 // One printed design of a paper product, with the picture of its pre-printed face.
 class TPatternType {
@@ -101,6 +102,9 @@ public:
     // The size type of a maker's product (or of the product an equivalent part number stands for),
     // made from the label templates on first use and kept; nullptr when the templates have none.
     TPatternSizeType *MakerProduct(const QString &maker, const QString &part);
+    // The size type of a product the caller has read (a window browsing template files), made on
+    // first use and kept; the product's maker and part number identify it.
+    TPatternSizeType *MakerProduct(const TLabelProduct &product);
     // The user's own product of this id; nullptr when none.
     TPatternSizeType *UserProduct(const QString &id) const;
 

@@ -149,6 +149,7 @@ TEST_P(LanguageFile, FormatStringsCarryExactlyTheirPlaceholders) {
         {"rsPrintWithoutPictures", {"%1"}},               // the list of pictures
         {"rsSavedAsUtf8", {"%1", "%2", "%3"}},            // the design, the code page, the characters
         {"fsPictureFiles", {"%1"}},                       // a picture format's name
+        {"fsLabelProductSize", {"%1", "%2", "%3"}},       // a cell's width and height in mm, cells per sheet
         {"rsImportNoProduct", {"%1", "%2"}},              // the design, its category
         {"rsImportUnsafeName", {"%1"}},                   // the design
         {"rsImportUnsafePicture", {"%1", "%2"}},          // the design, its picture's file name

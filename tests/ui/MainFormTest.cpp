@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -636,4 +637,33 @@ TEST_F(MainForm, DisabledToolbarButtonsLookDisabled) {
         }
     }
     EXPECT_GT(compared, 10);
+}
+
+// The product family buttons fit a main window 1280 pixels wide in every language, each caption
+// whole.
+TEST_F(MainForm, TheProductButtonsFitAWideWindowInEveryLanguage) {
+    const int32_t before = CurrentLanguageId();
+    for (const int32_t language : OfferedLanguageIds()) {
+        form.reset();
+        LoadLanguage(language);
+        form = std::make_unique<TMainForm>();
+        form->resize(1280, 800);
+        form->show();
+        auto *bar = Child<QToolBar>(form.get(), "TBXToolbar");
+        bar->layout()->activate();
+        bool labelSheets = false;
+        for (auto *button : bar->findChildren<QToolButton *>()) {
+            const QAction *action = button->defaultAction();
+            if (!action || action->objectName().isEmpty()) continue;  // the toolbar's own extension button
+            const std::string what = std::to_string(language) + " " + action->objectName().toStdString();
+            labelSheets = labelSheets || action == form->Action(Cmd::NewLabelSheets);
+            EXPECT_TRUE(button->isVisible()) << what;
+            EXPECT_LE(button->mapTo(form.get(), QPoint(button->width(), 0)).x(), 1280) << what;
+            EXPECT_GE(button->width(), button->sizeHint().width()) << what;
+        }
+        EXPECT_TRUE(labelSheets) << language;
+    }
+    form.reset();
+    LoadLanguage(before);
+    form = std::make_unique<TMainForm>();
 }

@@ -112,11 +112,15 @@ TEST_F(NewPattern, EveryNewCommandOffersItsProductFamily) {
             Child<QPushButton>(dialog, "bCancel")->click();
         });
         action->trigger();
+        // The label makers' sheets come from their template files, not from the catalogue (below).
+        const bool makers = family == "ptMakerSheets";
         const std::vector<TPatternSizeType *> expected = SizeTypeCatalogue()->Family(family);
-        EXPECT_FALSE(expected.empty()) << command;
+        EXPECT_EQ(expected.empty(), makers) << command;
         EXPECT_EQ(shown, std::set<TPatternSizeType *>(expected.begin(), expected.end())) << command;
-        // A family's tree is open at once; the whole catalogue is not.
-        EXPECT_EQ(allOpen, !family.isEmpty()) << command;
+        // A family's tree is open at once; the whole catalogue is not, nor the list of makers.
+        if (!makers) {
+            EXPECT_EQ(allOpen, !family.isEmpty()) << command;
+        }
         EXPECT_TRUE(form->EditorWindows().isEmpty()) << command;
     }
 }

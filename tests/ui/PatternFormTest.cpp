@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -132,6 +133,32 @@ TEST_F(PatternOptions, TheUserSizeChangesItsSidesAndOrientation) {
     } catch (const EError &e) {
         EXPECT_EQ(e.Message(), LangString("esProgramError"));
     }
+}
+
+// The design-options dialog offers the sheet of the user-defined size too, and OK gives it to the
+// design; opened again, the dialog shows the sheet the design has.
+TEST_F(PatternOptions, TheUserSizeChoosesItsSheet) {
+    TPattern *p = Open("ptUser", "ptUser", 120, 80);
+    ASSERT_TRUE(p);
+    form->UpdateActions();
+    const QString a5 = SheetSizeName(SheetSizeOf("A5"));
+    AnswerWindow<TPatternForm>([&](TPatternForm *dialog) {
+        auto *sheets = Child<QComboBox>(dialog, "cbSheet");
+        EXPECT_TRUE(sheets->isVisible());
+        EXPECT_EQ(sheets->currentText(), LangString("rsSheetDefault"));
+        sheets->setCurrentIndex(sheets->findText(a5));
+        emit sheets->activated(sheets->currentIndex());
+        Child<QPushButton>(dialog, "bOK")->click();
+    });
+    form->Action(Cmd::PatternOptions)->trigger();
+    EXPECT_EQ(p->SheetSize(), SheetSizeOf("A5"));
+    QString shown;
+    AnswerWindow<TPatternForm>([&](TPatternForm *dialog) {
+        shown = Child<QComboBox>(dialog, "cbSheet")->currentText();
+        Child<QPushButton>(dialog, "bCancel")->click();
+    });
+    form->Action(Cmd::PatternOptions)->trigger();
+    EXPECT_EQ(shown, a5);
 }
 
 }  // namespace

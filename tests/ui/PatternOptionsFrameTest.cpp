@@ -3,15 +3,18 @@
 
 #include "Child.h"
 #include "UiFixture.h"
+#include "catalogue/LabelTemplates.h"
 #include "patterns/PictureFile.h"
 #include "platform/Picture.h"
 #include "platform/Units.h"
 #include "ui/common/PictureBox.h"
 #include "ui/design/PatternOptionsFrame.h"
 
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTreeWidget>
@@ -306,6 +309,168 @@ TEST_F(PatternOptionsFrame, ABoundRecordIsSelectedWithItsOwnOrientation) {
     // Any later choice takes its orientation from the sides.
     Select("ptBusinessCards", "ptCardBlueWave");
     EXPECT_EQ(record.Orientation, orLandscape);
+}
+
+// A sheet of a maker's product: drawn on its own sheet, every grid, each cell in its shape.
+TEST_F(PatternOptionsFrame, AMakersSheetDrawsEveryGridAndEachCellsShape) {
+    struct Case {
+        const char *name;
+        double width, height;  // one cell
+        TCellOutline outline;
+        std::vector<TCellGrid> grids;
+        TSheetSize sheet;
+        QSize picture;
+        std::vector<QPoint> black, white;
+    } cases[] = {
+        // Two cells across at the top, two below each other further down; a sheet of its own.
+        {"two grids",
+         50,
+         30,
+         {},
+         {{2, 1, 10, 10, 5, 0}, {1, 2, 20, 100, 0, 10}},
+         {"", 150, 200},
+         {150, 200},
+         {{10, 10}, {59, 39}, {65, 10}, {114, 39}, {20, 100}, {69, 129}, {20, 140}, {69, 169}},
+         {{11, 11}, {66, 11}, {21, 101}, {21, 131}, {21, 141}, {20, 135}}},
+        // Circles on the default sheet: the box's corners stay white, the edges' middles are drawn.
+        {"round",
+         40,
+         40,
+         {TCellShape::Round, 0, 0},
+         {{2, 1, 10, 10, 10, 0}},
+         {},
+         {210, 297},
+         {{30, 10}, {10, 30}, {80, 10}, {60, 30}},
+         {{10, 10}, {11, 11}, {49, 49}, {30, 30}, {60, 10}}},
+        // A rounded rectangle's corner is cut, its straight edges are drawn.
+        {"rounded",
+         60,
+         40,
+         {TCellShape::Rectangle, 8, 0},
+         {{1, 1, 20, 20, 0, 0}},
+         {},
+         {210, 297},
+         {{50, 20}, {20, 40}, {79, 40}, {50, 59}},
+         {{20, 20}, {79, 59}, {50, 40}}},
+        // A CD: the outer circle and the hole round the middle, the middle itself white.
+        {"cd",
+         100,
+         100,
+         {TCellShape::Cd, 0, 40},
+         {{1, 1, 50, 50, 0, 0}},
+         {},
+         {210, 297},
+         {{100, 50}, {50, 100}, {79, 100}, {119, 100}, {100, 79}},
+         {{100, 100}, {51, 51}, {90, 100}}},
+        // Cells as wide as only the sheet's long side: the sheet is drawn on its side.
+        {"landscape",
+         90,
+         60,
+         {},
+         {{3, 1, 10, 10, 0, 0}},
+         SheetSizeOf("A4"),
+         {297, 210},
+         {{10, 10}, {279, 10}, {279, 69}},
+         {{11, 11}, {281, 11}}},
+    };
+    for (const Case &c : cases) {
+        TPatternSizeType type;
+        type.Source = TProductSource::Maker;
+        type.Width = c.width;
+        type.Height = c.height;
+        const TCellGrid &first = c.grids.front();
+        type.Columns = first.Columns;
+        type.Rows = first.Rows;
+        type.Left = first.Left;
+        type.Top = first.Top;
+        type.SpaceX = first.SpaceX;
+        type.SpaceY = first.SpaceY;
+        type.MoreGrids.assign(c.grids.begin() + 1, c.grids.end());
+        type.Outline = c.outline;
+        type.Sheet = c.sheet;
+        const QImage sheet = TPatternOptionsFrame::DrawSheetLayout(type);
+        ASSERT_EQ(sheet.size(), c.picture) << c.name;
+        for (const QPoint &p : c.black)
+            EXPECT_EQ(sheet.pixel(p), qRgb(0, 0, 0)) << c.name << " " << p.x() << "," << p.y();
+        for (const QPoint &p : c.white)
+            EXPECT_EQ(sheet.pixel(p), qRgb(255, 255, 255)) << c.name << " " << p.x() << "," << p.y();
+    }
+}
+
+TEST_F(PatternOptionsFrame, TheMakersFamilyWithoutTemplateFilesSaysSo) {
+    const std::unique_ptr<TLabelTemplates> none = TLabelTemplates::Load({Path("no such folder")});
+    frame.SetLabelTemplates(none.get());
+    Bind("ptMakerSheets");
+    EXPECT_TRUE(Child<QLabel>(&frame, "lNoTemplates")->isVisible());
+    EXPECT_EQ(Child<QLabel>(&frame, "lNoTemplates")->text(), LangString("rsNoLabelTemplates"));
+    EXPECT_FALSE(Child<QTreeWidget>(&frame, "TreeView")->isVisible());
+    EXPECT_FALSE(Child<QLineEdit>(&frame, "eSearch")->isVisible());
+    EXPECT_FALSE(frame.LeafSelected());
+}
+
+// The user-defined size is printed on the default sheet, a known one, or one of the user's sides.
+TEST_F(PatternOptionsFrame, TheUserSizeChoosesItsSheet) {
+    Bind();
+    Select("ptUser", "ptUser");
+    auto *sheets = Child<QComboBox>(&frame, "cbSheet");
+    auto *sheetWidth = Child<QDoubleSpinBox>(&frame, "seSheetWidth");
+    auto *sheetHeight = Child<QDoubleSpinBox>(&frame, "seSheetHeight");
+    ASSERT_TRUE(sheets->isVisible());
+    EXPECT_EQ(sheets->currentText(), LangString("rsSheetDefault"));
+    EXPECT_EQ(sheets->count(), static_cast<int>(KnownSheetSizes().size()) + 2);
+    EXPECT_EQ(sheets->itemText(sheets->count() - 1), LangString("rsSheetOther"));
+    EXPECT_FALSE(record.Sheet.IsSet());
+    EXPECT_FALSE(sheetWidth->isVisible());
+
+    const auto choose = [&](const QString &text) {
+        const int index = sheets->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        sheets->setCurrentIndex(index);
+        emit sheets->activated(index);
+    };
+    choose(SheetSizeName(SheetSizeOf("A5")));
+    EXPECT_EQ(record.Sheet, SheetSizeOf("A5"));
+    EXPECT_FALSE(sheetWidth->isVisible());
+    // "Other" starts from the sheet chosen before; the sides are kept upright.
+    choose(LangString("rsSheetOther"));
+    EXPECT_TRUE(sheetWidth->isVisible());
+    EXPECT_EQ(sheetWidth->value(), SheetSizeOf("A5").Width);
+    EXPECT_EQ(sheetHeight->value(), SheetSizeOf("A5").Height);
+    sheetWidth->setValue(320);
+    EXPECT_EQ(record.Sheet, (TSheetSize{"", SheetSizeOf("A5").Height, 320}));
+    // Another product brings its own sheet (none); the user's comes back with the user-defined size.
+    Select("ptLabel70x37", "ptLabelPlain");
+    EXPECT_FALSE(record.Sheet.IsSet());
+    EXPECT_FALSE(sheets->isVisible());
+    Select("ptUser", "ptUser");
+    EXPECT_EQ(record.Sheet, (TSheetSize{"", SheetSizeOf("A5").Height, 320}));
+
+    // A record's sheet shows as it is chosen: a known size by its name, any other by its sides.
+    struct Case {
+        TSheetSize sheet;
+        QString shown;
+        bool sides;
+    } cases[] = {
+        {{}, LangString("rsSheetDefault"), false},
+        {SheetSizeOf("US-Letter"), SheetSizeName(SheetSizeOf("US-Letter")), false},
+        {{"", 100, 200}, LangString("rsSheetOther"), true},
+    };
+    for (const Case &c : cases) {
+        record = TPatternRecord();
+        record.SizeType = SizeType("ptUser");
+        record.PatternType = Design("ptUser", "ptUser");
+        record.Width = 80;
+        record.Height = 40;
+        record.Sheet = c.sheet;
+        Bind();
+        EXPECT_EQ(sheets->currentText(), c.shown) << c.shown.toStdString();
+        EXPECT_EQ(sheetWidth->isVisible(), c.sides) << c.shown.toStdString();
+        EXPECT_EQ(record.Sheet, c.sheet) << c.shown.toStdString();
+        if (c.sides) {
+            EXPECT_EQ(sheetWidth->value(), c.sheet.Width);
+            EXPECT_EQ(sheetHeight->value(), c.sheet.Height);
+        }
+    }
 }
 
 }  // namespace

@@ -84,8 +84,12 @@ void TPatternForm::Load(const TPattern &pattern) {
     pattern.FillRecord(Record);
     const TPatternSizeType *sizeType = pattern.SizeType();
     // The sizes offered are those of the design's own family (the user-defined size alone for it).
-    if (sizeType)
-        PatternOptionsFrame->SetFilter(sizeType->IsUser() ? QStringLiteral("ptUser") : sizeType->TemplatesDir);
+    if (sizeType) {
+        if (sizeType->Source == TProductSource::Maker)
+            PatternOptionsFrame->SetFilter(sizeType->Path);
+        else
+            PatternOptionsFrame->SetFilter(sizeType->IsUser() ? QStringLiteral("ptUser") : sizeType->TemplatesDir);
+    }
     cbTextPlacedByLayout->setChecked(pattern.PlacesTextByLayout());
 }
 

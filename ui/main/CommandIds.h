@@ -38,6 +38,7 @@ struct Cmd {
     static constexpr TCommandId NewColorLabel{"actNewColorLabel"};
     static constexpr TCommandId NewCDLabel{"actNewCDLabel"};
     static constexpr TCommandId NewOther{"actNewOther"};
+    static constexpr TCommandId NewLabelSheets{"actNewLabelSheets"};
     static constexpr TCommandId OpenFile{"actOpenFile"};
     static constexpr TCommandId SaveFile{"actSaveFile"};
     static constexpr TCommandId SaveFileAs{"actSaveFileAs"};

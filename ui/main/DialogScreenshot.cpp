@@ -1,5 +1,6 @@
 #include "ui/main/DialogScreenshot.h"
 
+#include "catalogue/LabelTemplates.h"
 #include "catalogue/SizeTypeCatalogue.h"
 #include "patterns/Element.h"
 #include "patterns/Pattern.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -69,6 +71,22 @@ TElementPropertiesForm *OpenPropertiesOf(TMainForm &form, TElement *element) {
         if (auto *f = qobject_cast<TElementPropertiesForm *>(w); f && f->isVisible() && f->Element() == element)
             return f;
     return nullptr;
+}
+
+// The label makers' sheets: a search typed, then the product of one part number chosen among those
+// it found.
+void SearchLabelSheets(TNewFileForm &dialog, const QString &typed, const QString &part) {
+    Control<QLineEdit>(&dialog, "eSearch")->setText(typed);
+    auto *tree = Control<QTreeWidget>(&dialog, "TreeView");
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const TLabelProduct *product = TPatternOptionsFrame::LabelProductOf(*it);
+        if (product && !(*it)->isHidden() &&
+            (product->Part == part || product->Equivalents.contains(part, Qt::CaseInsensitive))) {
+            tree->setCurrentItem(*it);
+            tree->scrollToItem(*it);
+            return;
+        }
+    }
 }
 
 void ChooseCard(TNewFileForm &dialog) {
@@ -182,6 +200,21 @@ bool GrabDialogScreenshot(TMainForm &form, const QString &dialog, const QString 
     }
     if (dialog == QLatin1String("barcode-window")) {
         QTimer::singleShot(800, &form, [&form, file] { ShowBarcodeWindow(form, file); });
+        return true;
+    }
+    if (dialog == QLatin1String("label-sheets")) {
+        QTimer::singleShot(500, &form, [&form, file] {
+            QTimer::singleShot(500, &form, [file] {
+                TNewFileForm *chooser = Shown<TNewFileForm>();
+                if (!chooser) return QApplication::exit(1);
+                // Wide enough for the products' whole lines.
+                chooser->resize(1000, 560);
+                SearchLabelSheets(*chooser, QStringLiteral("L71"), QStringLiteral("L7160"));
+                GrabLater(chooser, file);
+            });
+            form.UpdateActions();
+            form.Action(Cmd::NewLabelSheets)->trigger();
+        });
         return true;
     }
     const bool templates = dialog == QLatin1String("templates");

@@ -85,6 +85,7 @@ const TActionDef kActions[] = {
     {Cmd::NewColorLabel, "rsNewColorLabel", "", "rsNewColorLabel", "", ""},
     {Cmd::NewCDLabel, "rsNewCDLabel", "", "rsNewCDLabel", "", ""},
     {Cmd::NewOther, "rsNewOther", "", "rsNewOther", "", ""},
+    {Cmd::NewLabelSheets, "rsNewLabelSheets", "", "rsNewLabelSheets", "", ""},
     {Cmd::OpenFile, "rsOpenFile", " ...", "rsOpenFile", "Ctrl+O", "open"},
     {Cmd::SaveFile, "rsSaveFile", "", "rsSaveFile", "Ctrl+S", "save"},
     {Cmd::SaveFileAs, "rsSaveFileaAs", " ...", "rsSaveFileaAs", "Ctrl+Shift+S", ""},
@@ -228,6 +229,7 @@ const std::vector<std::pair<TCommandId, QString>> &TMainForm::NewPatternCommands
         {Cmd::NewColorLabel, QStringLiteral("ptLabels\\ptColoured")},
         {Cmd::NewCDLabel, QStringLiteral("ptCDLabels")},
         {Cmd::NewOther, QStringLiteral("ptOther")},
+        {Cmd::NewLabelSheets, QStringLiteral("ptMakerSheets")},
     };
     return commands;
 }
@@ -592,12 +594,15 @@ void TMainForm::CreateToolBars() {
 
     addToolBarBreak();
     QToolBar *products = toolbar("TBXToolbar", QStringLiteral("Chcę wkonać"));
-    for (const TCommandId id : {Cmd::NewSheet, Cmd::NewDiplom, Cmd::NewCardBoardA4, Cmd::NewBusinessCard,
-                                Cmd::NewCertificate, Cmd::NewWhiteLabel, Cmd::NewCDLabel, Cmd::NewOther}) {
+    for (const TCommandId id :
+         {Cmd::NewSheet, Cmd::NewDiplom, Cmd::NewCardBoardA4, Cmd::NewBusinessCard, Cmd::NewCertificate,
+          Cmd::NewWhiteLabel, Cmd::NewCDLabel, Cmd::NewOther, Cmd::NewLabelSheets}) {
         auto *button = new QToolButton;
         button->setDefaultAction(Action(id));
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setFixedSize(100, 30);
+        // At least as wide as the others; wider when its caption needs it in the user's language.
+        button->setMinimumSize(100, 30);
+        button->setMaximumHeight(30);
         QFont bold = button->font();
         bold.setBold(true);
         button->setFont(bold);
