@@ -219,21 +219,21 @@ std::optional<TUserPaperProduct> Find(const QString &id) {
 }
 
 QString ProblemOf(const TUserPaperProduct &p) {
-    if (p.Name.trimmed().isEmpty()) return QStringLiteral("rsPaperNoName");
-    if (p.Family.isEmpty()) return QStringLiteral("rsPaperNoFamily");
+    if (p.Name.trimmed().isEmpty()) return QStringLiteral("rsUserPaperNoName");
+    if (p.Family.isEmpty()) return QStringLiteral("rsUserPaperNoFamily");
     if (!(p.Width > 0 && p.Height > 0) || !std::isfinite(p.Width) || !std::isfinite(p.Height))
-        return QStringLiteral("rsPaperNoSize");
-    if (p.Grids.empty() || p.Grids.size() > size_t(kMaxSheetGrids)) return QStringLiteral("rsPaperNoCells");
+        return QStringLiteral("rsUserPaperNoSize");
+    if (p.Grids.empty() || p.Grids.size() > size_t(kMaxSheetGrids)) return QStringLiteral("rsUserPaperNoCells");
     qint64 cells = 0;
     for (const TCellGrid &g : p.Grids) {
-        if (g.Columns < 1 || g.Rows < 1 || g.SpaceX < 0 || g.SpaceY < 0) return QStringLiteral("rsPaperNoCells");
+        if (g.Columns < 1 || g.Rows < 1 || g.SpaceX < 0 || g.SpaceY < 0) return QStringLiteral("rsUserPaperNoCells");
         cells += qint64(g.Columns) * g.Rows;
     }
-    if (cells > kMaxSheetCells) return QStringLiteral("rsPaperTooManyCells");
+    if (cells > kMaxSheetCells) return QStringLiteral("rsUserPaperTooManyCells");
     // A sheet turned on its side counts too: cards across a landscape sheet.
     if (p.Sheet.IsSet() && !FitsOn(p.Grids, p.Width, p.Height, p.Sheet.Width, p.Sheet.Height) &&
         !FitsOn(p.Grids, p.Width, p.Height, p.Sheet.Height, p.Sheet.Width))
-        return QStringLiteral("rsPaperOutsideSheet");
+        return QStringLiteral("rsUserPaperOutsideSheet");
     return {};
 }
 

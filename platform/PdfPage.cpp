@@ -11,6 +11,7 @@ namespace {
 // Renderings kept per page: the editor at its zoom, the product window's preview and a printer
 // each ask for one size.
 constexpr size_t kKeptRenderings = 4;
+constexpr qint64 kKeptBytes = qint64(256) * 1024 * 1024;
 
 QString OpenError(QPdfDocument::Error error) {
     switch (error) {
@@ -73,15 +74,15 @@ QImage TPdfPage::Render(QSize size) const {
     painter.drawImage(0, 0, page);
     painter.end();
     rendered_.push_front(pixels);
-    if (rendered_.size() > kKeptRenderings) rendered_.pop_back();
-    return pixels;
-}
-
-qint64 TPdfPage::RenderedBytes() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    // A page printed at 600 dpi takes a hundred megabytes or more: the newest is always kept, older
+    // ones only while they are few and fit the bound together.
     qint64 bytes = 0;
     for (const QImage &image : rendered_) bytes += image.sizeInBytes();
-    return bytes;
+    while (rendered_.size() > 1 && (rendered_.size() > kKeptRenderings || bytes > kKeptBytes)) {
+        bytes -= rendered_.back().sizeInBytes();
+        rendered_.pop_back();
+    }
+    return pixels;
 }
 
 namespace PictureDecoders {

@@ -31,13 +31,11 @@ public:
     int Page() const { return page_; }
     qint64 FileBytes() const { return data_.size(); }
 
-    // The page drawn onto white pixels of this size. The last few sizes asked for are kept, so a
-    // screen repainted at one zoom or a print run of many copies renders the page once per size.
+    // The page drawn onto white pixels of this size. The last few sizes asked for are kept (within
+    // a bound of bytes), so a screen repainted at one zoom or a print run of many copies renders
+    // the page once per size.
     // A null image for an empty size, or when the pixels cannot be had.
     QImage Render(QSize size) const;
-
-    // Bytes the kept renderings take now.
-    qint64 RenderedBytes() const;
 
 private:
     TPdfPage() = default;

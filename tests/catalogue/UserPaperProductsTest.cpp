@@ -239,25 +239,25 @@ TEST(UserPaperProblems, EachFaultOfAProductIsNamed) {
         std::function<void(TUserPaperProduct &)> change;
         const char *problem;
     } cases[] = {
-        {"blank name", [](TUserPaperProduct &p) { p.Name = QStringLiteral("  "); }, "rsPaperNoName"},
-        {"no family", [](TUserPaperProduct &p) { p.Family.clear(); }, "rsPaperNoFamily"},
-        {"no height", [](TUserPaperProduct &p) { p.Height = 0; }, "rsPaperNoSize"},
-        {"no rows", [](TUserPaperProduct &p) { p.Grids[0].Rows = 0; }, "rsPaperNoCells"},
-        {"negative gap", [](TUserPaperProduct &p) { p.Grids[0].SpaceX = -1; }, "rsPaperNoCells"},
+        {"blank name", [](TUserPaperProduct &p) { p.Name = QStringLiteral("  "); }, "rsUserPaperNoName"},
+        {"no family", [](TUserPaperProduct &p) { p.Family.clear(); }, "rsUserPaperNoFamily"},
+        {"no height", [](TUserPaperProduct &p) { p.Height = 0; }, "rsUserPaperNoSize"},
+        {"no rows", [](TUserPaperProduct &p) { p.Grids[0].Rows = 0; }, "rsUserPaperNoCells"},
+        {"negative gap", [](TUserPaperProduct &p) { p.Grids[0].SpaceX = -1; }, "rsUserPaperNoCells"},
         {"101 x 100 cells",
          [](TUserPaperProduct &p) {
              p.Grids[0] = {101, 100, 0, 0, 0, 0};
              p.Width = p.Height = 1;
          },
-         "rsPaperTooManyCells"},
-        {"past the right edge", [](TUserPaperProduct &p) { p.Grids[0].Left = 31; }, "rsPaperOutsideSheet"},
-        {"past the bottom edge", [](TUserPaperProduct &p) { p.Grids[0].Rows = 6; }, "rsPaperOutsideSheet"},
+         "rsUserPaperTooManyCells"},
+        {"past the right edge", [](TUserPaperProduct &p) { p.Grids[0].Left = 31; }, "rsUserPaperOutsideSheet"},
+        {"past the bottom edge", [](TUserPaperProduct &p) { p.Grids[0].Rows = 6; }, "rsUserPaperOutsideSheet"},
         {"second grid outside",
          [](TUserPaperProduct &p) {
              p.Grids.push_back({1, 1, 0, 290, 0, 0});
          },
-         "rsPaperOutsideSheet"},
-        {"above the top edge", [](TUserPaperProduct &p) { p.Grids[0].Top = -1; }, "rsPaperOutsideSheet"},
+         "rsUserPaperOutsideSheet"},
+        {"above the top edge", [](TUserPaperProduct &p) { p.Grids[0].Top = -1; }, "rsUserPaperOutsideSheet"},
         // Fits only on the sheet turned on its side: taken.
         {"landscape", [](TUserPaperProduct &p) { p.Grids[0] = {3, 3, 10, 10, 0, 0}; }, ""},
         // Without a sheet, the default paper of the printer: nothing to reach past.
