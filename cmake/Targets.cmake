@@ -27,7 +27,7 @@ foreach(layer ${TESSARA_LAYERS})
   set(below ${layer})
 endforeach()
 
-target_link_libraries(tessara_platform PUBLIC Qt6::Core Qt6::Gui Qt6::Svg Qt6::PrintSupport
+target_link_libraries(tessara_platform PUBLIC Qt6::Core Qt6::Gui Qt6::Svg Qt6::PrintSupport Qt6::Pdf
   PRIVATE Qt6::Sql JPEG::JPEG dep::csv dep::emf2svg dep::wmf dep::shp dep::zint PkgConfig::MDB
   PkgConfig::UCHARDET PkgConfig::QUAZIP PkgConfig::FREEXL)
 if(Iconv_FOUND AND NOT Iconv_IS_BUILT_IN)

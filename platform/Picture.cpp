@@ -1,5 +1,6 @@
 #include "platform/Picture.h"
 
+#include "platform/PdfPage.h"
 #include "platform/PictureDecoders.h"
 
 #include <QPainter>
@@ -37,7 +38,34 @@ std::shared_ptr<const TPicture> TPicture::FromSvg(const QByteArray &svgText, QSi
     return picture;
 }
 
+std::shared_ptr<const TPicture> TPicture::FromPdf(std::unique_ptr<TPdfPage> page) {
+    if (!page) return nullptr;
+    std::shared_ptr<TPicture> picture(new TPicture);
+    picture->format_ = TPictureFormat::Pdf;
+    picture->size_ = page->PointSize() * (96.0 / 72.0);
+    picture->pdf_ = std::move(page);
+    return picture;
+}
+
 TPicture::~TPicture() = default;
+
+QSizeF TPicture::DeviceSize(const QPainter &painter, const QRectF &target) {
+    const QRectF onDevice = painter.combinedTransform().mapRect(target);
+    const double deviceRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    return onDevice.size() * deviceRatio;
+}
+
+namespace {
+
+// A size of at most the largest raster the decoders make, keeping the proportions.
+QSize WithinRasterLimit(QSizeF size) {
+    const double limit = double(PictureDecoders::MaxRasterBytes());
+    const double bytes = size.width() * size.height() * 4;
+    if (limit > 0 && bytes > limit) size *= std::sqrt(limit / bytes);
+    return size.toSize().expandedTo(QSize(1, 1));
+}
+
+}  // namespace
 
 void TPicture::Draw(QPainter &painter, const QRectF &target) const {
     // The PDF writer (PDF files and print jobs alike) stores a picture as JPEG unless told
@@ -61,10 +89,17 @@ void TPicture::DrawPixels(QPainter &painter, const QRectF &target) const {
         painter.restore();
         return;
     }
+    if (pdf_) {
+        // Rounded up: a page rendered a pixel short would be stretched, and blur.
+        const QSizeF device = DeviceSize(painter, target);
+        const QImage page = pdf_->Render(
+            WithinRasterLimit(QSizeF(std::ceil(device.width()), std::ceil(device.height()))));
+        if (!page.isNull()) painter.drawImage(target, page);
+        return;
+    }
     // The member itself or a kept copy, never a copy made for this drawing: see the header.
-    const QRectF onDevice = painter.combinedTransform().mapRect(target);
-    const double deviceRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const double wide = onDevice.width() * deviceRatio, high = onDevice.height() * deviceRatio;
+    const QSizeF device = DeviceSize(painter, target);
+    const double wide = device.width(), high = device.height();
     // Halved as Reduced halves: by whole pixels, rounding down.
     int halvings = 0;
     while ((image_.width() >> (halvings + 1)) >= qMax(1.0, wide) &&
@@ -91,12 +126,9 @@ QImage TPicture::ToImage(QSize size) const {
         size = size_.toSize().expandedTo(QSize(1, 1));
         // A metafile may claim a frame of metres; its natural size is then shrunk, keeping the
         // proportions, to the largest raster the decoders would make.
-        const double limit = double(PictureDecoders::MaxRasterBytes());
-        const double bytes = double(size.width()) * size.height() * 4;
-        if (renderer_ && limit > 0 && bytes > limit) {
-            size = (QSizeF(size) * std::sqrt(limit / bytes)).toSize().expandedTo(QSize(1, 1));
-        }
+        if (renderer_ || pdf_) size = WithinRasterLimit(QSizeF(size));
     }
+    if (pdf_) return pdf_->Render(size);
     if (!renderer_) {
         if (size == image_.size()) return image_;
         return image_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -113,11 +145,15 @@ QImage TPicture::ToImage(QSize size) const {
 }
 
 const QImage &TPicture::WhiteAsTransparentImage() const {
-    std::call_once(whiteOnce_, [this] { whiteAsTransparent_ = WhiteAsTransparent(renderer_ ? ToImage() : image_); });
+    std::call_once(whiteOnce_,
+                   [this] { whiteAsTransparent_ = WhiteAsTransparent(renderer_ || pdf_ ? ToImage() : image_); });
     return whiteAsTransparent_;
 }
 
 qint64 TPicture::MemoryCost() const {
+    // The file, and the parsed page the library keeps, several times its size; the renderings
+    // are bounded by the page itself.
+    if (pdf_) return pdf_->FileBytes() * 4 + 4096;
     if (renderer_) {
         // The parsed drawing takes several times the bytes of its text.
         return qint64(svg_.size()) * 8 + 4096;

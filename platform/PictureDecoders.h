@@ -55,6 +55,8 @@ QByteArray RewriteSvg(const QByteArray &svg, const TSvgEdit &edit);
 TDecoded DecodeWmf(const QByteArray &data);
 // Enhanced metafile, turned into SVG.
 TDecoded DecodeEmf(const QByteArray &data);
+// Page `page` (from 1) of a PDF file, kept as PDF and rendered when drawn (TPdfPage).
+TDecoded DecodePdf(const QByteArray &data, int page);
 
 // The largest raster a decoder makes, in bytes, at 4 bytes a pixel: a picture with more pixels is
 // refused as too large, so that a header claiming a giant picture fails instead of exhausting memory.

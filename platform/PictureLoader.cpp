@@ -16,10 +16,12 @@
 namespace PictureLoader {
 namespace {
 
-enum class TKind { None, Bmp, Ico, Jpeg, Png, Svg, Wmf, Emf };
+enum class TKind { None, Bmp, Ico, Jpeg, Png, Svg, Wmf, Emf, Pdf };
+
+const QLatin1String kPageSuffix("#page=");
 
 TKind KindOf(const QString &fileName) {
-    const QString ext = QFileInfo(fileName).suffix().toLower();
+    const QString ext = QFileInfo(FileOfPictureName(fileName)).suffix().toLower();
     if (ext == u"bmp") return TKind::Bmp;
     if (ext == u"ico") return TKind::Ico;
     if (ext == u"jpg" || ext == u"jpeg" || ext == u"jpe") return TKind::Jpeg;
@@ -27,6 +29,7 @@ TKind KindOf(const QString &fileName) {
     if (ext == u"svg") return TKind::Svg;
     if (ext == u"wmf") return TKind::Wmf;
     if (ext == u"emf") return TKind::Emf;
+    if (ext == u"pdf") return TKind::Pdf;
     return TKind::None;
 }
 
@@ -153,6 +156,22 @@ QImage DrawNoFile() {
 
 }  // namespace
 
+QString PdfPageName(const QString &file, int page) {
+    return page <= 1 ? file : file + kPageSuffix + QString::number(page);
+}
+
+QString FileOfPictureName(const QString &name, int *page) {
+    if (page) *page = 1;
+    const qsizetype at = name.lastIndexOf(kPageSuffix, -1, Qt::CaseInsensitive);
+    if (at < 0) return name;
+    bool ok = false;
+    const int number = name.mid(at + kPageSuffix.size()).toInt(&ok);
+    // Not a page number: a file whose name happens to hold the text.
+    if (!ok || number < 1) return name;
+    if (page) *page = number;
+    return name.left(at);
+}
+
 bool IsSupportedExtension(const QString &fileName) { return KindOf(fileName) != TKind::None; }
 
 TLoadResult Decode(const QByteArray &content, const QString &fileName) {
@@ -168,6 +187,12 @@ TLoadResult Decode(const QByteArray &content, const QString &fileName) {
     case TKind::Svg: decoded = DecodeSvg(content, QFileInfo(fileName).absolutePath()); break;
     case TKind::Wmf: decoded = DecodeWmf(content); break;
     case TKind::Emf: decoded = DecodeEmf(content); break;
+    case TKind::Pdf: {
+        int page = 1;
+        FileOfPictureName(fileName, &page);
+        decoded = DecodePdf(content, page);
+        break;
+    }
     }
     if (!decoded.picture) {
         const bool tooLarge = !decoded.tooLarge.isEmpty();
@@ -181,10 +206,12 @@ TLoadResult Decode(const QByteArray &content, const QString &fileName) {
     return result;
 }
 
-TLoadResult Load(const QString &fileName) {
-    if (fileName.isEmpty()) {
+TLoadResult Load(const QString &name) {
+    if (name.isEmpty()) {
         return Failure(TLoadResult::FileMissing, QStringLiteral("no file name"));
     }
+    int page = 1;
+    const QString fileName = FileOfPictureName(name, &page);
     switch (PathKind(fileName)) {
     case TPathKind::Missing: return Failure(TLoadResult::FileMissing, QStringLiteral("no such file: %1").arg(fileName));
     case TPathKind::NotAFile: return Failure(TLoadResult::NotAFile, QStringLiteral("not a file: %1").arg(fileName));
@@ -195,9 +222,11 @@ TLoadResult Load(const QString &fileName) {
         return Failure(TLoadResult::WrongFormat, QStringLiteral("no decoder for the extension of %1").arg(fileName));
     }
     const QString path = QDir::cleanPath(info.absoluteFilePath());
+    // Each page of a PDF is a picture of its own.
+    const QString key = page > 1 ? PdfPageName(path, page) : path;
     const qint64 modified = info.lastModified().toMSecsSinceEpoch();
     const qint64 size = info.size();
-    if (TPictureRef cached = Cache().Find(path, modified, size)) {
+    if (TPictureRef cached = Cache().Find(key, modified, size)) {
         TLoadResult result;
         result.picture = std::move(cached);
         result.status = TLoadResult::Ok;
@@ -213,8 +242,8 @@ TLoadResult Load(const QString &fileName) {
     }
     const QByteArray content = file.readAll();
     file.close();
-    TLoadResult result = Decode(content, path);
-    if (result.status == TLoadResult::Ok) Cache().Insert(path, modified, size, result.picture);
+    TLoadResult result = Decode(content, key);
+    if (result.status == TLoadResult::Ok) Cache().Insert(key, modified, size, result.picture);
     return result;
 }
 

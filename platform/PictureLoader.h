@@ -16,6 +16,10 @@
 //   .svg                 Qt's SVG renderer
 //   .wmf                 libwmf, converted to SVG
 //   .emf                 libemf2svg, converted to SVG
+//   .pdf                 Qt PDF: one page, kept as PDF and rendered at the size it is drawn at
+//
+// A PDF file's page other than the first is named by a suffix on the file name, "#page=" and the
+// page's number from 1: "/home/me/papers/diplomas.pdf#page=3". Without it the first page is meant.
 //
 // Any other extension, and content that the extension's decoder does not take, is a wrong format;
 // a file's content never picks another decoder than its extension does.
@@ -44,6 +48,13 @@ TLoadResult Load(const QString &fileName);
 // Decodes file content in memory as the extension of `fileName` says (the file itself is not
 // read, and the cache is not used).
 TLoadResult Decode(const QByteArray &content, const QString &fileName);
+
+// The name of page `page` (from 1) of a PDF file: the file itself for the first page, else with the
+// "#page=" suffix.
+QString PdfPageName(const QString &file, int page);
+// The file a picture's name means, without a page suffix; `page`, when given, gets the page's
+// number (1 when none is named).
+QString FileOfPictureName(const QString &name, int *page = nullptr);
 
 // True when the extension of `fileName` is one the loader decodes.
 bool IsSupportedExtension(const QString &fileName);

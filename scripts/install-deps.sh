@@ -8,6 +8,7 @@ PACKAGES=(
   clang-format clang-tidy  # scripts/check-format.sh, scripts/check-tidy.sh (Debian 12: version 14)
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-image-formats-plugins libgl-dev
   libjpeg-dev libwmf-dev libemf2svg-dev
+  qt6-pdf-dev  # pages of PDF files as product backgrounds, drawn through Qt PDF
   fonts-urw-base35  # libwmf's metafile player does not start without its font map's fonts
   mdbtools-dev libshp-dev libcsv-dev
   libuchardet-dev  # the code page of a Windows file that names none, guessed from its bytes

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cmath>
 
@@ -74,6 +75,8 @@ QString FromAppRelativePath(const QString &path) {
     if (path.isEmpty() || path.front() != QLatin1Char('$')) return path;
     return ApplicationFolder() + NativeSeparators(path.mid(1, kMaxRestLength));
 }
+
+QString UserDataFolder() { return NormalizeFolder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)); }
 
 QString ApplicationTitle() { return QStringLiteral("Paper Tessara"); }
 

@@ -13,6 +13,9 @@
 QString ApplicationFolder();
 // Tests and the build tree point the program at another application folder; empty restores it.
 void OverrideApplicationFolder(const QString &folder);
+// The user's own data folder of the program (what the user adds to it: the own paper products),
+// ending in "/"; it need not exist yet.
+QString UserDataFolder();
 
 // Appends the folder separator unless the path is empty or already ends in "/", "\" or ":";
 // a lone drive letter becomes a drive root.

@@ -143,6 +143,10 @@ TEST_P(LanguageFile, FormatStringsCarryExactlyTheirPlaceholders) {
         {"rsNotADesign", {"%1"}},                         // the file name
         {"rsBadRecordCount", {"%1", "%2"}},               // the count the file gives, the records it holds
         {"rsUndoWhat", {"%1"}},                           // what the step changed
+        {"rsUserPaperMoreGrids", {"%1"}},                 // the number of groups
+        {"rsUserPaperDeleteAsk", {"%1"}},                 // the product's name
+        {"rsUserPaperNameTaken", {"%1"}},                 // the product's name
+        {"rsUserPaperCannotSave", {"%1"}},                // the reason
         {"rsRedoWhat", {"%1"}},                           // what the step changed
         {"rsRecoverUnsaved", {"%1", "%2", "%3", "%4"}},   // design, leftover, backup, kept-aside name
         {"rsPicturesNotFound", {"%1", "%2"}},             // the design, the list of pictures
