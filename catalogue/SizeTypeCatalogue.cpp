@@ -134,7 +134,12 @@ TPatternSizeType *TPatternSizeTypes::Add(std::unique_ptr<TPatternSizeType> type)
 }
 
 void TPatternSizeTypes::Remove(const TPatternSizeType *type) {
-    std::erase_if(items_, [type](const std::unique_ptr<TPatternSizeType> &item) { return item.get() == type; });
+    const auto it = std::find_if(items_.begin(), items_.end(),
+                                 [type](const std::unique_ptr<TPatternSizeType> &item) { return item.get() == type; });
+    if (it == items_.end()) return;
+    // Kept for the run: a design's undo history may still name it.
+    removed_.push_back(std::move(*it));
+    items_.erase(it);
 }
 
 namespace {

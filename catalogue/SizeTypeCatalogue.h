@@ -97,7 +97,8 @@ public:
 
     // Adds a product (a maker's or the user's) at the end; the catalogue owns it.
     TPatternSizeType *Add(std::unique_ptr<TPatternSizeType> type);
-    // Removes a product that Add gave (a user product deleted); designs must no longer refer to it.
+    // Takes a product that Add gave out of the catalogue (a user product deleted); it stays in memory
+    // for the run, as an undo step of a design may still refer to it.
     void Remove(const TPatternSizeType *type);
     // The size type of a maker's product (or of the product an equivalent part number stands for),
     // made from the label templates on first use and kept; nullptr when the templates have none.
@@ -110,6 +111,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<TPatternSizeType>> items_;
+    std::vector<std::unique_ptr<TPatternSizeType>> removed_;
 };
 
 // The one catalogue of the run; null until the start-up creates it.

@@ -3,8 +3,11 @@
 #include "platform/PictureDecoders.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPdfDocument>
+
+#include <vector>
 
 namespace {
 
@@ -52,6 +55,16 @@ std::unique_ptr<TPdfPage> TPdfPage::Open(const QByteArray &data, int page, QStri
 }
 
 TPdfPage::~TPdfPage() {
+    // A picture kept in a cache of static lifetime goes at the program's exit, after the PDF
+    // library's own statics: closing a document then throws from a destroyed lock. The program is
+    // ending, so the document stays where it is, held (not leaked) until the process is gone.
+    if (!QCoreApplication::instance()) {
+        static auto *const keptAtExit = new std::vector<std::unique_ptr<QPdfDocument>>;
+        keptAtExit->push_back(std::move(document_));
+        static auto *const buffersAtExit = new std::vector<std::unique_ptr<QBuffer>>;
+        buffersAtExit->push_back(std::move(buffer_));
+        return;
+    }
     // The document goes before the buffer it reads.
     document_.reset();
 }

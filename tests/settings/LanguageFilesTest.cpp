@@ -146,6 +146,7 @@ TEST_P(LanguageFile, FormatStringsCarryExactlyTheirPlaceholders) {
         {"rsUserPaperMoreGrids", {"%1"}},                 // the number of groups
         {"rsUserPaperDeleteAsk", {"%1"}},                 // the product's name
         {"rsUserPaperNameTaken", {"%1"}},                 // the product's name
+        {"rsUserPaperInUse", {"%1"}},                     // the product's name
         {"rsUserPaperCannotSave", {"%1"}},                // the reason
         {"rsRedoWhat", {"%1"}},                           // what the step changed
         {"rsRecoverUnsaved", {"%1", "%2", "%3", "%4"}},   // design, leftover, backup, kept-aside name

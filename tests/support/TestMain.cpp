@@ -5,6 +5,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+// Leaks inside system libraries that are not ours to fix, built into every test program: ctest
+// passes a test only its first environment variable, so a suppressions file named there is not
+// read. The PDF library keeps parts of a damaged document it gave up on.
+extern "C" const char *__lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
+    return "leak:libfontconfig\nleak:libdbus\nleak:libglib\nleak:libQt6Pdf\n";
+}
+
 // Every test program runs inside a Qt application object (fonts, pictures and printers need one),
 // with the offscreen platform so that no display is needed.
 int main(int argc, char **argv) {

@@ -6,7 +6,9 @@
 #include "UiFixture.h"
 #include "catalogue/LabelTemplates.h"
 #include "catalogue/UserPaperProducts.h"
+#include "patterns/Patterns.h"
 #include "platform/PictureLoader.h"
+#include "ui/design/NewFileForm.h"
 #include "ui/design/PaperProductForm.h"
 #include "ui/design/ScanCornersForm.h"
 
@@ -274,6 +276,40 @@ TEST_F(PaperProductFormTest, EditingChangesTheProductInPlaceAndDeletingAsksFirst
     EXPECT_FALSE(Find(cards.Id));
     // A shipped product is no user's to delete.
     EXPECT_FALSE(PaperProducts::DeleteProduct(form.get(), SizeType("ptBusinessCards")));
+}
+
+// The new-design window makes the user's paper there: a product made is the window's choice, and
+// one an open design is on is not deleted.
+TEST_F(PaperProductFormTest, TheNewDesignWindowMakesChoosesAndKeepsTheUsersPaper) {
+    TNewFileForm window(QStringLiteral("ptBusinessCards"), form.get());
+    window.show();
+    EXPECT_FALSE(Child<QPushButton>(&window, "bEditPaper")->isEnabled());
+    AnswerWindow<TPaperProductForm>([](TPaperProductForm *f) {
+        FillCards(*f, QStringLiteral("Office cards"));
+        Child<QPushButton>(f, "bOK")->click();
+    });
+    Child<QPushButton>(&window, "bNewPaper")->click();
+    TPatternSizeType *made = window.Record.SizeType;
+    ASSERT_TRUE(made && made->Source == TProductSource::User);
+    EXPECT_EQ(made->Caption, "Office cards");
+    EXPECT_TRUE(Child<QPushButton>(&window, "bOK")->isEnabled());
+    EXPECT_TRUE(Child<QPushButton>(&window, "bDeletePaper")->isEnabled());
+
+    TPattern *design = OpenPatterns().NewPattern(window.Record);
+    boxes.shown.clear();
+    Child<QPushButton>(&window, "bDeletePaper")->click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, LangString(QStringLiteral("rsUserPaperInUse")).arg("Office cards"));
+    EXPECT_EQ(SizeTypeCatalogue()->UserProduct(made->UserId), made);
+    OpenPatterns().ClosePattern(design);
+
+    boxes.answers = {TModalResult::mrYes};
+    Child<QPushButton>(&window, "bDeletePaper")->click();
+    EXPECT_FALSE(SizeTypeCatalogue()->UserProduct(made->UserId));
+    EXPECT_EQ(window.Record.SizeType, nullptr);
+    // The makers' sheets are not the user's to make.
+    TNewFileForm makers(QStringLiteral("ptMakerSheets"), form.get());
+    EXPECT_EQ(makers.findChild<QPushButton *>(QStringLiteral("bNewPaper")), nullptr);
 }
 
 }  // namespace

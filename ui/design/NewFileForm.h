@@ -27,9 +27,18 @@ protected:
 private:
     // OK: a product with templates asks for one first; a cancelled question keeps this dialog open.
     void bOKClick();
+    // The user's own paper: a new product (chosen when made), the chosen one edited or deleted
+    // (not while an open design is on it); the tree shows the catalogue as it is then.
+    void NewPaperClick();
+    void EditPaperClick();
+    void DeletePaperClick();
+    // Builds the tree again on the record's choice.
+    void ShowChoice();
+    bool UserPaperChosen() const;
 
     TPatternOptionsFrame *PatternOptionsFrame = nullptr;
     QPushButton *bOK = nullptr, *bCancel = nullptr;
+    QPushButton *bNewPaper = nullptr, *bEditPaper = nullptr, *bDeletePaper = nullptr;
 };
 
 // Asks for a new design of a product family (empty: the whole catalogue) and opens it in a new
