@@ -59,11 +59,17 @@ TPdfPage::~TPdfPage() {
     // library's own statics: closing a document then throws from a destroyed lock. The program is
     // ending, so the document stays where it is, held (not leaked) until the process is gone.
     if (!QCoreApplication::instance()) {
-        static auto *const keptAtExit = new std::vector<std::unique_ptr<QPdfDocument>>;
-        keptAtExit->push_back(std::move(document_));
-        static auto *const buffersAtExit = new std::vector<std::unique_ptr<QBuffer>>;
-        buffersAtExit->push_back(std::move(buffer_));
-        return;
+        try {
+            static auto *const keptAtExit = new std::vector<std::unique_ptr<QPdfDocument>>;
+            static auto *const buffersAtExit = new std::vector<std::unique_ptr<QBuffer>>;
+            keptAtExit->reserve(keptAtExit->size() + 1);
+            buffersAtExit->reserve(buffersAtExit->size() + 1);
+            keptAtExit->push_back(std::move(document_));
+            buffersAtExit->push_back(std::move(buffer_));
+            return;
+        } catch (...) {
+            // Out of memory at the very end: closing the document is all there is left to do.
+        }
     }
     // The document goes before the buffer it reads.
     document_.reset();
