@@ -44,6 +44,11 @@ const TKnownSheetSize *FindIn(const std::deque<TKnownSheetSize> &sizes, const QS
 
 }  // namespace
 
+QSizeF GridExtent(const TCellGrid &grid, double cellWidth, double cellHeight) {
+    return {grid.Left + grid.Columns * cellWidth + (grid.Columns - 1) * grid.SpaceX,
+            grid.Top + grid.Rows * cellHeight + (grid.Rows - 1) * grid.SpaceY};
+}
+
 std::vector<TKnownSheetSize> KnownSheetSizes() {
     const QMutexLocker lock(&SizesMutex());
     return {Sizes().begin(), Sizes().end()};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 
 #include <cstdint>
@@ -18,6 +19,9 @@ struct TCellGrid {
 
     bool operator==(const TCellGrid &) const = default;
 };
+
+// How far the cells of a grid reach from the sheet's corner, across and down.
+QSizeF GridExtent(const TCellGrid &grid, double cellWidth, double cellHeight);
 
 // The outline of a cell as the paper's die cut it: the editor draws it as a guide (never printed).
 enum class TCellShape : uint8_t { Rectangle, Round, Ellipse, Cd };

@@ -57,6 +57,17 @@ std::vector<TCellGrid> TPatternSizeType::Grids() const {
     return grids;
 }
 
+void TPatternSizeType::SetGrids(const std::vector<TCellGrid> &grids) {
+    const TCellGrid &first = grids.front();
+    Columns = first.Columns;
+    Rows = first.Rows;
+    Left = first.Left;
+    Top = first.Top;
+    SpaceX = first.SpaceX;
+    SpaceY = first.SpaceY;
+    MoreGrids.assign(grids.begin() + 1, grids.end());
+}
+
 QString TPatternSizeType::FamilyKey() const { return Path + QLatin1Char('\\') + Name; }
 
 void TPatternSizeType::SaveUserLayout() const {
@@ -177,14 +188,7 @@ TPatternSizeType *TPatternSizeTypes::MakerProduct(const TLabelProduct &product) 
     type->Path = QStringLiteral("ptMakerSheets");
     type->Width = product.CellWidth;
     type->Height = product.CellHeight;
-    const TCellGrid &first = product.Grids.front();
-    type->Columns = first.Columns;
-    type->Rows = first.Rows;
-    type->Left = first.Left;
-    type->Top = first.Top;
-    type->SpaceX = first.SpaceX;
-    type->SpaceY = first.SpaceY;
-    type->MoreGrids.assign(product.Grids.begin() + 1, product.Grids.end());
+    type->SetGrids(product.Grids);
     type->Outline = product.Outline;
     type->Sheet = product.Sheet;
     // A plain white sheet: the one pattern type is the product itself, without a picture.

@@ -67,6 +67,8 @@ public:
 
     // Every grid of the sheet, the first from Columns to Top.
     std::vector<TCellGrid> Grids() const;
+    // Sets them: the first into Columns to Top, the others into MoreGrids (at least one grid).
+    void SetGrids(const std::vector<TCellGrid> &grids);
 
     bool IsUser() const { return Name == kUserSizeTypeName; }
     // Ignoring letter case; the last match wins.

@@ -191,9 +191,9 @@ QString FreeName(const QString &wanted) {
 bool FitsOn(const std::vector<TCellGrid> &grids, double cellWidth, double cellHeight, double sheetWidth,
             double sheetHeight) {
     for (const TCellGrid &g : grids) {
-        const double right = g.Left + g.Columns * cellWidth + (g.Columns - 1) * g.SpaceX;
-        const double bottom = g.Top + g.Rows * cellHeight + (g.Rows - 1) * g.SpaceY;
-        if (g.Left < -kSlackMm || g.Top < -kSlackMm || right > sheetWidth + kSlackMm || bottom > sheetHeight + kSlackMm)
+        const QSizeF reach = GridExtent(g, cellWidth, cellHeight);
+        if (g.Left < -kSlackMm || g.Top < -kSlackMm || reach.width() > sheetWidth + kSlackMm ||
+            reach.height() > sheetHeight + kSlackMm)
             return false;
     }
     return true;
@@ -252,14 +252,7 @@ void ApplyTo(const TUserPaperProduct &p, TPatternSizeType &type) {
     type.Width = p.Width;
     type.Height = p.Height;
     type.Color = p.Color;
-    const TCellGrid &first = p.Grids.front();
-    type.Columns = first.Columns;
-    type.Rows = first.Rows;
-    type.Left = first.Left;
-    type.Top = first.Top;
-    type.SpaceX = first.SpaceX;
-    type.SpaceY = first.SpaceY;
-    type.MoreGrids.assign(p.Grids.begin() + 1, p.Grids.end());
+    type.SetGrids(p.Grids);
     type.Outline = p.Outline;
     type.Sheet = p.Sheet;
     // The design itself is the leaf under its family, as the shipped designs of the families are.

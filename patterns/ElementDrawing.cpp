@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -130,35 +131,36 @@ void DrawElementTextInFont(QPainter &painter, const TTextElement &element, const
         DrawFormattedText(painter, rect, element.Text(), element.Alignment(), element.Layout(), singleLine);
 }
 
-namespace {
-
-// One outline of a cell's shape inside `r` (pixel-wide lines on the pixels just inside it); the
-// corner radius in device pixels across and down.
-void DrawOutline(QPainter &painter, const QRect &r, const TCellOutline &outline, double rx, double ry) {
-    const QRectF inside = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
+void DrawCellShape(QPainter &painter, const QRectF &box, const TCellOutline &outline, QPointF perMm, bool withHole) {
     switch (outline.Shape) {
-    case TCellShape::Rectangle:
-        if (rx >= 1 && ry >= 1)
-            painter.drawRoundedRect(inside, rx, ry);
+    case TCellShape::Rectangle: {
+        const double rx = outline.CornerRadius * perMm.x(), ry = outline.CornerRadius * perMm.y();
+        if (rx > 0 && ry > 0)
+            painter.drawRoundedRect(box, rx, ry);
         else
-            painter.drawRect(inside);
+            painter.drawRect(box);
         break;
+    }
     case TCellShape::Round:
-    case TCellShape::Ellipse: painter.drawEllipse(inside); break;
+    case TCellShape::Ellipse: painter.drawEllipse(box); break;
     case TCellShape::Cd: {
-        // A disc cut to the cell when the cell is narrower than the disc (a card-sized CD).
-        const double diameter = std::max(inside.width(), inside.height());
-        const QRectF disc(inside.center() - QPointF(diameter / 2, diameter / 2), QSizeF(diameter, diameter));
-        painter.save();
-        painter.setClipRect(r, Qt::IntersectClip);
-        painter.drawEllipse(disc);
-        painter.restore();
+        if (box.width() == box.height()) {
+            painter.drawEllipse(box);
+        } else {
+            const double diameter = std::max(box.width(), box.height());
+            QPainterPath disc;
+            disc.addEllipse(QRectF(box.center() - QPointF(diameter / 2, diameter / 2), QSizeF(diameter, diameter)));
+            QPainterPath cell;
+            cell.addRect(box);
+            painter.drawPath(disc.intersected(cell));
+        }
+        if (withHole && outline.HoleDiameter > 0)
+            painter.drawEllipse(box.center(), outline.HoleDiameter * perMm.x() / 2,
+                                outline.HoleDiameter * perMm.y() / 2);
         break;
     }
     }
 }
-
-}  // namespace
 
 void DrawCopyGuide(QPainter &painter, const QRect &copy, const TDeviceMapping &mapping, const TCellOutline &outline) {
     if (copy.width() < 2 || copy.height() < 2) return;
@@ -166,22 +168,20 @@ void DrawCopyGuide(QPainter &painter, const QRect &copy, const TDeviceMapping &m
     const bool curved = outline.Shape != TCellShape::Rectangle || outline.CornerRadius > 0;
     painter.setRenderHint(QPainter::Antialiasing, curved);
     painter.setBrush(Qt::NoBrush);
-    const double rx = mapping.ToDevice(axHorizontal, outline.CornerRadius);
-    const double ry = mapping.ToDevice(axVertical, outline.CornerRadius);
+    const QPointF perMm(mapping.ToDevice(axHorizontal, 1.0), mapping.ToDevice(axVertical, 1.0));
+    // Pixel-wide lines on the pixels just inside the rectangles, whatever the zoom.
+    const auto inside = [](const QRect &r) { return QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5); };
     painter.setPen(QPen(QColor(150, 150, 150), 0));
-    DrawOutline(painter, copy, outline, rx, ry);
-    if (outline.Shape == TCellShape::Cd && outline.HoleDiameter > 0) {
-        const double hx = mapping.ToDevice(axHorizontal, outline.HoleDiameter);
-        const double hy = mapping.ToDevice(axVertical, outline.HoleDiameter);
-        painter.drawEllipse(QRectF(copy).center(), hx / 2, hy / 2);
-    }
-    // The safe margin, lighter and dashed, keeps the shape.
+    DrawCellShape(painter, inside(copy), outline, perMm);
+    // The safe margin, lighter and dashed, keeps the shape, its corners as much less round.
     const int dx = RoundHalfEven(mapping.ToDevice(axHorizontal, kSafeMarginMm));
     const int dy = RoundHalfEven(mapping.ToDevice(axVertical, kSafeMarginMm));
     const QRect safe = copy.adjusted(dx, dy, -dx, -dy);
     if (safe.width() >= 2 && safe.height() >= 2) {
         painter.setPen(QPen(QColor(195, 195, 195), 0, Qt::DashLine));
-        DrawOutline(painter, safe, outline, std::max(0.0, rx - dx), std::max(0.0, ry - dy));
+        TCellOutline safeOutline = outline;
+        safeOutline.CornerRadius = std::max(0.0, outline.CornerRadius - kSafeMarginMm);
+        DrawCellShape(painter, inside(safe), safeOutline, perMm, false);
     }
     painter.restore();
 }

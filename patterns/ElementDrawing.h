@@ -58,6 +58,14 @@ bool DrawsSingleLine(const TTextElement &element);
 // How far inside a copy's edge its contents are safe from a cut or a label's rounded corner.
 constexpr double kSafeMarginMm = 1.5;
 
+// The outline of a cell of this shape in `box` (device units), in the painter's pen: a rectangle
+// with the outline's corners rounded, a circle or an ellipse, or a CD's disc with its hole (a disc
+// wider than the box, a card-sized CD, cut to the box). `perMm`: the device units of a millimetre
+// across and down, for the corners and the hole. Shared by the editor's guide and the pictures of
+// sheets, so that a cell has one shape wherever it is drawn.
+void DrawCellShape(QPainter &painter, const QRectF &box, const TCellOutline &outline, QPointF perMm,
+                   bool withHole = true);
+
 // The guide of a copy whose paper has no pre-printed picture, for the screen only (the editor,
 // previews), never for a printer or a file: the copy's outline, and lighter and dashed, its safe
 // margin. `copy` is the copy's rectangle in device pixels; `outline` the shape the paper's cells

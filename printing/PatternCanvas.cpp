@@ -39,41 +39,40 @@ TPatternCanvas::~TPatternCanvas() = default;
 
 void TPatternCanvas::LoadLayoutFromPattern() {
     std::vector<TCellGrid> grids = Pattern->CellGrids();
+    for (TCellGrid &grid : grids) {
+        grid.Rows = std::max(1, grid.Rows);
+        grid.Columns = std::max(1, grid.Columns);
+    }
     const TCellGrid &first = grids.front();
     LeftMargin = first.Left;
     TopMargin = first.Top;
     SpaceX = first.SpaceX;
     SpaceY = first.SpaceY;
-    Rows = std::max(1, first.Rows);
-    Columns = std::max(1, first.Columns);
+    Rows = first.Rows;
+    Columns = first.Columns;
     MoreGrids.assign(grids.begin() + 1, grids.end());
     // The largest paper (A0's long side) holds this many copies of at least a millimetre along
     // an axis; a damaged or hostile file must not make the run lay out millions of cells.
     constexpr double kLargestSheetMm = 1189;
     const double copyWidth = std::max(1.0, Pattern->GetWidth()), copyHeight = std::max(1.0, Pattern->GetHeight());
-    for (TCellGrid &grid : grids) {
-        grid.Rows = std::max(1, grid.Rows);
-        grid.Columns = std::max(1, grid.Columns);
+    for (const TCellGrid &grid : grids)
         if (grid.Columns * copyWidth > kLargestSheetMm || grid.Rows * copyHeight > kLargestSheetMm)
             throw EInputError(LangString(QStringLiteral("rsLayoutTooLarge")).arg(grid.Columns).arg(grid.Rows));
-    }
-    for (TCellGrid &grid : MoreGrids) {
-        grid.Rows = std::max(1, grid.Rows);
-        grid.Columns = std::max(1, grid.Columns);
-    }
 }
+
+TCellGrid TPatternCanvas::FirstGrid() const { return {Columns, Rows, LeftMargin, TopMargin, SpaceX, SpaceY}; }
 
 bool TPatternCanvas::SheetIsLandscape() const {
     // The extent of every grid: a sheet of labels in two grids is as wide as its widest.
-    double width = 0, height = 0;
-    const auto extend = [&](const TCellGrid &g) {
-        const int rows = std::max(1, g.Rows), columns = std::max(1, g.Columns);
-        width = std::max(width, g.Left + columns * Pattern->GetWidth() + (columns - 1) * g.SpaceX);
-        height = std::max(height, g.Top + rows * Pattern->GetHeight() + (rows - 1) * g.SpaceY);
+    QSizeF reach(0, 0);
+    const auto extend = [&](TCellGrid g) {
+        g.Rows = std::max(1, g.Rows);
+        g.Columns = std::max(1, g.Columns);
+        reach = reach.expandedTo(GridExtent(g, Pattern->GetWidth(), Pattern->GetHeight()));
     };
-    extend(TCellGrid{Columns, Rows, LeftMargin, TopMargin, SpaceX, SpaceY});
+    extend(FirstGrid());
     for (const TCellGrid &grid : MoreGrids) extend(grid);
-    return width > height;
+    return reach.width() > reach.height();
 }
 
 void TPatternCanvas::TurnPrinterToSheet() const {
@@ -102,7 +101,7 @@ int TPatternCanvas::SheetRows() const {
 
 std::vector<TPatternCanvas::TSheetGrid> TPatternCanvas::SheetGrids() const {
     std::vector<TSheetGrid> grids;
-    grids.push_back({TCellGrid{Columns, Rows, LeftMargin, TopMargin, SpaceX, SpaceY}, SheetRows(), SheetColumns()});
+    grids.push_back({FirstGrid(), SheetRows(), SheetColumns()});
     if (MoreGrids.empty()) return grids;
     const QSizeF sheet = SheetSize();
     const double w = Pattern->GetWidth(), h = Pattern->GetHeight();
@@ -144,9 +143,7 @@ QPoint TPatternCanvas::CalibrationShift() const { return PageCalibration().Shift
 
 double TPatternCanvas::ToDevice(TAxis axis, double mm) const { return Mapping().ToDevice(axis, mm, UnitOfMeasure); }
 
-QPointF TPatternCanvas::CellOrigin(int row, int column) const {
-    return CellOrigin(TCellGrid{Columns, Rows, LeftMargin, TopMargin, SpaceX, SpaceY}, row, column);
-}
+QPointF TPatternCanvas::CellOrigin(int row, int column) const { return CellOrigin(FirstGrid(), row, column); }
 
 QPointF TPatternCanvas::CellOrigin(const TCellGrid &grid, int row, int column) const {
     const double w = Pattern->GetWidth(), h = Pattern->GetHeight();

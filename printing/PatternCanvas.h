@@ -165,6 +165,8 @@ public:
     TRunNumbers RunNumbers();
 
 private:
+    // The first grid, from the fields that hold it.
+    TCellGrid FirstGrid() const;
     // The mapping onto the destination now (a run may switch it from screen to printer), stretched
     // by the calibration on the printer.
     TDeviceMapping Mapping() const;

@@ -1,4 +1,5 @@
 #include "PatternFixture.h"
+#include "catalogue/LabelTemplates.h"
 #include "patterns/ElementDrawing.h"
 #include "platform/PrinterDevice.h"
 #include "platform/Units.h"
@@ -51,31 +52,17 @@ protected:
     // 127 dpi: five device pixels per millimetre.
     static constexpr int kDpi = 127;
 
+    // The product as the catalogue makes it from a template file's.
     static TPatternSizeType *AddProduct(const TProduct &product) {
-        auto type = std::make_unique<TPatternSizeType>();
-        type->Source = TProductSource::Maker;
-        type->Maker = QStringLiteral("Acme");
-        type->Part = QLatin1String(product.part);
-        type->Name = QStringLiteral("maker:Acme/") + type->Part;
-        type->Caption = type->Name;
-        type->Width = product.cellWidth;
-        type->Height = product.cellHeight;
-        const TCellGrid &first = product.grids.front();
-        type->Columns = first.Columns;
-        type->Rows = first.Rows;
-        type->Left = first.Left;
-        type->Top = first.Top;
-        type->SpaceX = first.SpaceX;
-        type->SpaceY = first.SpaceY;
-        type->MoreGrids.assign(product.grids.begin() + 1, product.grids.end());
-        type->Outline = product.outline;
-        type->Sheet = product.sheet;
-        auto face = std::make_unique<TPatternType>();
-        face->Name = type->Name;
-        face->Bitmap = QStringLiteral("null");
-        face->Owner = type.get();
-        type->PatternTypes.push_back(std::move(face));
-        return SizeTypeCatalogue()->Add(std::move(type));
+        TLabelProduct label;
+        label.Maker = QStringLiteral("Acme");
+        label.Part = QLatin1String(product.part);
+        label.CellWidth = product.cellWidth;
+        label.CellHeight = product.cellHeight;
+        label.Grids = product.grids;
+        label.Outline = product.outline;
+        label.Sheet = product.sheet;
+        return SizeTypeCatalogue()->MakerProduct(label);
     }
 
     // A design on the product with a filled box a millimetre inside each copy's edge.

@@ -378,14 +378,7 @@ TEST_F(PatternOptionsFrame, AMakersSheetDrawsEveryGridAndEachCellsShape) {
         type.Source = TProductSource::Maker;
         type.Width = c.width;
         type.Height = c.height;
-        const TCellGrid &first = c.grids.front();
-        type.Columns = first.Columns;
-        type.Rows = first.Rows;
-        type.Left = first.Left;
-        type.Top = first.Top;
-        type.SpaceX = first.SpaceX;
-        type.SpaceY = first.SpaceY;
-        type.MoreGrids.assign(c.grids.begin() + 1, c.grids.end());
+        type.SetGrids(c.grids);
         type.Outline = c.outline;
         type.Sheet = c.sheet;
         const QImage sheet = TPatternOptionsFrame::DrawSheetLayout(type);

@@ -2,6 +2,7 @@
 
 #include "catalogue/LabelTemplates.h"
 #include "catalogue/SizeTypeCatalogue.h"
+#include "patterns/ElementDrawing.h"
 #include "patterns/PictureFile.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PictureLoader.h"
@@ -433,14 +434,8 @@ void TPaperProductForm::UpdatePreview() {
                 if (picture) picture->Draw(painter, cell);
                 painter.setPen(QPen(QColor(0, 120, 215), 0));
                 painter.setBrush(Qt::NoBrush);
-                switch (p.Outline.Shape) {
-                case TCellShape::Rectangle:
-                    painter.drawRoundedRect(cell, p.Outline.CornerRadius, p.Outline.CornerRadius);
-                    break;
-                case TCellShape::Round:
-                case TCellShape::Ellipse:
-                case TCellShape::Cd: painter.drawEllipse(cell); break;
-                }
+                // The painter counts in millimetres.
+                DrawCellShape(painter, cell, p.Outline, QPointF(1, 1));
             }
         }
     }

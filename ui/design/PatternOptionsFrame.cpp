@@ -2,6 +2,7 @@
 
 #include "catalogue/LabelTemplates.h"
 #include "catalogue/SizeTypeCatalogue.h"
+#include "patterns/ElementDrawing.h"
 #include "patterns/Pattern.h"
 #include "patterns/PictureFile.h"
 #include "platform/Errors.h"
@@ -96,33 +97,12 @@ int RoundPixels(double v) { return static_cast<int>(std::nearbyint(v)); }
 // such as 63.9939 for a 64 mm label).
 QString Millimetres(double v) { return QString::number(std::round(v * 10) / 10, 'g', 6); }
 
-// How far the cells of a grid reach from the sheet's corner.
-QSizeF GridExtent(const TCellGrid &grid, double cellWidth, double cellHeight) {
-    return {grid.Left + grid.Columns * cellWidth + (grid.Columns - 1) * grid.SpaceX,
-            grid.Top + grid.Rows * cellHeight + (grid.Rows - 1) * grid.SpaceY};
-}
-
 // One cell's outline in the pixels from (left, top) to (right, bottom), exclusive.
 void DrawCell(QPainter &painter, const TCellOutline &outline, double scale, int left, int top, int right, int bottom) {
     if (right <= left || bottom <= top) return;
     // The pen's one-pixel line sits on the pixels from left/top to right - 1/bottom - 1.
     const QRect box(left, top, right - left - 1, bottom - top - 1);
-    switch (outline.Shape) {
-    case TCellShape::Rectangle:
-        if (outline.CornerRadius > 0)
-            painter.drawRoundedRect(box, outline.CornerRadius * scale, outline.CornerRadius * scale);
-        else
-            painter.drawRect(box);
-        break;
-    case TCellShape::Round:
-    case TCellShape::Ellipse: painter.drawEllipse(box); break;
-    case TCellShape::Cd: {
-        painter.drawEllipse(box);
-        const double hole = outline.HoleDiameter * scale;
-        if (hole > 0) painter.drawEllipse(QRectF(box).center(), hole / 2, hole / 2);
-        break;
-    }
-    }
+    DrawCellShape(painter, QRectF(box), outline, QPointF(scale, scale));
 }
 
 }  // namespace
